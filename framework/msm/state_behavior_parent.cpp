@@ -6,8 +6,10 @@
 namespace Ombrel::Util::ModularStateMachine {
 
 StateBehaviorParent::~StateBehaviorParent() {
-    for (auto& routine : _croutines) routine.Stop();
-    for (auto& r : _managedResources) r->Destroy();
+    for (auto& routine : _croutines)
+        routine.Stop();
+    for (auto& r : _managedResources)
+        r->Destroy();
 }
 
 engine::RoutineHandle StateBehaviorParent::StartRoutine(engine::Routine routine) {

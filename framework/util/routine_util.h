@@ -13,7 +13,8 @@ struct RoutineUtil {
     // then calls `callback` when one is given. Start it on a routine host.
     static engine::Routine CallAfterSeconds(float seconds, std::function<void()> callback) {
         co_await engine::WaitForSeconds(seconds);
-        if (callback) callback();
+        if (callback)
+            callback();
     }
 };
 

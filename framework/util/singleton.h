@@ -49,7 +49,8 @@ public:
             return nullptr;
         }
         std::lock_guard<std::mutex> guard(registry.Lock());
-        if (auto* cached = dynamic_cast<T*>(entry.instance.Get())) return cached;
+        if (auto* cached = dynamic_cast<T*>(entry.instance.Get()))
+            return cached;
 
         const std::vector<T*> found = scene.FindObjectsOfType<T>();
         if (!found.empty()) {

@@ -287,11 +287,13 @@ TEST_F(StateBehaviorTest, RoutinesRunOnTheHostAndStopWhenTheBehaviourExits) {
         b.StopRoutine(h);
     };
     machine.ChangeState(S::A);
-    for (int i = 0; i < 3; ++i) scene.AdvanceFrame(1.0 / 60.0);
+    for (int i = 0; i < 3; ++i)
+        scene.AdvanceFrame(1.0 / 60.0);
     const int whileRunning = frames;
     EXPECT_GE(whileRunning, 3);
     machine.ChangeState(S::B);
-    for (int i = 0; i < 3; ++i) scene.AdvanceFrame(1.0 / 60.0);
+    for (int i = 0; i < 3; ++i)
+        scene.AdvanceFrame(1.0 / 60.0);
     EXPECT_EQ(frames, whileRunning);
     EXPECT_EQ(stoppedEarly, 1);
     EXPECT_EQ(machine.GetRoutineRunner(), &host);

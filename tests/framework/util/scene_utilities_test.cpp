@@ -44,8 +44,9 @@ TEST(Singleton, TwoInTheSceneIsAnErrorAndTheFirstIsKept) {
     scene.CreateObject("Two").AddComponent<Audio>();
     engine::LogCapture log;
     EXPECT_EQ(Audio::Instance(scene), &first);
-    EXPECT_TRUE(log.Has("[Singleton] Something went really wrong  - there should never be more than 1 "
-                        "singleton! Reopening the scene might fix it."));
+    EXPECT_TRUE(
+        log.Has("[Singleton] Something went really wrong  - there should never be more than 1 "
+                "singleton! Reopening the scene might fix it."));
 }
 
 TEST(Singleton, AfterDestructionAnswersNoneForGood) {
@@ -54,8 +55,9 @@ TEST(Singleton, AfterDestructionAnswersNoneForGood) {
     scene.DestroyImmediate(&audio->GetObject());
     engine::LogCapture log;
     EXPECT_EQ(Audio::Instance(scene), nullptr);
-    EXPECT_TRUE(log.Has("[Singleton] Instance 'Ombrel.Test.Audio' already destroyed on application "
-                        "quit. Won't create again - returning null."));
+    EXPECT_TRUE(
+        log.Has("[Singleton] Instance 'Ombrel.Test.Audio' already destroyed on application "
+                "quit. Won't create again - returning null."));
     scene.CreateObject("Late").AddComponent<Audio>();
     EXPECT_EQ(Audio::Instance(scene), nullptr);
 }
@@ -82,13 +84,16 @@ TEST(RoutineUtil, CallAfterSecondsWaitsScaledGameTime) {
     auto& runner = scene.CreateObject("Runner").AddComponent<RoutineRunner>();
     int calls = 0;
     runner.StartRoutine(RoutineUtil::CallAfterSeconds(0.2f, [&] { ++calls; }));
-    for (int i = 0; i < 6; ++i) scene.AdvanceFrame(kFrame);  // 0.1 s
+    for (int i = 0; i < 6; ++i)
+        scene.AdvanceFrame(kFrame);  // 0.1 s
     EXPECT_EQ(calls, 0);
     scene.GetTime().SetTimeScale(0.0f);
-    for (int i = 0; i < 60; ++i) scene.AdvanceFrame(kFrame);  // paused: game time stands
+    for (int i = 0; i < 60; ++i)
+        scene.AdvanceFrame(kFrame);  // paused: game time stands
     EXPECT_EQ(calls, 0);
     scene.GetTime().SetTimeScale(1.0f);
-    for (int i = 0; i < 8; ++i) scene.AdvanceFrame(kFrame);
+    for (int i = 0; i < 8; ++i)
+        scene.AdvanceFrame(kFrame);
     EXPECT_EQ(calls, 1);
     // No callback is fine too.
     runner.StartRoutine(RoutineUtil::CallAfterSeconds(0.0f, {}));
