@@ -12,7 +12,13 @@
 
 namespace Ombrel::Model::Gameplay {
 
-enum class BulletModifierKind { Backstab, PoisonBullets, RaiseDamageOnBounce, SniperBullet, SpreadBullets };
+enum class BulletModifierKind {
+    Backstab,
+    PoisonBullets,
+    RaiseDamageOnBounce,
+    SniperBullet,
+    SpreadBullets
+};
 
 struct BulletModifier {
     virtual ~BulletModifier() = default;
@@ -65,7 +71,8 @@ struct BulletTemplate {
     template <typename T>
     const T* Find() const {
         for (const auto& m : modifiers) {
-            if (auto* found = dynamic_cast<const T*>(m.get())) return found;
+            if (auto* found = dynamic_cast<const T*>(m.get()))
+                return found;
         }
         return nullptr;
     }

@@ -16,8 +16,10 @@ Ombrel::Gameplay::BulletMaterials BulletsDisplayConfig::ForPowerLevel(int powerL
     Ombrel::Gameplay::BulletMaterials result;
     const int m = static_cast<int>(BulletMaterials.size());
     const int g = static_cast<int>(BulletGfxMaterials.size());
-    if (m > 0) result.Bullet = BulletMaterials[Wrap(powerLevel, m)];
-    if (m > 0 && g > 0) result.BulletGfx = BulletGfxMaterials[Wrap(powerLevel / m, g)];
+    if (m > 0)
+        result.Bullet = BulletMaterials[Wrap(powerLevel, m)];
+    if (m > 0 && g > 0)
+        result.BulletGfx = BulletGfxMaterials[Wrap(powerLevel / m, g)];
     return result;
 }
 

@@ -18,8 +18,9 @@ struct BulletMaterials {
 namespace Ombrel::Model::Gameplay {
 
 struct BulletsDisplayConfig {
-    std::vector<std::string> BulletMaterials;     // body, changes every level
-    std::vector<std::string> BulletGfxMaterials;  // glow, changes every BulletMaterials.size() levels
+    std::vector<std::string> BulletMaterials;  // body, changes every level
+    std::vector<std::string>
+        BulletGfxMaterials;  // glow, changes every BulletMaterials.size() levels
 
     // Body = BulletMaterials[p mod M], glow = BulletGfxMaterials[(p div M) mod G]; an empty list
     // gives an empty name.

@@ -6,7 +6,8 @@
 namespace Ombrel::Model::Gameplay {
 
 int Enemy::GetHealth(int stage) const {
-    return Ombrel::Gameplay::Rules::MonsterHealth(baseHealth.Value(), stageMultiplier.Value(), stage);
+    return Ombrel::Gameplay::Rules::MonsterHealth(baseHealth.Value(), stageMultiplier.Value(),
+                                                  stage);
 }
 
 }  // namespace Ombrel::Model::Gameplay

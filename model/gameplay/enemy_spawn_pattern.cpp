@@ -7,7 +7,7 @@
 #include <set>
 
 #include "engine/core/random.h"
-#include "model/gameplay/shuffle_internal.h"
+#include "framework/util/list_extensions.h"
 #include "model/gameplay/tick_counter.h"
 
 namespace Ombrel::Model::Gameplay {
@@ -19,13 +19,14 @@ constexpr int kEncounterWaveEndFromLast = 2;
 
 std::set<int> PickAlternativeWaves(const EnemySpawnPattern& p, int stage) {
     std::vector<std::int32_t> candidates = p.alternativeEnemyWaves;
-    detail::Shuffle(candidates);
+    Ombrel::Util::IListExtensions::Shuffle(candidates);
     std::set<int> chosen;
     float a = p.alternativeChanceBase + p.alternativeChanceMultiplier * static_cast<float>(stage);
     std::size_t next = 0;
     do {
         float v = engine::Random::Value();
-        if (v < a && next < candidates.size()) chosen.insert(candidates[next++]);
+        if (v < a && next < candidates.size())
+            chosen.insert(candidates[next++]);
         a -= 1.0f;
     } while (a > 1.0f && next < candidates.size());
     return chosen;
@@ -34,14 +35,16 @@ std::set<int> PickAlternativeWaves(const EnemySpawnPattern& p, int stage) {
 void Decorate(const EnemySpawnPattern& p, WaveRow& row, bool alternative) {
     if (alternative && p.alternativeEnemy) {
         for (EnemySpawn& cell : row) {
-            if (!cell.IsEmpty()) cell.Type = p.alternativeEnemy;
+            if (!cell.IsEmpty())
+                cell.Type = p.alternativeEnemy;
         }
     }
     const float bombChance = p.explodingEnemyChance.Value();
     int shields = 0;
     int bombs = 0;
     for (EnemySpawn& cell : row) {
-        if (cell.IsEmpty()) continue;
+        if (cell.IsEmpty())
+            continue;
         if (shields < p.maxShieldedPerWave) {
             if (engine::Random::Value() < p.shieldedEnemyChance) {
                 cell.Shielded = true;
@@ -60,7 +63,8 @@ void Decorate(const EnemySpawnPattern& p, WaveRow& row, bool alternative) {
 }  // namespace
 
 WaveRow EnemySpawnPattern::GenerateWave(int w) const {
-    if (w < 0 || w >= WaveCount() || !waves[w]) return WaveRow{};
+    if (w < 0 || w >= WaveCount() || !waves[w])
+        return WaveRow{};
     return waves[w]->GenerateWave(w);
 }
 
@@ -73,7 +77,8 @@ WaveGrid EnemySpawnPattern::GetEnemies(int stage) const {
     for (int i = 0; i < WaveCount(); ++i) {
         grid[i] = GenerateWave(i);
         const auto* random = dynamic_cast<const EnemyWave*>(waves[i].get());
-        if (!random || !random->IsDecorable()) continue;  // fixed and boss waves stay as drawn
+        if (!random || !random->IsDecorable())
+            continue;  // fixed and boss waves stay as drawn
         Decorate(*this, grid[i], alternatives.count(i) > 0);
     }
 
@@ -81,11 +86,14 @@ WaveGrid EnemySpawnPattern::GetEnemies(int stage) const {
 
     for (const RandomEnemyEncounter& encounter : encounters) {
         float v = engine::Random::Value();
-        if (v >= encounter.stageProbability.Value()) continue;
-        int wave = engine::Random::Range(kFirstEncounterWave, WaveCount() - kEncounterWaveEndFromLast);
+        if (v >= encounter.stageProbability.Value())
+            continue;
+        int wave =
+            engine::Random::Range(kFirstEncounterWave, WaveCount() - kEncounterWaveEndFromLast);
         int column = engine::Random::Range(0, BOARD_COLUMNS);
         // The loader refuses encounters in patterns too short for them; never write outside.
-        if (wave < 0 || wave >= WaveCount()) continue;
+        if (wave < 0 || wave >= WaveCount())
+            continue;
         grid[wave][column].Type = encounter.enemy;
     }
     return grid;
@@ -93,7 +101,8 @@ WaveGrid EnemySpawnPattern::GetEnemies(int stage) const {
 
 int ChallengesEnemySpawnPattern::TargetCount(const EnemyChance& target, int stage) {
     float progress = std::min(target.stageIncreaseMultiplier * static_cast<float>(stage), 1.0f);
-    float count = progress * static_cast<float>(target.max - target.min) + static_cast<float>(target.min);
+    float count =
+        progress * static_cast<float>(target.max - target.min) + static_cast<float>(target.min);
     return static_cast<int>(std::floor(count));
 }
 
@@ -108,15 +117,17 @@ WaveGrid ChallengesEnemySpawnPattern::GetEnemies(int stage) const {
     std::vector<Cell> cells;
     cells.reserve(ROWS * BOARD_COLUMNS);
     for (int r = 0; r < ROWS; ++r) {
-        for (int c = 0; c < BOARD_COLUMNS; ++c) cells.push_back({r, c});
+        for (int c = 0; c < BOARD_COLUMNS; ++c)
+            cells.push_back({r, c});
     }
-    detail::Shuffle(cells);
+    Ombrel::Util::IListExtensions::Shuffle(cells);
 
     std::size_t k = 0;
     for (const EnemyChance& target : targets) {
         int count = TargetCount(target, stage);
         for (int i = 0; i < count; ++i) {
-            if (k >= cells.size()) return grid;
+            if (k >= cells.size())
+                return grid;
             grid[cells[k].row][cells[k].column] = EnemySpawn{target.enemy, false, false};
             ++k;
         }

@@ -31,9 +31,9 @@ struct EnemySpawnPattern : IEnemySpawnPattern {
         RemoteFloat stageProbability;
     };
 
-    std::string name;                          // asset name
-    std::vector<Asset<EnemyWaveParent>> waves; // a null entry is an empty turn
-    Asset<Enemy> alternativeEnemy;             // replaces the regular enemy in some waves
+    std::string name;                           // asset name
+    std::vector<Asset<EnemyWaveParent>> waves;  // a null entry is an empty turn
+    Asset<Enemy> alternativeEnemy;              // replaces the regular enemy in some waves
     std::vector<std::int32_t> alternativeEnemyWaves;
     // Picks at a stage: about ceil(base + multiplier * stage) - 1 waves (at most the list).
     float alternativeChanceBase = 0.0f;

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "engine/core/random.h"
-#include "model/gameplay/shuffle_internal.h"
+#include "framework/util/list_extensions.h"
 
 namespace Ombrel::Model::Gameplay {
 namespace {
@@ -31,16 +31,18 @@ WaveRow EnemyWave::GenerateWave(int /*wave*/) const {
 
     std::vector<int> columns(BOARD_COLUMNS);
     std::iota(columns.begin(), columns.end(), 0);
-    detail::Shuffle(columns);
+    Ombrel::Util::IListExtensions::Shuffle(columns);
 
     if (enemy && enemy->width > 1) {
         int column = engine::Random::Range(kBossColumnMin, kBossColumnEnd);
         row[column].Type = enemy;
         return row;
     }
-    if (!enemy) return row;
+    if (!enemy)
+        return row;
     int placed = std::clamp(count, 0, BOARD_COLUMNS);
-    for (int i = 0; i < placed; ++i) row[columns[i]].Type = enemy;
+    for (int i = 0; i < placed; ++i)
+        row[columns[i]].Type = enemy;
     return row;
 }
 

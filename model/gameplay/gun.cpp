@@ -13,11 +13,13 @@ constexpr int kBaseCostPerShot = 150;
 }  // namespace
 
 int Gun::Bullet::GetBulletPower(int upgradedPower) const {
-    return Ombrel::Gameplay::Rules::BulletPower(BasePower.Value(), PowerMultiplier.Value(), upgradedPower);
+    return Ombrel::Gameplay::Rules::BulletPower(BasePower.Value(), PowerMultiplier.Value(),
+                                                upgradedPower);
 }
 
 int Gun::GetShots(int upgradedShots) const {
-    return Ombrel::Gameplay::Rules::NumberOfShots(baseShots.Value(), upgradedShots, maxShots.Value());
+    return Ombrel::Gameplay::Rules::NumberOfShots(baseShots.Value(), upgradedShots,
+                                                  maxShots.Value());
 }
 
 int Gun::GetBulletPower(int bulletIndex, int upgradedPower) const {
@@ -27,7 +29,8 @@ int Gun::GetBulletPower(int bulletIndex, int upgradedPower) const {
 int Gun::GetAttackPower(int upgradedPower, int upgradedShots) const {
     const int shots = GetShots(upgradedShots);
     int total = 0;
-    for (const Bullet& b : bullets) total += b.GetBulletPower(upgradedPower) * shots;
+    for (const Bullet& b : bullets)
+        total += b.GetBulletPower(upgradedPower) * shots;
     return total;
 }
 

@@ -23,8 +23,8 @@ struct Gun {
         float speed = 5.0f;         // world units per second
         // Degrees, counter-clockwise from the aim direction; fans multi-bullet guns.
         float angleOffset = 0.0f;
-        float indicatorWidth = 0.1f;        // aim line width
-        float indicatorMaxDistance = 10.0f; // aim line length limit
+        float indicatorWidth = 0.1f;         // aim line width
+        float indicatorMaxDistance = 10.0f;  // aim line length limit
         std::string indicatorTexture;
         float indicatorTileSize = 1.0f;  // horizontal tiling of the texture
 
@@ -46,8 +46,8 @@ struct Gun {
     Asset<AudioEvent> shootSfx;
     Asset<AudioEvent> bulletBounceSfx;
     Asset<ShakePreset> shootShake;
-    RemoteInt baseShots;  // shots per volley before upgrades
-    RemoteInt maxShots;   // the cap upgrades cannot pass
+    RemoteInt baseShots;       // shots per volley before upgrades
+    RemoteInt maxShots;        // the cap upgrades cannot pass
     float firingSpeed = 0.1f;  // seconds of game time between two shots
     float bulletCostModifier = 1.0f;
     std::vector<Bullet> bullets;  // every shot fires one bullet per entry

@@ -13,9 +13,12 @@ namespace {
 // Float to int with the out-of-range ends pinned, so silly designer numbers cannot overflow.
 int SaturatingInt(float v) {
     constexpr float kMax = 2147483520.0f;  // largest float below 2^31
-    if (std::isnan(v)) return 0;
-    if (v >= kMax) return std::numeric_limits<int>::max();
-    if (v <= -kMax) return std::numeric_limits<int>::min();
+    if (std::isnan(v))
+        return 0;
+    if (v >= kMax)
+        return std::numeric_limits<int>::max();
+    if (v <= -kMax)
+        return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
 

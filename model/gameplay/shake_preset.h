@@ -6,11 +6,11 @@
 namespace Ombrel::Model::Gameplay {
 
 struct ShakePreset {
-    std::string name;         // asset name
-    float duration = 0.0f;    // seconds
-    float strength = 3.0f;    // world units
-    int vibrato = 10;         // oscillations over the duration
-    float randomness = 90.0f; // degrees
+    std::string name;          // asset name
+    float duration = 0.0f;     // seconds
+    float strength = 3.0f;     // world units
+    int vibrato = 10;          // oscillations over the duration
+    float randomness = 90.0f;  // degrees
     bool fadeOut = true;
 };
 

@@ -19,12 +19,15 @@ std::chrono::steady_clock::time_point Start() {
 }  // namespace
 
 std::int32_t TickCounter::Milliseconds() {
-    if (Installed()) return Installed()();
+    if (Installed())
+        return Installed()();
     auto elapsed = std::chrono::steady_clock::now() - Start();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));  // wraps like a tick count
 }
 
-void TickCounter::SetSource(Source source) { Installed() = std::move(source); }
+void TickCounter::SetSource(Source source) {
+    Installed() = std::move(source);
+}
 
 }  // namespace Ombrel::Model::Gameplay

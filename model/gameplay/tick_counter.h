@@ -20,7 +20,9 @@ public:
 // Installs a source for its lifetime, then restores the system clock.
 class ScopedTickSource {
 public:
-    explicit ScopedTickSource(TickCounter::Source source) { TickCounter::SetSource(std::move(source)); }
+    explicit ScopedTickSource(TickCounter::Source source) {
+        TickCounter::SetSource(std::move(source));
+    }
     ~ScopedTickSource() { TickCounter::SetSource({}); }
     ScopedTickSource(const ScopedTickSource&) = delete;
     ScopedTickSource& operator=(const ScopedTickSource&) = delete;

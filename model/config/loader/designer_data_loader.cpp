@@ -36,20 +36,25 @@ public:
 
     void Add(const JsonNode& nameNode, std::shared_ptr<T> item) {
         std::string name = nameNode.String();
-        if (name.empty()) nameNode.Fail("a " + _kind + " needs a name");
-        if (!_items.emplace(name, item).second) nameNode.Fail("repeated " + _kind + " name \"" + name + "\"");
+        if (name.empty())
+            nameNode.Fail("a " + _kind + " needs a name");
+        if (!_items.emplace(name, item).second)
+            nameNode.Fail("repeated " + _kind + " name \"" + name + "\"");
         _order.push_back(std::move(item));
     }
     std::shared_ptr<T> Resolve(const JsonNode& node) const {
         std::string name = node.String();
         auto it = _items.find(name);
-        if (it == _items.end()) node.Fail("unknown " + _kind + " \"" + name + "\"");
+        if (it == _items.end())
+            node.Fail("unknown " + _kind + " \"" + name + "\"");
         return it->second;
     }
     // Null for an absent field, an empty text or null.
     std::shared_ptr<T> ResolveOptional(const std::optional<JsonNode>& node) const {
-        if (!node || node->IsNull()) return nullptr;
-        if (node->IsString() && node->String().empty()) return nullptr;
+        if (!node || node->IsNull())
+            return nullptr;
+        if (node->IsString() && node->String().empty())
+            return nullptr;
         return Resolve(*node);
     }
     std::vector<Asset<T>> All() const { return {_order.begin(), _order.end()}; }
@@ -79,7 +84,8 @@ struct Registries {
 // A remote value is a plain number (designer value only) or {"key": ..., "default": ...}.
 template <typename Value, typename Read>
 std::pair<std::string, Value> ReadRemote(const JsonNode& node, Read read) {
-    if (!node.IsObject()) return {std::string{}, read(node)};
+    if (!node.IsObject())
+        return {std::string{}, read(node)};
     JsonObject obj(node);
     std::string key = obj.String("key");
     Value def = read(obj.Field("default"));
@@ -105,43 +111,55 @@ RemoteFloat RemoteFloatField(JsonObject& obj, const std::string& key, float def)
     return n ? ReadRemoteFloat(*n) : RemoteFloat::Fixed(def);
 }
 // Remote values the game cannot do without have no default in code.
-RemoteInt RequiredRemoteInt(JsonObject& obj, const std::string& key) { return ReadRemoteInt(obj.Field(key)); }
+RemoteInt RequiredRemoteInt(JsonObject& obj, const std::string& key) {
+    return ReadRemoteInt(obj.Field(key));
+}
 RemoteFloat RequiredRemoteFloat(JsonObject& obj, const std::string& key) {
     return ReadRemoteFloat(obj.Field(key));
 }
 
 FloatRange ReadRange(const JsonNode& node) {
     auto items = node.Array();
-    if (items.size() != 2) node.Fail("expected [minimum, maximum]");
+    if (items.size() != 2)
+        node.Fail("expected [minimum, maximum]");
     FloatRange r{items[0].Float(), items[1].Float()};
-    if (r.min > r.max) node.Fail("minimum above maximum");
+    if (r.min > r.max)
+        node.Fail("minimum above maximum");
     return r;
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // "#RRGGBB" or "#RRGGBBAA".
 engine::Color ReadColor(const JsonNode& node) {
     std::string text = node.String();
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') node.Fail("expected a colour \"#RRGGBB\"");
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        node.Fail("expected a colour \"#RRGGBB\"");
     std::uint8_t channel[4] = {0, 0, 0, 255};
     for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
         int hi = HexDigit(text[1 + i * 2]);
         int lo = HexDigit(text[2 + i * 2]);
-        if (hi < 0 || lo < 0) node.Fail("expected a colour \"#RRGGBB\"");
+        if (hi < 0 || lo < 0)
+            node.Fail("expected a colour \"#RRGGBB\"");
         channel[i] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
     return engine::Color::FromBytes(channel[0], channel[1], channel[2], channel[3]);
 }
 
-std::string TypeOf(JsonObject& obj) { return obj.Field("type").String(); }
+std::string TypeOf(JsonObject& obj) {
+    return obj.Field("type").String();
+}
 
-[[noreturn]] void UnknownType(JsonObject& obj, const std::string& type, const std::string& allowed) {
+[[noreturn]] void UnknownType(JsonObject& obj, const std::string& type,
+                              const std::string& allowed) {
     obj.Field("type").Fail("unknown type \"" + type + "\" (one of " + allowed + ")");
 }
 
@@ -155,7 +173,9 @@ public:
     // The top-level object of one file.
     JsonObject& Open(const std::string& file) {
         std::ifstream in(_folder / file, std::ios::binary);
-        if (!in) throw DesignerDataError(file + ": cannot open the file (looked in " + _folder.string() + ")");
+        if (!in)
+            throw DesignerDataError(file + ": cannot open the file (looked in " + _folder.string() +
+                                    ")");
         std::stringstream text;
         text << in.rdbuf();
         nlohmann::json parsed;
@@ -191,8 +211,10 @@ void LoadAudioEvents(JsonObject& file, Registries& r) {
             auto e = std::make_shared<SimpleAudioEvent>();
             e->name = obj.Field("name").String();
             e->clips = obj.Strings("clips");
-            if (auto v = obj.Optional("volume")) e->volume = ReadRange(*v);
-            if (auto p = obj.Optional("pitch")) e->pitch = ReadRange(*p);
+            if (auto v = obj.Optional("volume"))
+                e->volume = ReadRange(*v);
+            if (auto p = obj.Optional("pitch"))
+                e->pitch = ReadRange(*p);
             r.audio.Add(obj.Field("name"), e);
         } else if (type == "CompositeAudioEvent") {
             auto e = std::make_shared<CompositeAudioEvent>();
@@ -209,7 +231,8 @@ void LoadAudioEvents(JsonObject& file, Registries& r) {
         for (const JsonNode& entryNode : pending.entries.Array()) {
             JsonObject entry(entryNode);
             auto event = r.audio.Resolve(entry.Field("Event"));
-            if (event == pending.event) entry.Field("Event").Fail("a composite event cannot contain itself");
+            if (event == pending.event)
+                entry.Field("Event").Fail("a composite event cannot contain itself");
             pending.event->Entries.push_back({event, entry.Float("Weight", 1.0f)});
             entry.Finish();
         }
@@ -231,7 +254,8 @@ void LoadShakePresets(JsonObject& file, Registries& r) {
     }
 }
 
-std::shared_ptr<BulletModifier> ReadBulletModifier(JsonObject& obj, std::vector<std::pair<SpreadBulletsModifier*, JsonNode>>& spreads) {
+std::shared_ptr<BulletModifier> ReadBulletModifier(
+    JsonObject& obj, std::vector<std::pair<SpreadBulletsModifier*, JsonNode>>& spreads) {
     std::string type = TypeOf(obj);
     if (type == "Backstab") {
         auto m = std::make_shared<BackstabModifier>();
@@ -259,7 +283,8 @@ std::shared_ptr<BulletModifier> ReadBulletModifier(JsonObject& obj, std::vector<
         spreads.emplace_back(m.get(), obj.Field("BulletTemplate"));
         return m;
     }
-    UnknownType(obj, type, "Backstab, PoisonBullets, RaiseDamageOnBounce, SniperBullet, SpreadBullets");
+    UnknownType(obj, type,
+                "Backstab, PoisonBullets, RaiseDamageOnBounce, SniperBullet, SpreadBullets");
 }
 
 void LoadBulletTemplates(JsonObject& file, Registries& r) {
@@ -271,7 +296,8 @@ void LoadBulletTemplates(JsonObject& file, Registries& r) {
         t->sprite = obj.String("sprite");
         t->glowSprite = obj.String("glowSprite");
         t->radius = obj.Float("radius", t->radius);
-        if (t->radius <= 0.0f) obj.Field("radius").Fail("must be above 0");
+        if (t->radius <= 0.0f)
+            obj.Field("radius").Fail("must be above 0");
         t->disableDamage = obj.Bool("disableDamage", false);
         if (auto mods = obj.Optional("modifiers")) {
             for (const JsonNode& modNode : mods->Array()) {
@@ -283,7 +309,8 @@ void LoadBulletTemplates(JsonObject& file, Registries& r) {
         r.bullets.Add(obj.Field("name"), t);
         obj.Finish();
     }
-    for (auto& [modifier, node] : spreads) modifier->BulletTemplate = r.bullets.Resolve(node);
+    for (auto& [modifier, node] : spreads)
+        modifier->BulletTemplate = r.bullets.Resolve(node);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -314,7 +341,8 @@ void LoadGuns(JsonObject& file, Registries& r) {
             obj.Field("maxShots").Fail("must not be below baseShots");
         }
         g->firingSpeed = obj.Float("firingSpeed", g->firingSpeed);
-        if (g->firingSpeed < 0.0f) obj.Field("firingSpeed").Fail("must not be negative");
+        if (g->firingSpeed < 0.0f)
+            obj.Field("firingSpeed").Fail("must not be negative");
         g->bulletCostModifier = obj.Float("bulletCostModifier", g->bulletCostModifier);
         g->extraCoins = obj.Int("extraCoins", 0);
         g->coinsMultiplier = obj.Float("coinsMultiplier", 1.0f);
@@ -327,13 +355,15 @@ void LoadGuns(JsonObject& file, Registries& r) {
             bullet.speed = b.Float("speed", bullet.speed);
             bullet.angleOffset = b.Float("angleOffset", 0.0f);
             bullet.indicatorWidth = b.Float("indicatorWidth", bullet.indicatorWidth);
-            bullet.indicatorMaxDistance = b.Float("indicatorMaxDistance", bullet.indicatorMaxDistance);
+            bullet.indicatorMaxDistance =
+                b.Float("indicatorMaxDistance", bullet.indicatorMaxDistance);
             bullet.indicatorTexture = b.String("indicatorTexture");
             bullet.indicatorTileSize = b.Float("indicatorTileSize", 1.0f);
             g->bullets.push_back(std::move(bullet));
             b.Finish();
         }
-        if (g->bullets.empty()) obj.Field("bullets").Fail("a gun needs at least one bullet");
+        if (g->bullets.empty())
+            obj.Field("bullets").Fail("a gun needs at least one bullet");
         r.guns.Add(obj.Field("name"), g);
         obj.Finish();
     }
@@ -346,8 +376,10 @@ void LoadPowerups(JsonObject& file, Registries& r) {
         std::shared_ptr<Powerups::PowerupAction> action;
         if (type == "BlobPowerup") {
             auto a = std::make_shared<Powerups::BlobPowerup>();
-            a->PoisonDamageMultiplier = obj.Float("PoisonDamageMultiplier", a->PoisonDamageMultiplier);
-            a->PoisonDamageMultiplierBoss = obj.Float("PoisonDamageMultiplierBoss", a->PoisonDamageMultiplierBoss);
+            a->PoisonDamageMultiplier =
+                obj.Float("PoisonDamageMultiplier", a->PoisonDamageMultiplier);
+            a->PoisonDamageMultiplierBoss =
+                obj.Float("PoisonDamageMultiplierBoss", a->PoisonDamageMultiplierBoss);
             a->BlobProjectileTemplate = obj.String("BlobProjectileTemplate");
             a->BlobTemplate = obj.String("BlobTemplate");
             action = a;
@@ -380,9 +412,10 @@ void LoadPowerups(JsonObject& file, Registries& r) {
             a->RocketTemplate = obj.String("RocketTemplate");
             action = a;
         } else {
-            UnknownType(obj, type,
-                        "BlobPowerup, BomberPowerup, FreezePowerup, MineFieldPowerup, RobotLasersPowerup, "
-                        "RocketsPowerup");
+            UnknownType(
+                obj, type,
+                "BlobPowerup, BomberPowerup, FreezePowerup, MineFieldPowerup, RobotLasersPowerup, "
+                "RocketsPowerup");
         }
         action->name = obj.Field("name").String();
         r.powerups.Add(obj.Field("name"), action);
@@ -426,7 +459,8 @@ void LoadEnemies(JsonObject& file, Registries& r) {
         auto e = std::make_shared<Enemy>();
         e->name = obj.Field("name").String();
         e->templates = obj.Strings("templates");
-        if (e->templates.empty()) obj.Field("templates").Fail("an enemy needs at least one graphic template");
+        if (e->templates.empty())
+            obj.Field("templates").Fail("an enemy needs at least one graphic template");
         e->explosionTemplates = obj.Strings("explosionTemplates");
         e->damageSfx = r.audio.ResolveOptional(obj.Optional("damageSfx"));
         e->laughSfx = r.audio.ResolveOptional(obj.Optional("laughSfx"));
@@ -440,8 +474,10 @@ void LoadEnemies(JsonObject& file, Registries& r) {
         e->goldReward = RequiredRemoteInt(obj, "goldReward");
         e->width = obj.Int("width", 1);
         e->height = obj.Int("height", 1);
-        if (e->width < 1 || e->width > BOARD_COLUMNS - 1) obj.Field("width").Fail("must be 1 to 5 cells");
-        if (e->height < 1) obj.Field("height").Fail("must be at least 1 cell");
+        if (e->width < 1 || e->width > BOARD_COLUMNS - 1)
+            obj.Field("width").Fail("must be 1 to 5 cells");
+        if (e->height < 1)
+            obj.Field("height").Fail("must be at least 1 cell");
         e->damageStrength = obj.Int("damageStrength", 1);
         e->colorOffset = obj.Int("colorOffset", 0);
         r.enemies.Add(obj.Field("name"), e);
@@ -460,7 +496,8 @@ void LoadWall(JsonObject& file, Registries& r, GameConfig& config) {
     w->upgradeMultiplier = obj.Int("upgradeMultiplier", w->upgradeMultiplier);
     w->healthBase = obj.Int("healthBase", w->healthBase);
     w->healthMultiplier = obj.Int("healthMultiplier", w->healthMultiplier);
-    if (w->healthBase < 1) obj.Field("healthBase").Fail("the wall needs at least 1 hit point");
+    if (w->healthBase < 1)
+        obj.Field("healthBase").Fail("the wall needs at least 1 hit point");
     obj.Finish();
     config.Wall = w;
 }
@@ -469,8 +506,10 @@ void LoadWall(JsonObject& file, Registries& r, GameConfig& config) {
 // [SECTION] Waves and spawn patterns
 
 EnemySpawn ReadCell(const JsonNode& node, Registries& r) {
-    if (node.IsNull()) return {};
-    if (node.IsString()) return node.String().empty() ? EnemySpawn{} : EnemySpawn{r.enemies.Resolve(node)};
+    if (node.IsNull())
+        return {};
+    if (node.IsString())
+        return node.String().empty() ? EnemySpawn{} : EnemySpawn{r.enemies.Resolve(node)};
     JsonObject obj(node);
     EnemySpawn cell;
     cell.Type = r.enemies.ResolveOptional(obj.Optional("Type"));
@@ -490,13 +529,16 @@ std::shared_ptr<EnemyWaveParent> ReadWave(JsonObject& obj, Registries& r) {
             for (const JsonNode& c : counts->Array()) {
                 JsonObject chance(c);
                 Chance entry{chance.Field("chance").Float(), chance.Field("count").Int()};
-                if (entry.chance < 0.0f) chance.Field("chance").Fail("must not be negative");
-                if (entry.count < 0) chance.Field("count").Fail("must not be negative");
+                if (entry.chance < 0.0f)
+                    chance.Field("chance").Fail("must not be negative");
+                if (entry.count < 0)
+                    chance.Field("count").Fail("must not be negative");
                 total += entry.chance;
                 w->enemyCount.push_back(entry);
                 chance.Finish();
             }
-            if (total > 1.0001f) counts->Fail("chances add up to more than 1");
+            if (total > 1.0001f)
+                counts->Fail("chances add up to more than 1");
         }
         return w;
     }
@@ -504,8 +546,10 @@ std::shared_ptr<EnemyWaveParent> ReadWave(JsonObject& obj, Registries& r) {
         auto w = std::make_shared<FixedEnemyWave>();
         auto cellsNode = obj.Field("Enemies");
         auto cells = cellsNode.Array();
-        if (cells.size() != BOARD_COLUMNS) cellsNode.Fail("a fixed wave has exactly 6 cells");
-        for (std::size_t i = 0; i < cells.size(); ++i) w->Enemies[i] = ReadCell(cells[i], r);
+        if (cells.size() != BOARD_COLUMNS)
+            cellsNode.Fail("a fixed wave has exactly 6 cells");
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            w->Enemies[i] = ReadCell(cells[i], r);
         return w;
     }
     UnknownType(obj, type, "EnemyWave, FixedEnemyWave");
@@ -513,8 +557,10 @@ std::shared_ptr<EnemyWaveParent> ReadWave(JsonObject& obj, Registries& r) {
 
 // A wave entry: null (an empty turn), a named wave, or a wave written inline.
 Asset<EnemyWaveParent> ReadWaveEntry(const JsonNode& node, Registries& r) {
-    if (node.IsNull()) return nullptr;
-    if (node.IsString()) return r.waves.Resolve(node);
+    if (node.IsNull())
+        return nullptr;
+    if (node.IsString())
+        return r.waves.Resolve(node);
     JsonObject obj(node);
     auto wave = ReadWave(obj, r);
     obj.Finish();
@@ -524,12 +570,14 @@ Asset<EnemyWaveParent> ReadWaveEntry(const JsonNode& node, Registries& r) {
 std::shared_ptr<EnemySpawnPattern> ReadPattern(JsonObject& obj, Registries& r) {
     auto p = std::make_shared<EnemySpawnPattern>();
     p->name = obj.Field("name").String();
-    for (const JsonNode& w : obj.Field("waves").Array()) p->waves.push_back(ReadWaveEntry(w, r));
+    for (const JsonNode& w : obj.Field("waves").Array())
+        p->waves.push_back(ReadWaveEntry(w, r));
     p->alternativeEnemy = r.enemies.ResolveOptional(obj.Optional("alternativeEnemy"));
     if (auto alt = obj.Optional("alternativeEnemyWaves")) {
         for (const JsonNode& i : alt->Array()) {
             int index = i.Int();
-            if (index < 0 || index >= p->WaveCount()) i.Fail("no wave " + std::to_string(index) + " in this pattern");
+            if (index < 0 || index >= p->WaveCount())
+                i.Fail("no wave " + std::to_string(index) + " in this pattern");
             p->alternativeEnemyWaves.push_back(index);
         }
         if (!p->alternativeEnemyWaves.empty() && !p->alternativeEnemy) {
@@ -550,8 +598,8 @@ std::shared_ptr<EnemySpawnPattern> ReadPattern(JsonObject& obj, Registries& r) {
             encounter.Finish();
         }
         if (!p->encounters.empty() && p->WaveCount() < kMinWavesWithEncounters) {
-            enc->Fail("a pattern with encounters needs at least 4 waves (it has " + std::to_string(p->WaveCount()) +
-                      ")");
+            enc->Fail("a pattern with encounters needs at least 4 waves (it has " +
+                      std::to_string(p->WaveCount()) + ")");
         }
     }
     return p;
@@ -585,7 +633,8 @@ void LoadSpawnPatterns(JsonObject& file, Registries& r) {
                 chance.stageIncreaseMultiplier = target.Float("stageIncreaseMultiplier", 0.0f);
                 chance.min = target.Field("min").Int();
                 chance.max = target.Field("max").Int();
-                if (chance.min < 0 || chance.max < chance.min) target.Fail("needs 0 <= min <= max");
+                if (chance.min < 0 || chance.max < chance.min)
+                    target.Fail("needs 0 <= min <= max");
                 p->targets.push_back(chance);
                 target.Finish();
             }
@@ -612,7 +661,8 @@ std::shared_ptr<Purchases::IPurchaseAction> ReadPurchaseAction(const JsonNode& n
         auto a = std::make_shared<Purchases::ExchangeOrbs>();
         a->CoinsAmount = obj.Field("CoinsAmount").Int();
         a->OrbsAmount = obj.Field("OrbsAmount").Int();
-        if (a->OrbsAmount < 0 || a->CoinsAmount < 0) obj.Fail("amounts must not be negative");
+        if (a->OrbsAmount < 0 || a->CoinsAmount < 0)
+            obj.Fail("amounts must not be negative");
         action = a;
     } else {
         UnknownType(obj, type, "BuyOrbs, DisableAds, ExchangeOrbs");
@@ -630,7 +680,8 @@ std::vector<Asset<Iap>> ReadOffers(const JsonNode& list) {
         iap->name = obj.String("name");
         iap->cost = obj.Field("cost").Float();
         iap->GoogleCode = obj.Field("GoogleCode").String();
-        if (iap->GoogleCode.empty()) obj.Field("GoogleCode").Fail("an offer needs a product id");
+        if (iap->GoogleCode.empty())
+            obj.Field("GoogleCode").Fail("an offer needs a product id");
         if (!codes.insert(iap->GoogleCode).second) {
             obj.Field("GoogleCode").Fail("repeated product id \"" + iap->GoogleCode + "\"");
         }
@@ -659,7 +710,8 @@ void LoadInGameSettings(const JsonNode& node, Registries& r, InGameSettings& s) 
     s.BackupRocketsAvailableAfterStage = RequiredRemoteInt(obj, "BackupRocketsAvailableAfterStage");
     s.BackupBomberAvailableAfterStage = RequiredRemoteInt(obj, "BackupBomberAvailableAfterStage");
     s.CycleGraphicsEveryNStages = RequiredRemoteInt(obj, "CycleGraphicsEveryNStages");
-    if (s.CycleGraphicsEveryNStages.DefaultValue() < 1) obj.Field("CycleGraphicsEveryNStages").Fail("must be at least 1");
+    if (s.CycleGraphicsEveryNStages.DefaultValue() < 1)
+        obj.Field("CycleGraphicsEveryNStages").Fail("must be at least 1");
     s.BackupOrbCost = RequiredRemoteInt(obj, "BackupOrbCost");
     s.RocketUsesPerStage = RequiredRemoteInt(obj, "RocketUsesPerStage");
     s.BomberUsesPerStage = RequiredRemoteInt(obj, "BomberUsesPerStage");
@@ -668,16 +720,17 @@ void LoadInGameSettings(const JsonNode& node, Registries& r, InGameSettings& s) 
 
     JsonNode table = obj.Field("SpawnPatterns");
     auto entries = table.Array();
-    if (entries.empty()) table.Fail("must hold at least one entry");
+    if (entries.empty())
+        table.Fail("must hold at least one entry");
     for (const JsonNode& e : entries) {
         JsonObject entry(e);
         Ombrel::Gameplay::WaveAndSpawnPattern row;
         row.waveNumber = entry.Field("waveNumber").Int();
         row.pattern = r.patterns.Resolve(entry.Field("pattern"));
         if (!s.SpawnPatterns.empty() && row.waveNumber <= s.SpawnPatterns.back().waveNumber) {
-            entry.Field("waveNumber").Fail("entries must be in ascending waveNumber (" +
-                                           std::to_string(row.waveNumber) + " after " +
-                                           std::to_string(s.SpawnPatterns.back().waveNumber) + ")");
+            entry.Field("waveNumber")
+                .Fail("entries must be in ascending waveNumber (" + std::to_string(row.waveNumber) +
+                      " after " + std::to_string(s.SpawnPatterns.back().waveNumber) + ")");
         }
         s.SpawnPatterns.push_back(row);
         entry.Finish();
@@ -749,8 +802,10 @@ void LoadDisplay(const JsonNode& node, DisplayConfig& d) {
         bullets.Finish();
     }
     JsonNode cycle = obj.Field("EnemyColorCycle");
-    for (const JsonNode& c : cycle.Array()) d.EnemyColorCycle.push_back(ReadColor(c));
-    if (d.EnemyColorCycle.empty()) cycle.Fail("needs at least one colour");
+    for (const JsonNode& c : cycle.Array())
+        d.EnemyColorCycle.push_back(ReadColor(c));
+    if (d.EnemyColorCycle.empty())
+        cycle.Fail("needs at least one colour");
     obj.Finish();
 }
 
@@ -775,8 +830,10 @@ void LoadGameConfig(JsonObject& obj, Registries& r, GameConfig& c) {
     LoadEmergency(obj.Field("EmergencyModeConfig"), c.EmergencyModeConfig);
     {
         JsonObject challenges(obj.Field("ChallengesModeConfig"));
-        c.ChallengesModeConfig.SpawnPattern = r.challengePatterns.Resolve(challenges.Field("SpawnPattern"));
-        c.ChallengesModeConfig.AvailableAfterStage = RequiredRemoteInt(challenges, "AvailableAfterStage");
+        c.ChallengesModeConfig.SpawnPattern =
+            r.challengePatterns.Resolve(challenges.Field("SpawnPattern"));
+        c.ChallengesModeConfig.AvailableAfterStage =
+            RequiredRemoteInt(challenges, "AvailableAfterStage");
         c.ChallengesModeConfig.ShotCount = RequiredRemoteInt(challenges, "ShotCount");
         challenges.Finish();
     }
@@ -791,12 +848,16 @@ void LoadGameConfig(JsonObject& obj, Registries& r, GameConfig& c) {
 
 void CheckStarters(JsonObject& gunsFile, JsonObject& charactersFile, const GameConfig& c) {
     auto hasName = [](const auto& list, const std::string& name) {
-        return std::any_of(list.begin(), list.end(), [&](const auto& a) { return a->name == name; });
+        return std::any_of(list.begin(), list.end(),
+                           [&](const auto& a) { return a->name == name; });
     };
-    if (!hasName(c.Guns, kStarterGun)) gunsFile.Field("guns").Fail(std::string("the starter gun \"") + kStarterGun + "\" is missing");
+    if (!hasName(c.Guns, kStarterGun))
+        gunsFile.Field("guns").Fail(std::string("the starter gun \"") + kStarterGun +
+                                    "\" is missing");
     for (const char* name : kStarterCharacters) {
         if (!hasName(c.Characters, name)) {
-            charactersFile.Field("characters").Fail(std::string("the character \"") + name + "\" is missing");
+            charactersFile.Field("characters")
+                .Fail(std::string("the character \"") + name + "\" is missing");
         }
     }
 }
@@ -805,9 +866,9 @@ void CheckStarters(JsonObject& gunsFile, JsonObject& charactersFile, const GameC
 
 const std::vector<std::string>& DesignerDataFiles() {
     static const std::vector<std::string> files = {
-        "audio_events.json", "shake_presets.json", "bullet_templates.json", "guns.json",
-        "powerups.json",     "characters.json",    "enemies.json",          "wall.json",
-        "spawn_patterns.json", "store.json",       "game_config.json",
+        "audio_events.json",   "shake_presets.json", "bullet_templates.json", "guns.json",
+        "powerups.json",       "characters.json",    "enemies.json",          "wall.json",
+        "spawn_patterns.json", "store.json",         "game_config.json",
     };
     return files;
 }

@@ -20,8 +20,8 @@ public:
         : _value(&value), _file(std::move(file)), _path(std::move(path)) {}
 
     [[noreturn]] void Fail(const std::string& problem) const {
-        throw DesignerDataError(_file + ": " + (_path.empty() ? std::string("(top level)") : _path) + ": " +
-                                problem);
+        throw DesignerDataError(
+            _file + ": " + (_path.empty() ? std::string("(top level)") : _path) + ": " + problem);
     }
 
     const std::string& Path() const { return _path; }
@@ -31,25 +31,31 @@ public:
     bool IsNumber() const { return _value->is_number(); }
 
     std::int32_t Int() const {
-        if (!_value->is_number_integer()) Fail("expected an integer, found " + TypeName());
+        if (!_value->is_number_integer())
+            Fail("expected an integer, found " + TypeName());
         auto v = _value->get<std::int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) Fail("integer out of range");
+        if (v < INT32_MIN || v > INT32_MAX)
+            Fail("integer out of range");
         return static_cast<std::int32_t>(v);
     }
     float Float() const {
-        if (!_value->is_number()) Fail("expected a number, found " + TypeName());
+        if (!_value->is_number())
+            Fail("expected a number, found " + TypeName());
         return _value->get<float>();
     }
     bool Bool() const {
-        if (!_value->is_boolean()) Fail("expected true or false, found " + TypeName());
+        if (!_value->is_boolean())
+            Fail("expected true or false, found " + TypeName());
         return _value->get<bool>();
     }
     std::string String() const {
-        if (!_value->is_string()) Fail("expected a text, found " + TypeName());
+        if (!_value->is_string())
+            Fail("expected a text, found " + TypeName());
         return _value->get<std::string>();
     }
     std::vector<JsonNode> Array() const {
-        if (!_value->is_array()) Fail("expected a list, found " + TypeName());
+        if (!_value->is_array())
+            Fail("expected a list, found " + TypeName());
         std::vector<JsonNode> items;
         for (std::size_t i = 0; i < _value->size(); ++i) {
             items.emplace_back((*_value)[i], _file, _path + "[" + std::to_string(i) + "]");
@@ -59,13 +65,20 @@ public:
 
     std::string TypeName() const {
         switch (_value->type()) {
-            case nlohmann::json::value_t::null: return "nothing (null)";
-            case nlohmann::json::value_t::boolean: return "true/false";
-            case nlohmann::json::value_t::string: return "a text";
-            case nlohmann::json::value_t::array: return "a list";
-            case nlohmann::json::value_t::object: return "an object";
-            case nlohmann::json::value_t::number_float: return "a decimal number";
-            default: return "a number";
+            case nlohmann::json::value_t::null:
+                return "nothing (null)";
+            case nlohmann::json::value_t::boolean:
+                return "true/false";
+            case nlohmann::json::value_t::string:
+                return "a text";
+            case nlohmann::json::value_t::array:
+                return "a list";
+            case nlohmann::json::value_t::object:
+                return "an object";
+            case nlohmann::json::value_t::number_float:
+                return "a decimal number";
+            default:
+                return "a number";
         }
     }
 
@@ -83,7 +96,8 @@ private:
 class JsonObject {
 public:
     explicit JsonObject(const JsonNode& node) : _node(node) {
-        if (!node.IsObject()) node.Fail("expected an object, found " + node.TypeName());
+        if (!node.IsObject())
+            node.Fail("expected an object, found " + node.TypeName());
     }
 
     const JsonNode& Node() const { return _node; }
@@ -94,13 +108,15 @@ public:
     JsonNode Field(const std::string& key) {
         _read.insert(key);
         auto it = _node.Raw().find(key);
-        if (it == _node.Raw().end()) _node.Fail("missing field \"" + key + "\"");
+        if (it == _node.Raw().end())
+            _node.Fail("missing field \"" + key + "\"");
         return JsonNode(*it, _node.File(), Join(key));
     }
     std::optional<JsonNode> Optional(const std::string& key) {
         _read.insert(key);
         auto it = _node.Raw().find(key);
-        if (it == _node.Raw().end()) return std::nullopt;
+        if (it == _node.Raw().end())
+            return std::nullopt;
         return JsonNode(*it, _node.File(), Join(key));
     }
 
@@ -123,7 +139,8 @@ public:
     std::vector<std::string> Strings(const std::string& key) {
         std::vector<std::string> out;
         if (auto n = Optional(key)) {
-            for (const JsonNode& item : n->Array()) out.push_back(item.String());
+            for (const JsonNode& item : n->Array())
+                out.push_back(item.String());
         }
         return out;
     }
@@ -131,7 +148,8 @@ public:
     // Call when every field has been read.
     void Finish() const {
         for (auto it = _node.Raw().begin(); it != _node.Raw().end(); ++it) {
-            if (!it.key().empty() && it.key()[0] == '_') continue;
+            if (!it.key().empty() && it.key()[0] == '_')
+                continue;
             if (!_read.count(it.key())) {
                 JsonNode(it.value(), _node.File(), Join(it.key())).Fail("unknown field");
             }
@@ -139,7 +157,9 @@ public:
     }
 
 private:
-    std::string Join(const std::string& key) const { return _node.Path().empty() ? key : _node.Path() + "." + key; }
+    std::string Join(const std::string& key) const {
+        return _node.Path().empty() ? key : _node.Path() + "." + key;
+    }
 
     JsonNode _node;
     std::set<std::string> _read;

@@ -41,15 +41,22 @@ ScopedRemoteSource::ScopedRemoteSource(IRemoteSource& source) : _previous(Instal
     Installed() = &source;
 }
 
-ScopedRemoteSource::~ScopedRemoteSource() { Installed() = _previous; }
+ScopedRemoteSource::~ScopedRemoteSource() {
+    Installed() = _previous;
+}
 
-void RemoteLookup::SetDevelopmentEditor(bool on) { DevelopmentEditor() = on; }
-bool RemoteLookup::IsDevelopmentEditor() { return DevelopmentEditor(); }
+void RemoteLookup::SetDevelopmentEditor(bool on) {
+    DevelopmentEditor() = on;
+}
+bool RemoteLookup::IsDevelopmentEditor() {
+    return DevelopmentEditor();
+}
 
 std::string RemoteLookup::FormatFloat(float value) {
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc{}) return "NaN";
+    if (ec != std::errc{})
+        return "NaN";
     return std::string(buffer, end);
 }
 
@@ -89,7 +96,9 @@ std::string RemoteLookup::String(const std::string& key, const std::string& def)
 namespace Ombrel::Model::Gameplay {
 namespace {
 
-bool UsesDefault(const std::string& key) { return key.empty() || RemoteLookup::IsDevelopmentEditor(); }
+bool UsesDefault(const std::string& key) {
+    return key.empty() || RemoteLookup::IsDevelopmentEditor();
+}
 
 }  // namespace
 
@@ -97,16 +106,21 @@ std::int32_t RemoteInt::Value() const {
     return UsesDefault(_remoteVar) ? _defaultValue : RemoteLookup::Int(_remoteVar, _defaultValue);
 }
 
-std::string RemoteInt::ToString() const { return std::to_string(Value()); }
+std::string RemoteInt::ToString() const {
+    return std::to_string(Value());
+}
 
 float RemoteFloat::Value() const {
     return UsesDefault(_remoteVar) ? _defaultValue : RemoteLookup::Float(_remoteVar, _defaultValue);
 }
 
-std::string RemoteFloat::ToString() const { return RemoteLookup::FormatFloat(Value()); }
+std::string RemoteFloat::ToString() const {
+    return RemoteLookup::FormatFloat(Value());
+}
 
 std::string RemoteString::Value() const {
-    return UsesDefault(_remoteVar) ? _defaultValue : RemoteLookup::String(_remoteVar, _defaultValue);
+    return UsesDefault(_remoteVar) ? _defaultValue
+                                   : RemoteLookup::String(_remoteVar, _defaultValue);
 }
 
 }  // namespace Ombrel::Model::Gameplay
