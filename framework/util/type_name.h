@@ -54,21 +54,23 @@ struct TypeNaming<std::string> {
     static std::string Qualified() { return "System.String"; }
 };
 
-// The part after the last dot that is not inside a template argument list:
-// "Ombrel.Controllers.LoadView<Ombrel.UI.PlayView>" -> "LoadView<Ombrel.UI.PlayView>".
+// Drops the namespace of every name, also inside template argument lists:
+// "Ombrel.Controllers.LoadView<Ombrel.UI.PlayView>" -> "LoadView<PlayView>".
 inline std::string ShortTypeName(std::string_view qualified) {
-    int depth = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < qualified.size(); ++i) {
-        char c = qualified[i];
-        if (c == '<' || c == '[')
-            ++depth;
-        if (c == '>' || c == ']')
-            --depth;
-        if (c == '.' && depth == 0)
-            start = i + 1;
+    std::string out;
+    std::string segment;
+    for (char c : qualified) {
+        if (c == '.') {
+            segment.clear();  // a namespace (or enclosing type): not part of the short name
+        } else if (c == '<' || c == '>' || c == ',' || c == ' ' || c == '[' || c == ']') {
+            out += segment;
+            out += c;
+            segment.clear();
+        } else {
+            segment += c;
+        }
     }
-    return std::string(qualified.substr(start));
+    return out + segment;
 }
 
 // Computed once per type; the reference stays valid for the whole run.

@@ -61,7 +61,7 @@ struct Wrapper {
 TEST(TypeName, QualifiedAndShortNames) {
     EXPECT_EQ(QualifiedNameOf<Named>(), "Ombrel.Controllers.ViewCreationData");
     EXPECT_EQ(ShortNameOf<Named>(), "ViewCreationData");
-    EXPECT_EQ(ShortNameOf<Wrapper<Named>>(), "Wrapper<Ombrel.Controllers.ViewCreationData>");
+    EXPECT_EQ(ShortNameOf<Wrapper<Named>>(), "Wrapper<ViewCreationData>");
     EXPECT_EQ(QualifiedNameOf<bool>(), "System.Boolean");
 }
 
