@@ -370,6 +370,13 @@ void Scene::DestroyObjectTree(SceneObject& root) {
             if (!child->GetObject()._removing)
                 child->SetParent(nullptr, true);
         }
+        if (Transform* parent = o._transform->_parent) {
+            auto& siblings = parent->_children;
+            auto self = std::find(siblings.begin(), siblings.end(), o._transform);
+            if (self != siblings.end())
+                siblings.erase(self);
+            o._transform->_parent = nullptr;
+        }
         for (auto& c : o._components)
             ReleaseComponent(*c);
         o._components.clear();

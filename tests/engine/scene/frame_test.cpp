@@ -50,9 +50,9 @@ public:
 };
 
 TEST(Frame, SystemsRunAtTheirPhasesInOrder) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;
     scene.GetTime().SetFixedDeltaTime(0.1f);
-    std::vector<std::string> log;
     scene.CreateObject("p").AddComponent<Probe>().log = &log;
     auto add = [&](FramePhase phase, int order, std::string name) {
         return scene.AddSystem(phase, order, name, [&log, name] { log.push_back(name); });

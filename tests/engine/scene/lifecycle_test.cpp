@@ -37,9 +37,9 @@ class Plain : public Component {};
 class Derived : public Plain {};
 
 TEST(Lifecycle, OrderOverTwoFramesAndDestroy) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;
     scene.GetTime().SetFixedDeltaTime(0.1f);
-    std::vector<std::string> log;
     SceneObject& o = scene.CreateObject("o");
     o.AddComponent<Recorder>(&log);
     EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
@@ -57,8 +57,8 @@ TEST(Lifecycle, OrderOverTwoFramesAndDestroy) {
 }
 
 TEST(Lifecycle, InactiveObjectWakesWhenActivated) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;
-    std::vector<std::string> log;
     SceneObject& parent = scene.CreateObject("parent");
     parent.SetActive(false);
     SceneObject& child = scene.CreateObject("child", &parent.GetTransform());
@@ -75,9 +75,9 @@ TEST(Lifecycle, InactiveObjectWakesWhenActivated) {
 }
 
 TEST(Lifecycle, DisabledComponentStartsWhenEnabled) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;
     scene.GetTime().SetFixedDeltaTime(1.0f);
-    std::vector<std::string> log;
     SceneObject& o = scene.CreateObject("o");
     auto& r = o.AddComponent<Recorder>(&log);
     r.SetEnabled(false);
@@ -90,8 +90,8 @@ TEST(Lifecycle, DisabledComponentStartsWhenEnabled) {
 }
 
 TEST(Lifecycle, NeverAwokenComponentGetsNoOnDestroy) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;
-    std::vector<std::string> log;
     SceneObject& o = scene.CreateObject("o");
     o.SetActive(false);
     o.AddComponent<Recorder>(&log);
@@ -138,8 +138,8 @@ TEST(Destroy, DelayedDestroyWaitsForGameTime) {
 }
 
 TEST(Destroy, ChildrenGoWithTheirParentAndSlotsAreNotConfused) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;
-    std::vector<std::string> log;
     SceneObject& parent = scene.CreateObject("p");
     parent.AddComponent<Recorder>(&log, "p");
     SceneObject& child = scene.CreateObject("c", &parent.GetTransform());
@@ -164,8 +164,8 @@ public:
 };
 
 TEST(Destroy, ImmediateDestroyDuringUpdateSkipsTheVictim) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;
-    std::vector<std::string> log;
     SceneObject& killer = scene.CreateObject("k");
     SceneObject& victim = scene.CreateObject("v");
     killer.AddComponent<Killer>().victim = victim;
@@ -276,9 +276,9 @@ public:
 };
 
 TEST(Scene, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;
     LogCapture capture;
-    std::vector<std::string> log;
     scene.CreateObject("t").AddComponent<Thrower>();
     scene.CreateObject("r").AddComponent<Recorder>(&log);
     scene.AdvanceFrame(kFrame);
