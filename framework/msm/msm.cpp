@@ -397,6 +397,11 @@ std::vector<StateBehaviorParent*> MsmCore::CurrentBehaviors() const {
     return out;
 }
 
+const BehaviorList* MsmCore::StateBehaviors(int id) const {
+    auto found = _states.find(id);
+    return found == _states.end() ? nullptr : found->second->Behaviors.get();
+}
+
 void MsmCore::PrintStates() const {
     std::string text = "StateMachine: ";
     for (int id : _stateOrder) {

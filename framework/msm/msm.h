@@ -96,6 +96,10 @@ public:
     const std::deque<int>& StateHistory() const { return _stateStack; }
     bool ChangeInProgress() const { return _stateChange != nullptr; }
     void ClearPreviousStateHistory() { _stateStack.clear(); }
+    // Registered ids in registration order (the empty state first).
+    const std::vector<int>& RegisteredStates() const { return _stateOrder; }
+    // The behaviour list of a registered state, nullptr for an unknown id.
+    const BehaviorList* StateBehaviors(int id) const;
     // Writes every registered state with its behaviours at debug level.
     void PrintStates() const;
     // The debug name of a registered state, else the id in decimal.
