@@ -68,9 +68,6 @@ TEST(Assets, SvgsAvoidWhatTheRendererDrawsWrong) {
 }
 
 TEST(Assets, EveryWavLoadsAsMono16BitPcm) {
-    if (!fs::is_directory(kAssets / "audio")) {
-        GTEST_SKIP() << "no audio folder yet";
-    }
     const std::vector<fs::path> wavs = FilesWithExtension(kAssets / "audio", ".wav");
     ASSERT_FALSE(wavs.empty()) << "no WAV found under " << (kAssets / "audio");
     uintmax_t total = 0;
