@@ -66,8 +66,8 @@ CvMain::CvMain(ServicesSettings settings, ServicesBackends backends)
         remote.responseDelaySeconds = _settings.remoteConfigResponseSeconds;
         remoteService = std::make_unique<Remote::FileRemoteConfigService>(remote);
     }
-    _remoteConfig =
-        std::make_unique<Remote::RemoteConfig>(std::move(remoteService), _log, _settings.remoteConfig);
+    _remoteConfig = std::make_unique<Remote::RemoteConfig>(std::move(remoteService), _log,
+                                                           _settings.remoteConfig);
 
     std::vector<std::unique_ptr<Analytics::IAnalyticSource>> sources;
     for (const AnalyticsSourceKind kind : _settings.analyticsSources) {
@@ -80,6 +80,9 @@ CvMain::CvMain(ServicesSettings settings, ServicesBackends backends)
                 break;
         }
     }
+    for (auto& source : backends.additionalAnalyticsSources) {
+        sources.push_back(std::move(source));
+    }
     _analytics = std::make_unique<Analytics::AnalyticsFactory>(std::move(sources));
 }
 
@@ -89,7 +92,9 @@ CvMain::~CvMain() {
     }
 }
 
-CvMain* CvMain::Inst() { return g_instance; }
+CvMain* CvMain::Inst() {
+    return g_instance;
+}
 
 PercentageCallback& CvMain::OnPercentageUpdated() {
     static PercentageCallback callback;
@@ -142,7 +147,9 @@ Platform::ServiceTask CvMain::Init(bool LocalModeOnly, bool IgnoreRemoteConfig) 
     return result;
 }
 
-void CvMain::Report(std::string_view text) const { OnPercentageUpdated().Invoke(text); }
+void CvMain::Report(std::string_view text) const {
+    OnPercentageUpdated().Invoke(text);
+}
 
 engine::Routine CvMain::InitRoutine(bool localModeOnly, bool ignoreRemoteConfig,
                                     Platform::ServiceTask result) {

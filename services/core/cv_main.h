@@ -56,7 +56,6 @@ private:
     void BuildServices();
 
     ServicesSettings _settings;
-    ServicesBackends _backends;
     Corvane::Runtime::Log _log;
     std::unique_ptr<Platform::IGameServicesPlatform> _platform;
     std::unique_ptr<Platform::INetworkMonitor> _network;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "services/analytics/analytic_source.h"
 #include "services/platform/game_services_platform.h"
 #include "services/remote/remote_config.h"
 #include "services/remote/remote_config_service.h"
@@ -37,6 +38,8 @@ struct ServicesBackends {
     std::unique_ptr<Platform::IGameServicesPlatform> platform;
     std::unique_ptr<Platform::INetworkMonitor> network;
     std::unique_ptr<Remote::IRemoteConfigService> remoteConfigService;
+    // Sources attached after the configured ones (a networked exporter, a test recorder).
+    std::vector<std::unique_ptr<Analytics::IAnalyticSource>> additionalAnalyticsSources;
 };
 
 // Start-up steps of services that attach to the root later (local notifications,

@@ -18,10 +18,18 @@ Analytics::ExperimentSource& ExperimentSourceSlot() {
     return source;
 }
 
-std::string Text(int value) { return ToText(static_cast<std::int64_t>(value)); }
-std::string Text(float value) { return ToText(value); }
-std::string Text(bool value) { return ToText(value); }
-std::string Text(std::string_view value) { return std::string(value); }
+std::string Text(int value) {
+    return ToText(static_cast<std::int64_t>(value));
+}
+std::string Text(float value) {
+    return ToText(value);
+}
+std::string Text(bool value) {
+    return ToText(value);
+}
+std::string Text(std::string_view value) {
+    return std::string(value);
+}
 
 }  // namespace
 
@@ -159,9 +167,8 @@ void Analytics::IapSuccess(int stage, std::string_view bundleId) {
     Send("iap_success", {{"game_level", Text(stage)}, {"bundle_id", Text(bundleId)}});
 }
 void Analytics::IapFail(int stage, std::string_view bundleId, std::string_view reason) {
-    Send("iap_fail", {{"game_level", Text(stage)},
-                      {"bundle_id", Text(bundleId)},
-                      {"reason", Text(reason)}});
+    Send("iap_fail",
+         {{"game_level", Text(stage)}, {"bundle_id", Text(bundleId)}, {"reason", Text(reason)}});
 }
 
 }  // namespace Ombrel::Util

@@ -64,7 +64,8 @@ public:
 private:
     static void RewardFlow(std::string_view eventName, std::string_view context, int stage,
                            int wave, std::string_view gun, int power, float matchTime);
-    static void Send(std::string_view eventName, Corvane::Runtime::Platform::EventParameters parameters);
+    static void Send(std::string_view eventName,
+                     Corvane::Runtime::Platform::EventParameters parameters);
 };
 
 }  // namespace Ombrel::Util
