@@ -1,0 +1,120 @@
+// image.cpp -- loading, creating and saving images through SDL_image.
+#include "engine/render/image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGBA32;
+std::atomic<std::uint64_t> g_nextImageId{1};
+
+bool IsSvg(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".svg";
+}
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(mathf::Clamp01(v) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+Image::Image(SDL_Surface* surface) : _surface(surface), _id(g_nextImageId++) {}
+
+Image::~Image() {
+    SDL_FreeSurface(_surface);
+}
+
+std::shared_ptr<Image> Image::AdoptSurface(SDL_Surface* surface) {
+    if (surface == nullptr)
+        return nullptr;
+    if (surface->format->format != kPixelFormat) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kPixelFormat, 0);
+        SDL_FreeSurface(surface);
+        if (converted == nullptr) {
+            Log::Error(std::string("Image: could not convert pixels: ") + SDL_GetError());
+            return nullptr;
+        }
+        surface = converted;
+    }
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    return std::shared_ptr<Image>(new Image(surface));
+}
+
+std::shared_ptr<Image> Image::Load(const std::filesystem::path& file, int width, int height) {
+    SDL_Surface* surface = nullptr;
+    if (IsSvg(file) && (width > 0 || height > 0)) {
+        SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+        if (rw != nullptr) {
+            surface = IMG_LoadSizedSVG_RW(rw, width, height);
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(file.string().c_str());
+    }
+    if (surface == nullptr) {
+        Log::Error("Image: could not load '" + file.string() + "': " + SDL_GetError() +
+                   " (check the path and that the file is a PNG or an SVG)");
+        return nullptr;
+    }
+    return AdoptSurface(surface);
+}
+
+std::shared_ptr<Image> Image::Create(int width, int height, Color fill) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1),
+                                                          std::max(height, 1), 32, kPixelFormat);
+    if (surface == nullptr)
+        return nullptr;
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGBA(surface->format, ToByte(fill.r), ToByte(fill.g), ToByte(fill.b),
+                             ToByte(fill.a)));
+    return AdoptSurface(surface);
+}
+
+int Image::Width() const {
+    return _surface->w;
+}
+int Image::Height() const {
+    return _surface->h;
+}
+
+Color Image::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _surface->w || y >= _surface->h)
+        return Color::Clear();
+    const auto* row = static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch;
+    Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(pixel, _surface->format, &r, &g, &b, &a);
+    return Color::FromBytes(r, g, b, a);
+}
+
+void Image::SetPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= _surface->w || y >= _surface->h)
+        return;
+    auto* row = static_cast<Uint8*>(_surface->pixels) + y * _surface->pitch;
+    reinterpret_cast<Uint32*>(row)[x] = SDL_MapRGBA(
+        _surface->format, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+}
+
+bool Image::SavePng(const std::filesystem::path& file) const {
+    std::error_code ec;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ec);
+    if (IMG_SavePNG(_surface, file.string().c_str()) != 0) {
+        Log::Error("Image: could not write '" + file.string() + "': " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

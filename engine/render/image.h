@@ -1,0 +1,52 @@
+// image.h -- pixels in memory (RGBA, 8 bits a channel), loaded from PNG or SVG.
+// An image knows nothing of renderers; each renderer keeps its own texture for it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/math.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Image {
+public:
+    // Loads a PNG or an SVG file. SVGs are rasterised at width x height pixels (0 for
+    // one side keeps the aspect ratio, both 0 uses the file's own size); PNGs ignore
+    // the size. Logs and returns nullptr when the file is missing or unreadable.
+    static std::shared_ptr<Image> Load(const std::filesystem::path& file, int width = 0,
+                                       int height = 0);
+    // A blank image of one colour (solid sprites, tests).
+    static std::shared_ptr<Image> Create(int width, int height, Color fill = Color::White());
+    // Takes ownership of an SDL surface (converted to RGBA); nullptr gives nullptr.
+    static std::shared_ptr<Image> AdoptSurface(SDL_Surface* surface);
+
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int Width() const;
+    int Height() const;
+    // Unique for the process' lifetime, so caches never confuse a new image with a freed one.
+    std::uint64_t Id() const { return _id; }
+
+    Color PixelAt(int x, int y) const;  // (0, 0) is the top-left pixel
+    void SetPixel(int x, int y, Color color);
+    // Writes a PNG; creates the folder. Logs and returns false on failure.
+    bool SavePng(const std::filesystem::path& file) const;
+
+    // For the SDL backends only.
+    SDL_Surface* Surface() const { return _surface; }
+
+private:
+    explicit Image(SDL_Surface* surface);
+    SDL_Surface* _surface;
+    std::uint64_t _id;
+};
+
+using ImagePtr = std::shared_ptr<Image>;
+
+}  // namespace engine

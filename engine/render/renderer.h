@@ -1,0 +1,116 @@
+// renderer.h -- immediate drawing in pixels of the game viewport (origin top-left,
+// y down) over an SDL renderer: sprites, meshes, texts, clipping and screenshots.
+// Cameras and UI turn world and canvas coordinates into these calls. Textures of
+// images and texts are created on first use and dropped when unused for a while.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/font_library.h"
+#include "engine/render/geometry.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/text_style.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+enum class BlendMode { Alpha, Additive };
+
+struct SpriteDraw {
+    const Sprite* sprite = nullptr;
+    Vector2 position;       // where the sprite's pivot lands, pixels
+    Vector2 size;           // pixels; zero uses the sprite's own pixel size
+    float rotation = 0.0f;  // degrees, counter-clockwise on screen
+    Color tint = Color::White();
+    bool flipX = false;
+    bool flipY = false;
+    BlendMode blend = BlendMode::Alpha;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int textsBuilt = 0;  // text textures created this frame
+    std::size_t cachedTexts = 0;
+    std::size_t cachedTextures = 0;
+};
+
+class Renderer {
+public:
+    // `sdl` stays owned by the display that made it and must outlive the renderer.
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the whole output to black, then the viewport (the letterboxed game
+    // area, in output pixels) to `clear`; later calls draw inside the viewport.
+    void BeginFrame(const Rect& viewport, Color clear);
+    // Ends the frame and forgets textures unused for a while (the display presents).
+    void EndFrame();
+    Vector2 ViewportSize() const { return {_viewport.width, _viewport.height}; }
+    const Rect& Viewport() const { return _viewport; }
+
+    void DrawSprite(const SpriteDraw& draw);
+    // Triangles, textured by `texture` when given (its UVs in [0, 1]).
+    void DrawMesh(const Mesh& mesh, const Image* texture = nullptr,
+                  BlendMode blend = BlendMode::Alpha);
+    void FillRect(const Rect& rect, Color color);
+    // Draws `text` in `box` (pixels), aligned and wrapped as the style says;
+    // `rotation` turns it about the box centre (degrees, counter-clockwise).
+    void DrawText(std::string_view text, const TextStyle& style, const Rect& box,
+                  float rotation = 0.0f);
+    // The size the text takes, wrapped at `wrapWidth` (<= 0: no wrapping).
+    Vector2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0.0f);
+
+    // Rectangular clipping in viewport pixels; nested clips intersect.
+    void PushClip(const Rect& rect);
+    void PopClip();
+
+    // The viewport's pixels as they are now (before presenting).
+    ImagePtr ReadPixels();
+    // Writes the viewport as PNG. Costly (tens of ms): for screenshots, not per frame.
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+    FontLibrary& Fonts() { return _fonts; }
+    const RenderStats& Stats() const { return _stats; }
+    SDL_Renderer* Sdl() const { return _sdl; }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        std::weak_ptr<Image> image;
+        std::uint64_t lastUsed = 0;
+    };
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    SDL_Texture* TextureFor(const Image& image);
+    const CachedText* TextFor(std::string_view text, const TextStyle& style, float wrapWidth);
+    void ApplyClip();
+    void Evict();
+
+    SDL_Renderer* _sdl;
+    FontLibrary _fonts;
+    Rect _viewport{};
+    std::vector<Rect> _clips;
+    std::unordered_map<std::uint64_t, CachedTexture> _textures;
+    std::unordered_map<std::string, CachedText> _texts;
+    std::uint64_t _frame = 0;
+    RenderStats _stats;
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+// audio_test.cpp -- mixer levels, the dummy-driver fallback, voices and pitch.
+#include "engine/audio/audio_system.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// A mono 16-bit WAV of `frames` samples of a square wave.
+std::vector<std::uint8_t> MakeWav(int frames, int rate = 22050) {
+    std::vector<std::uint8_t> wav(44 + frames * 2);
+    auto put32 = [&](int at, std::uint32_t v) { std::memcpy(&wav[at], &v, 4); };
+    auto put16 = [&](int at, std::uint16_t v) { std::memcpy(&wav[at], &v, 2); };
+    std::memcpy(&wav[0], "RIFF", 4);
+    put32(4, 36 + frames * 2);
+    std::memcpy(&wav[8], "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, rate);
+    put32(28, rate * 2);
+    put16(32, 2);
+    put16(34, 16);
+    std::memcpy(&wav[36], "data", 4);
+    put32(40, frames * 2);
+    for (int i = 0; i < frames; ++i)
+        put16(44 + i * 2, (i / 20) % 2 ? 8000 : -8000);
+    return wav;
+}
+
+AudioConfig Dummy() {
+    AudioConfig config;
+    config.driver = "dummy";
+    return config;
+}
+
+TEST(Mixer, DecibelsMapToGain) {
+    struct Case {
+        float db;
+        float gain;
+    };
+    for (Case c : {Case{0, 1}, Case{-80, 0}, Case{-120, 0}, Case{-6.0206f, 0.5f}, Case{-20, 0.1f},
+                   Case{-40, 0.01f}}) {
+        EXPECT_NEAR(Mixer::DbToGain(c.db), c.gain, 1e-4) << c.db;
+    }
+    EXPECT_FLOAT_EQ(Mixer::GainToDb(0), kSilenceDb);
+    EXPECT_NEAR(Mixer::GainToDb(0.5f), -6.0206f, 1e-3);
+}
+
+TEST(Mixer, ExposedParametersSetTheirGroupAndParentsMultiply) {
+    Mixer mixer;
+    MixerGroup& sfx = mixer.AddGroup("Sfx");
+    MixerGroup& ui = mixer.AddGroup("Ui", &sfx);
+    mixer.ExposeParameter("SfxVolume", sfx);
+    EXPECT_TRUE(mixer.SetFloat("SfxVolume", -20));
+    float db = 0;
+    EXPECT_TRUE(mixer.GetFloat("SfxVolume", db));
+    EXPECT_FLOAT_EQ(db, -20);
+    mixer.SetVolumeDb(mixer.Master(), -20);
+    EXPECT_NEAR(ui.EffectiveGain(), 0.01f, 1e-5);
+    EXPECT_EQ(&mixer.AddGroup("Sfx"), &sfx);  // same name, same group
+    LogCapture log;
+    EXPECT_FALSE(mixer.SetFloat("Nope", 0));
+    EXPECT_TRUE(log.HasPart("Nope"));
+    mixer.SetFloat("SfxVolume", -500);  // clamped to silence
+    EXPECT_TRUE(mixer.GetFloat("SfxVolume", db));
+    EXPECT_FLOAT_EQ(db, kSilenceDb);
+}
+
+TEST(AudioSystem, FallsBackToTheDummyDriverWithoutADevice) {
+    LogCapture log;
+    AudioConfig config;
+    config.driver = "bb-no-such-device";
+    AudioSystem audio(config);
+    EXPECT_TRUE(audio.IsOpen());
+    EXPECT_EQ(audio.DriverName(), "dummy");
+    EXPECT_TRUE(log.HasPart("dummy driver"));
+    float db = 1;
+    EXPECT_TRUE(audio.GetMixer().GetFloat("SfxVolume", db));
+    EXPECT_TRUE(audio.GetMixer().GetFloat("MusicVolume", db));
+}
+
+TEST(AudioSystem, VoicesPlayStopAndLoop) {
+    AudioSystem audio(Dummy());
+    auto wav = MakeWav(22050);  // one second
+    auto clip = AudioClip::FromMemory(audio, wav.data(), wav.size(), "tone");
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->Length(), 1.0f, 0.01f);
+    Voice voice(audio);
+    EXPECT_FALSE(voice.IsPlaying());
+    voice.SetClip(clip);
+    voice.Play();
+    EXPECT_TRUE(voice.IsPlaying());
+    voice.Stop();
+    EXPECT_FALSE(voice.IsPlaying());
+    Voice& music = audio.Music();
+    EXPECT_TRUE(music.Loop());
+    EXPECT_EQ(music.Output(), &audio.MusicGroup());
+    music.SetClip(clip);
+    music.Play();
+    EXPECT_TRUE(music.IsPlaying());
+}
+
+TEST(AudioSystem, ManyVoicesGetTheirOwnChannels) {
+    AudioSystem audio(Dummy());
+    auto wav = MakeWav(22050);
+    auto clip = AudioClip::FromMemory(audio, wav.data(), wav.size(), "tone");
+    std::vector<std::unique_ptr<Voice>> voices;
+    for (int i = 0; i < 40; ++i) {
+        voices.push_back(std::make_unique<Voice>(audio));
+        voices.back()->SetClip(clip);
+        voices.back()->Play();
+    }
+    for (auto& v : voices)
+        EXPECT_TRUE(v->IsPlaying());
+    voices[0]->Play();  // replaying cuts and restarts only that voice
+    EXPECT_TRUE(voices[1]->IsPlaying());
+}
+
+TEST(AudioClip, PitchResamplesTheClip) {
+    AudioSystem audio(Dummy());
+    auto wav = MakeWav(22050);
+    auto clip = AudioClip::FromMemory(audio, wav.data(), wav.size(), "tone");
+    Mix_Chunk* normal = clip->ChunkFor(1.0f);
+    Mix_Chunk* high = clip->ChunkFor(2.0f);
+    Mix_Chunk* low = clip->ChunkFor(0.5f);
+    ASSERT_TRUE(normal && high && low);
+    EXPECT_EQ(clip->ChunkFor(2.0f), high);  // cached
+    EXPECT_NEAR(static_cast<double>(high->alen), normal->alen / 2.0, 8);
+    EXPECT_NEAR(static_cast<double>(low->alen), normal->alen * 2.0, 8);
+    Voice voice(audio);
+    voice.SetClip(clip);
+    voice.SetPitch(1.5f);
+    voice.Play();
+    EXPECT_TRUE(voice.IsPlaying());
+}
+
+TEST(AudioClip, BadDataIsRefused) {
+    AudioSystem audio(Dummy());
+    LogCapture log;
+    const char junk[] = "not a sound";
+    EXPECT_EQ(AudioClip::FromMemory(audio, junk, sizeof junk, "junk"), nullptr);
+    EXPECT_EQ(AudioClip::Load(audio, "/no/such/file.ogg"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+}  // namespace
+}  // namespace engine
