@@ -5,6 +5,8 @@
 
 #include "fake_remote.h"
 #include "model/config/remote/remote_lookup.h"
+#include "model/config/remote/services_remote_source.h"
+#include "tests/services/remote/fake_remote_config_service.h"
 
 namespace Ombrel::Model {
 namespace {
@@ -84,6 +86,37 @@ TEST(RemoteValues, DevelopmentEditorUsesDefaultsWithoutLookingUp) {
     RemoteLookup::SetDevelopmentEditor(false);
     EXPECT_TRUE(remote.lookups.empty());
     EXPECT_EQ(RemoteInt("coins", 5).Value(), 99);
+}
+
+}  // namespace
+}  // namespace Ombrel::Model
+
+namespace Ombrel::Model {
+namespace {
+
+using Corvane::Runtime::Remote::RemoteConfig;
+using Corvane::Runtime::Remote::testing::FakeRemoteConfigService;
+
+TEST(RemoteValues, ReadTheServicesRemoteConfigurationOnceItHasArrived) {
+    auto service = std::make_unique<FakeRemoteConfigService>();
+    FakeRemoteConfigService* fake = service.get();
+    fake->fetched = {
+        {"starting_coins", std::int64_t{250}}, {"gold", 1.5}, {"experiment", std::string("b")}};
+    Corvane::Runtime::Log log;
+    RemoteConfig config(std::move(service), log);
+    ServicesRemoteSource source(config, log);
+    ScopedRemoteSource scope(source);
+
+    Gameplay::RemoteInt coins("starting_coins", 100);
+    Gameplay::RemoteFloat gold("gold", 1.0f);
+    Gameplay::RemoteString experiment("experiment", "a");
+    EXPECT_EQ(coins.Value(), 100);  // not fetched yet
+    config.Init(false);
+    fake->CompleteFetch();
+    EXPECT_EQ(coins.Value(), 250);
+    EXPECT_EQ(gold.Value(), 1.5f);
+    EXPECT_EQ(experiment.Value(), "b");
+    EXPECT_EQ(Gameplay::RemoteInt("unknown", 7).Value(), 7);
 }
 
 }  // namespace
