@@ -12,7 +12,7 @@ namespace Ombrel::Controllers::MainMachine {
 
 using Util::ModularStateMachine::MSMLog;
 
-MainMachineMsm::MainMachineMsm() {
+MainMachineMsm::MainMachineMsm(engine::Handle<Util::RoutineRunner> cr) : Msm(cr) {
     // The match and its view, shared by every in-match state:
     // AdMonitorBehaviour, LoadView<PlayView>, TimeScaleBehaviour,
     // PlayerControlsBehaviour, BoostersBehaviour, MoneyButtonBehaviour (control),

@@ -14,7 +14,7 @@ public:
 
     // Registers every state (TESTING first, so it is the default first state) and
     // logs state changes. Behaviours are fresh instances on every entry.
-    MainMachineMsm();
+    explicit MainMachineMsm(engine::Handle<Util::RoutineRunner> cr = {});
 };
 
 }  // namespace Ombrel::Controllers::MainMachine

@@ -22,7 +22,7 @@ struct MsmCore::StateChange {
     bool running = false;  // inside ContinueStateChange: a nested Resume only un-waits
 };
 
-MsmCore::MsmCore() {
+MsmCore::MsmCore(engine::Handle<Util::RoutineRunner> runner) : _routineRunner(runner) {
     RegisterState(EMPTY_STATE, "ExitState", std::make_shared<BehaviorList>());
 }
 
@@ -361,6 +361,15 @@ AnyObject MsmCore::GetData(const std::string& id) {
 
 void MsmCore::ReportTypeMismatch(const std::string& id) {
     engine::Log::Error("Data " + id + " holds another type than the one asked for");
+}
+
+engine::RoutineHandle MsmCore::StartRoutine(engine::Routine routine) {
+    Util::RoutineRunner* host = _routineRunner.Get();
+    if (!host) {
+        engine::Log::Error("No routine host: the routine was not started");
+        return {};
+    }
+    return host->StartRoutine(std::move(routine));
 }
 
 void MsmCore::ExitMachine(int code) {
