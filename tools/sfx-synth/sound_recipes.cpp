@@ -82,25 +82,61 @@ std::vector<Recipe> Build() {
     };
 
     // --- Shooting and bullets -------------------------------------------------------------
+    // Clip names are the ones the designers' sound events list (assets/data/audio_events.json).
     add(
-        "sfx_shoot", "each shot of a volley (gun shootSfx)", 0.16f,
-        [](Buffer& b) {
-            b.Add(Tone(0, 0.07f, 1100, 360, 0.6f, Wave::Triangle, Env(0.001f, 0.08f, 0, 0.03f)));
-            b.Add(Noise(0, 0.02f, 0.35f, Env(0.001f, 0.03f, 0, 0.01f), 6000, 1500));
-        },
-        0.12f);
-    add(
-        "sfx_aim", "starting to aim (gun aimSfx)", 0.14f,
+        "sfx_aim", "starting to aim (event sfx_aim)", 0.14f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.08f, 520, 780, 0.5f, Wave::Sine, Env(0.005f, 0.08f, 0.2f, 0.04f)));
         },
         0.1f);
+    for (int i = 0; i < 2; ++i) {
+        const float k = i == 0 ? 1.0f : 1.09f;
+        add(
+            i == 0 ? std::string("sfx_shoot") : std::string("sfx_shoot_2"),
+            "a quick gun shot (events sfx_shoot_*)", 0.16f,
+            [k](Buffer& b) {
+                b.Add(Tone(0, 0.07f, 1100 * k, 360 * k, 0.6f, Wave::Triangle,
+                           Env(0.001f, 0.08f, 0, 0.03f)));
+                b.Add(Noise(0, 0.02f, 0.35f, Env(0.001f, 0.03f, 0, 0.01f), 6000, 1500));
+            },
+            0.12f);
+    }
+    add(
+        "sfx_shoot_shotgun", "a shotgun blast (for event sfx_shoot_shotgun)", 0.35f,
+        [](Buffer& b) {
+            b.Add(Noise(0, 0.12f, 0.7f, Env(0.001f, 0.15f, 0, 0.06f), 3500, 120, 700));
+            b.Add(Tone(0, 0.1f, 180, 70, 0.7f, Wave::Sine, Env(0.001f, 0.12f, 0, 0.04f)));
+            b.Add(Noise(0.16f, 0.03f, 0.2f, Env(0.001f, 0.03f, 0, 0.01f), 4000, 900));  // pump
+        },
+        0.14f);
+    add(
+        "sfx_shoot_sniper", "a sniper shot (for event sfx_shoot_sniper)", 0.5f,
+        [](Buffer& b) {
+            b.Add(Noise(0, 0.03f, 0.6f, Env(0.0005f, 0.04f, 0, 0.02f), 8000, 1200));
+            b.Add(Tone(0, 0.25f, 1400, 180, 0.45f, Wave::Triangle, Env(0.001f, 0.25f, 0, 0.1f)));
+            b.Echo(0.12f, 0.3f, 0.35f);
+        },
+        0.12f);
+    for (int i = 0; i < 2; ++i) {
+        const float k = i == 0 ? 1.0f : 0.9f;
+        add(
+            "sfx_shoot_energy_" + std::to_string(i + 1),
+            "an energy-gun shot (for event sfx_shoot_energy)", 0.2f,
+            [k](Buffer& b) {
+                Note n = Tone(0, 0.12f, 1500 * k, 420 * k, 0.5f, Wave::Sine,
+                              Env(0.001f, 0.12f, 0, 0.04f));
+                n.fmRatio = 1.5f;
+                n.fmIndex = 2.0f;
+                b.Add(n);
+            },
+            0.12f);
+    }
     const float bouncePitch[] = {560, 620, 500};
     for (int i = 0; i < 3; ++i) {
         const float f = bouncePitch[i];
         add(
             "sfx_bounce_wall_" + std::to_string(i + 1),
-            "a bullet bouncing off a wall (bulletBounceSfx)", 0.12f,
+            "a bullet bouncing off a wall (events sfx_bounce_*)", 0.12f,
             [f](Buffer& b) {
                 b.Add(Tone(0, 0.05f, f, f * 0.85f, 0.6f, Wave::Sine, Env(0.001f, 0.06f, 0, 0.02f)));
                 b.Add(Tone(0, 0.03f, f * 2.01f, 0, 0.2f, Wave::Triangle,
@@ -111,20 +147,35 @@ std::vector<Recipe> Build() {
     const float hitPitch[] = {240, 270, 215};
     for (int i = 0; i < 3; ++i) {
         const float f = hitPitch[i];
-        add("sfx_hit_piece_" + std::to_string(i + 1), "a bullet hitting a piece (enemy damageSfx)",
-            0.16f, [f](Buffer& b) {
+        add("sfx_hit_piece_" + std::to_string(i + 1),
+            "a bullet hitting a piece (event sfx_enemy_hit)", 0.16f, [f](Buffer& b) {
                 b.Add(Tone(0, 0.06f, f * 1.6f, f * 0.6f, 0.8f, Wave::Sine,
                            Env(0.001f, 0.08f, 0, 0.03f)));
                 b.Add(Noise(0, 0.04f, 0.4f, Env(0.001f, 0.04f, 0, 0.02f), 3500, 300));
                 b.Add(Bell(0.005f, 0.05f, f * 4, 0.12f, 1.5f, 1.0f, 0.05f));
             });
     }
-    add("sfx_piece_destroyed", "a piece destroyed (enemy deathSfx)", 0.5f, [](Buffer& b) {
-        b.Add(Tone(0, 0.06f, 260, 900, 0.7f, Wave::Sine, Env(0.001f, 0.07f, 0, 0.03f)));
-        b.Add(Noise(0, 0.25f, 0.35f, Env(0.002f, 0.2f, 0, 0.05f), 6000, 200, 600));
-        b.Add(Bell(0.05f, 0.2f, M(88), 0.25f, 2.0f, 1.0f, 0.25f));
-        b.Add(Bell(0.1f, 0.25f, M(95), 0.2f, 2.0f, 1.0f, 0.3f));
-    });
+    const float deathNotes[2][2] = {{88, 95}, {86, 93}};
+    for (int i = 0; i < 2; ++i) {
+        const float a = deathNotes[i][0];
+        const float c = deathNotes[i][1];
+        add(i == 0 ? std::string("sfx_piece_destroyed") : std::string("sfx_piece_destroyed_2"),
+            "a piece destroyed (event sfx_enemy_death)", 0.5f, [a, c](Buffer& b) {
+                b.Add(Tone(0, 0.06f, 260, 900, 0.7f, Wave::Sine, Env(0.001f, 0.07f, 0, 0.03f)));
+                b.Add(Noise(0, 0.25f, 0.35f, Env(0.002f, 0.2f, 0, 0.05f), 6000, 200, 600));
+                b.Add(Bell(0.05f, 0.2f, M(a), 0.25f, 2.0f, 1.0f, 0.25f));
+                b.Add(Bell(0.1f, 0.25f, M(c), 0.2f, 2.0f, 1.0f, 0.3f));
+            });
+    }
+    add(
+        "sfx_boss_death", "a boss destroyed (for event sfx_boss_death)", 1.6f,
+        [](Buffer& b) {
+            Boom(b, 0, 1.2f);
+            b.Add(Tone(0, 0.1f, 200, 800, 0.5f, Wave::Sine, Env(0.001f, 0.1f, 0, 0.03f)));
+            Arpeggio(b, 0.2f, {76, 79, 84, 88, 91}, 0.07f, 0.3f, 0.4f);
+            b.Echo(0.14f, 0.3f, 0.3f);
+        },
+        0.17f);
     add(
         "sfx_shield_bounce", "a bullet bouncing off a shield", 0.45f,
         [](Buffer& b) {
@@ -133,7 +184,7 @@ std::vector<Recipe> Build() {
         },
         0.12f);
     add(
-        "sfx_laugh", "a piece laughing after a shield bounce (laughSfx)", 0.5f,
+        "sfx_laugh", "a piece laughing after a shield bounce (event sfx_enemy_laugh)", 0.5f,
         [](Buffer& b) {
             for (int i = 0; i < 3; ++i) {
                 Note n = Tone(i * 0.12f, 0.07f, 520 - i * 30.0f, 470 - i * 30.0f, 0.45f,
@@ -145,15 +196,38 @@ std::vector<Recipe> Build() {
             b.Lowpass(2500);
         },
         0.12f);
+    for (int i = 0; i < 2; ++i) {
+        const float up = i == 0 ? 0.0f : 2.0f;
+        add(
+            i == 0 ? std::string("sfx_gold") : std::string("sfx_gold_2"),
+            "coins popping out of a killed piece (event sfx_gold)", 0.3f,
+            [up](Buffer& b) {
+                b.Add(Tone(0, 0.05f, M(83 + up), 0, 0.35f, Wave::Square,
+                           Env(0.002f, 0.05f, 0.4f, 0.02f)));
+                b.Add(Tone(0.06f, 0.14f, M(88 + up), 0, 0.35f, Wave::Square,
+                           Env(0.002f, 0.16f, 0.2f, 0.05f)));
+                b.Lowpass(5000);
+            },
+            0.12f);
+    }
     add(
-        "sfx_gold", "coins popping out of a killed piece (goldSfx)", 0.3f,
+        "sfx_target_hit", "a challenge target hit (for event sfx_target_hit)", 0.4f,
         [](Buffer& b) {
-            b.Add(Tone(0, 0.05f, M(83), 0, 0.35f, Wave::Square, Env(0.002f, 0.05f, 0.4f, 0.02f)));
-            b.Add(
-                Tone(0.06f, 0.14f, M(88), 0, 0.35f, Wave::Square, Env(0.002f, 0.16f, 0.2f, 0.05f)));
-            b.Lowpass(5000);
+            b.Add(Tone(0, 0.05f, 330, 200, 0.7f, Wave::Sine, Env(0.001f, 0.06f, 0, 0.02f)));
+            b.Add(Noise(0, 0.03f, 0.3f, Env(0.001f, 0.03f, 0, 0.01f), 2500, 200));
+            b.Add(Bell(0.02f, 0.25f, M(91), 0.3f, 2.0f, 0.8f, 0.3f));
         },
-        0.12f);
+        0.13f);
+    add(
+        "sfx_box_open", "a backup box broken open (for event sfx_box_open)", 0.9f,
+        [](Buffer& b) {
+            for (int i = 0; i < 3; ++i) {
+                b.Add(Noise(i * 0.04f, 0.03f, 0.5f, Env(0.001f, 0.04f, 0, 0.02f), 2200, 150));
+            }
+            b.Add(Tone(0, 0.08f, 160, 90, 0.5f, Wave::Sine, Env(0.001f, 0.1f, 0, 0.03f)));
+            Arpeggio(b, 0.15f, {79, 84, 88, 91}, 0.06f, 0.28f, 0.3f);
+        },
+        0.14f);
 
     // --- Status effects and enemies -------------------------------------------------------
     add(
@@ -246,7 +320,7 @@ std::vector<Recipe> Build() {
 
     // --- The wall and the shooter ---------------------------------------------------------
     add(
-        "sfx_wall_damaged", "a piece hitting the player's wall (wall damageSfx)", 0.6f,
+        "sfx_wall_damaged", "a piece hitting the player's wall (event sfx_wall_hit)", 0.6f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.2f, 140, 55, 0.9f, Wave::Sine, Env(0.002f, 0.25f, 0, 0.05f)));
             b.Add(Noise(0, 0.25f, 0.5f, Env(0.002f, 0.25f, 0, 0.1f), 1200, 60));
@@ -257,7 +331,7 @@ std::vector<Recipe> Build() {
         },
         0.18f);
     add(
-        "sfx_wall_broken", "the wall falling: the match is lost (wall deathSfx)", 1.4f,
+        "sfx_wall_broken", "the wall falling: the match is lost (event sfx_wall_fall)", 1.4f,
         [](Buffer& b) {
             Boom(b, 0, 1.3f);
             for (int i = 0; i < 10; ++i) {
@@ -268,7 +342,7 @@ std::vector<Recipe> Build() {
         },
         0.18f);
     add(
-        "sfx_move", "the shooter walking to its next position (moveSfx)", 0.35f,
+        "sfx_move", "the shooter walking to its next position (event sfx_player_move)", 0.35f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.03f, 0.5f, Env(0.002f, 0.04f, 0, 0.02f), 900, 80));
             b.Add(Noise(0.16f, 0.03f, 0.45f, Env(0.002f, 0.04f, 0, 0.02f), 800, 80));
@@ -305,7 +379,7 @@ std::vector<Recipe> Build() {
         },
         0.14f);
     add(
-        "sfx_laser", "robot lasers firing", 1.0f,
+        "sfx_lasers", "robot lasers firing", 1.0f,
         [](Buffer& b) {
             for (int i = 0; i < 4; ++i) {
                 b.Add(Tone(i * 0.2f, 0.15f, 1600, 500, 0.35f, Wave::Square,
@@ -345,7 +419,7 @@ std::vector<Recipe> Build() {
         },
         0.1f);
     add(
-        "sfx_coin", "coins credited", 0.35f,
+        "sfx_coins_credited", "coins credited", 0.35f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.06f, M(83), 0, 0.35f, Wave::Square, Env(0.002f, 0.06f, 0.5f, 0.02f)));
             b.Add(Tone(0.07f, 0.2f, M(88), 0, 0.35f, Wave::Square, Env(0.002f, 0.2f, 0.2f, 0.06f)));
@@ -353,7 +427,7 @@ std::vector<Recipe> Build() {
         },
         0.12f);
     add(
-        "sfx_orb", "orbs credited", 0.6f,
+        "sfx_orbs_credited", "orbs credited", 0.6f,
         [](Buffer& b) {
             b.Add(Bell(0, 0.3f, M(84), 0.35f, 3.0f, 1.5f, 0.4f));
             b.Add(Bell(0.08f, 0.35f, M(91), 0.3f, 3.0f, 1.5f, 0.45f));
