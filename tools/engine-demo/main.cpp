@@ -30,6 +30,7 @@ struct Options {
     std::string screenshotDir;
     int width = 540;
     int height = 1110;
+    bool requireWindow = false;
 };
 
 }  // namespace
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot-dir", o.screenshotDir, "folder for --demo screenshots");
     app.add_option("--width", o.width, "window width in pixels");
     app.add_option("--height", o.height, "window height in pixels");
+    app.add_flag("--require-window", o.requireWindow,
+                 "fail instead of falling back to headless (smoke tests)");
     CLI11_PARSE(app, argc, argv);
 
     if (o.demo) {
@@ -67,6 +70,10 @@ int main(int argc, char** argv) {
     displayConfig.height = o.height;
     displayConfig.title = "Engine demo";
     auto display = engine::Display::Create(displayConfig);
+    if (o.requireWindow && display->IsHeadless()) {
+        std::fprintf(stderr, "engine-demo: no window could be opened\n");
+        return 3;
+    }
     engine::AudioConfig audioConfig;
     if (display->IsHeadless())
         audioConfig.driver = "dummy";
