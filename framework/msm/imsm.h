@@ -4,10 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/handle.h"
+#include "engine/scene/routine.h"
 #include "framework/msm/any_object.h"
 #include "framework/msm/behavior_type.h"
 #include "framework/msm/read_only_data.h"
 #include "framework/util/message_hub.h"
+#include "framework/util/routine_runner.h"
 #include "framework/util/type_name.h"
 
 namespace Ombrel::Util::ModularStateMachine {
@@ -84,6 +87,13 @@ public:
     void RemoveFloatingBehavior() {
         RemoveFloatingBehavior(BehaviorType::Of<T>());
     }
+
+    // Routines run on the machine's routine host and end with it.
+    virtual engine::RoutineHandle StartRoutine(engine::Routine routine) = 0;
+    // Null-safe.
+    virtual void StopRoutine(engine::RoutineHandle& handle) = 0;
+    // The routine host, nullptr when there is none (or it is gone).
+    virtual Util::RoutineRunner* GetRoutineRunner() = 0;
 
 protected:
     virtual MessageHub& Messages() = 0;

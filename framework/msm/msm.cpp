@@ -22,7 +22,7 @@ struct MsmCore::StateChange {
     bool running = false;  // inside ContinueStateChange: a nested Resume only un-waits
 };
 
-MsmCore::MsmCore() {
+MsmCore::MsmCore(engine::Handle<Util::RoutineRunner> runner) : _routineRunner(runner) {
     RegisterState(EMPTY_STATE, "ExitState", std::make_shared<BehaviorList>());
 }
 
@@ -363,6 +363,15 @@ void MsmCore::ReportTypeMismatch(const std::string& id) {
     engine::Log::Error("Data " + id + " holds another type than the one asked for");
 }
 
+engine::RoutineHandle MsmCore::StartRoutine(engine::Routine routine) {
+    Util::RoutineRunner* host = _routineRunner.Get();
+    if (!host) {
+        engine::Log::Error("No routine host: the routine was not started");
+        return {};
+    }
+    return host->StartRoutine(std::move(routine));
+}
+
 void MsmCore::ExitMachine(int code) {
     if (OnExitMachine)
         OnExitMachine(code);
@@ -395,6 +404,11 @@ std::vector<StateBehaviorParent*> MsmCore::CurrentBehaviors() const {
     for (const auto& b : _currentBehaviors)
         out.push_back(b.get());
     return out;
+}
+
+const BehaviorList* MsmCore::StateBehaviors(int id) const {
+    auto found = _states.find(id);
+    return found == _states.end() ? nullptr : found->second->Behaviors.get();
 }
 
 void MsmCore::PrintStates() const {

@@ -32,7 +32,9 @@ public:
     static constexpr int MaxStateStackLength = 20;
     static constexpr int EMPTY_STATE = -1;
 
-    MsmCore();
+    // Behaviours start their routines on `runner`; without one (tests of pure logic)
+    // starting a routine is refused with an error.
+    explicit MsmCore(engine::Handle<Util::RoutineRunner> runner = {});
     ~MsmCore() override;
     MsmCore(const MsmCore&) = delete;
     MsmCore& operator=(const MsmCore&) = delete;
@@ -71,6 +73,11 @@ public:
     using IMSM::RemoveFloatingBehavior;
     void AddFloatingBehavior(BehaviorType type) override;
     void RemoveFloatingBehavior(BehaviorType type) override;
+    engine::RoutineHandle StartRoutine(engine::Routine routine) override;
+    void StopRoutine(engine::RoutineHandle& handle) override { handle.Stop(); }
+    Util::RoutineRunner* GetRoutineRunner() override { return _routineRunner.Get(); }
+    // A child machine made with its default constructor gets its parent's host here.
+    void SetRoutineRunner(engine::Handle<Util::RoutineRunner> runner) { _routineRunner = runner; }
 
     // ---- queries -------------------------------------------------------------------
     // The state being entered already reports here, also inside the Exit calls.
@@ -96,6 +103,10 @@ public:
     const std::deque<int>& StateHistory() const { return _stateStack; }
     bool ChangeInProgress() const { return _stateChange != nullptr; }
     void ClearPreviousStateHistory() { _stateStack.clear(); }
+    // Registered ids in registration order (the empty state first).
+    const std::vector<int>& RegisteredStates() const { return _stateOrder; }
+    // The behaviour list of a registered state, nullptr for an unknown id.
+    const BehaviorList* StateBehaviors(int id) const;
     // Writes every registered state with its behaviours at debug level.
     void PrintStates() const;
     // The debug name of a registered state, else the id in decimal.
@@ -139,6 +150,7 @@ private:
     int _currentStateId = EMPTY_STATE;
     int _previousStateId = EMPTY_STATE;
     std::deque<int> _stateStack;
+    engine::Handle<Util::RoutineRunner> _routineRunner;
     std::unique_ptr<StateChange> _stateChange;
     MessageHub _messageHandlers;
     // Behaviours dropped by a change or removal live until the next frame starts, so
@@ -157,6 +169,7 @@ template <StateEnum E>
 class Msm : public MsmCore {
 public:
     using StateId = E;
+    using MsmCore::MsmCore;
 
     // Registers a state named after the enumerator ("SPLASH").
     StateBuilder<E> NewState(E name) { return NewState(std::string(ToString(name)), name); }

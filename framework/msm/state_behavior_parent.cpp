@@ -6,8 +6,16 @@
 namespace Ombrel::Util::ModularStateMachine {
 
 StateBehaviorParent::~StateBehaviorParent() {
+    for (auto& routine : _croutines)
+        routine.Stop();
     for (auto& r : _managedResources)
         r->Destroy();
+}
+
+engine::RoutineHandle StateBehaviorParent::StartRoutine(engine::Routine routine) {
+    engine::RoutineHandle handle = stm->StartRoutine(std::move(routine));
+    _croutines.push_back(handle);
+    return handle;
 }
 
 void StateBehaviorParent::Set(const std::string& id, AnyObject obj) {
@@ -35,10 +43,12 @@ void StateBehaviorParent::CleanData() {
     auto data = std::move(_data);
     auto handlers = std::move(_handlers);
     auto added = std::move(_addedBehaviors);
+    auto routines = std::move(_croutines);
     auto managed = std::move(_managedResources);
     _data.clear();
     _handlers.clear();
     _addedBehaviors.clear();
+    _croutines.clear();
     _managedResources.clear();
 
     for (const auto& id : data)
@@ -47,6 +57,8 @@ void StateBehaviorParent::CleanData() {
         handler->Remove(*stm);
     for (const auto& type : added)
         stm->RemoveFloatingBehavior(type);
+    for (auto& routine : routines)
+        stm->StopRoutine(routine);
     for (auto& r : managed)
         r->Destroy();
 }

@@ -26,8 +26,8 @@ public:
     StateBehaviorParent() = default;
     StateBehaviorParent(const StateBehaviorParent&) = delete;
     StateBehaviorParent& operator=(const StateBehaviorParent&) = delete;
-    // Destroys what is still managed (a machine torn down without exiting its
-    // behaviours must not leave callbacks into freed behaviours behind).
+    // Stops its routines and destroys what is still managed (a machine torn down
+    // without exiting its behaviours must not leave callbacks into freed behaviours).
     virtual ~StateBehaviorParent();
 
     virtual void Enter() {}
@@ -119,6 +119,12 @@ public:
         stm->SendMessage<T>(param);
     }
 
+    // ---- routines ------------------------------------------------------------------
+    // Runs on the machine's routine host; stopped when this behaviour exits.
+    engine::RoutineHandle StartRoutine(engine::Routine routine);
+    // The record stays; stopping again at exit does nothing.
+    void StopRoutine(engine::RoutineHandle& handle) { stm->StopRoutine(handle); }
+
     // ---- managed resources ---------------------------------------------------------
     // Destroyed when this behaviour exits; managing the same resource twice keeps one.
     void Manage(std::shared_ptr<ManagedResource> r);
@@ -141,6 +147,7 @@ private:
     std::vector<std::string> _data;
     std::vector<std::unique_ptr<IMessageHandler>> _handlers;
     std::vector<BehaviorType> _addedBehaviors;
+    std::vector<engine::RoutineHandle> _croutines;
     std::vector<std::shared_ptr<ManagedResource>> _managedResources;
 };
 

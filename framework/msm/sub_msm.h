@@ -24,6 +24,8 @@ public:
 
     void Enter() override {
         _subMsm = std::make_unique<T>();
+        if (auto* runner = this->stm->GetRoutineRunner())
+            _subMsm->SetRoutineRunner(runner);
         _subMsm->RegisterExitCallback([this](int code) { ExitSubMachine(code); });
         _subMsm->PreInitializeData(this->stm->Data());
         _subMsm->GotoDefaultFirstState();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,13 @@ public:
     static constexpr std::string_view kErrorPrefix = "ERROR        ";
     static constexpr std::string_view kStartedLine = "Application started - awake";
 
+    enum class Level { Debug, Info, Verbose, Warning };
+
     // Tag of every error line.
     std::string AppName{kDefaultAppName};
+    // Sees the lines of the discarded levels (developer tools, tests); none by
+    // default, and nothing of them reaches the engine log either way.
+    std::function<void(Level, const std::string&)> discardedLines;
 
     // Writes the start line (plain, untagged). The services root calls it once before
     // its first frame.
@@ -25,13 +31,21 @@ public:
 
     // Accepted and discarded: development chatter never reaches the engine log.
     template <class... Args>
-    void Debug(std::string_view, const Args&...) const {}
+    void Debug(std::string_view format, const Args&... args) const {
+        Discard(Level::Debug, format, args...);
+    }
     template <class... Args>
-    void Info(std::string_view, const Args&...) const {}
+    void Info(std::string_view format, const Args&... args) const {
+        Discard(Level::Info, format, args...);
+    }
     template <class... Args>
-    void Verbose(std::string_view, const Args&...) const {}
+    void Verbose(std::string_view format, const Args&... args) const {
+        Discard(Level::Verbose, format, args...);
+    }
     template <class... Args>
-    void Warning(std::string_view, const Args&...) const {}
+    void Warning(std::string_view format, const Args&... args) const {
+        Discard(Level::Warning, format, args...);
+    }
 
     // "ERROR        " + the formatted message, as an error tagged with AppName.
     template <class... Args>
@@ -47,6 +61,12 @@ public:
     }
 
 private:
+    template <class... Args>
+    void Discard(Level level, std::string_view format, const Args&... args) const {
+        if (discardedLines) {
+            discardedLines(level, TextFormat::Format(format, args...));
+        }
+    }
     void WriteError(std::string_view message) const;
     void WriteException(const std::exception& exception) const;
 };

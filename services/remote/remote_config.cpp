@@ -144,6 +144,7 @@ RemoteConfigSubscription RemoteConfig::AddRecipient(IRemoteConfigSubscriber& rec
 }
 
 void RemoteConfig::Update(double realDeltaSeconds) {
+    _service->Update(realDeltaSeconds);
     if (!_fetching || IsRemoteAvailable()) {
         return;
     }

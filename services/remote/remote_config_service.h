@@ -32,6 +32,10 @@ public:
     virtual void FetchConfigs(const UserAttributes& user, const AppAttributes& app,
                               FetchCompleted onCompleted) = 0;
 
+    // Main-thread pump, called every frame with real seconds: a service delivers its
+    // fetch completion from here.
+    virtual void Update(double /*realDeltaSeconds*/) {}
+
     // Whether the configuration currently held has the key.
     virtual bool HasKey(std::string_view key) const = 0;
 

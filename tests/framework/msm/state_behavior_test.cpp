@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/scene/scene.h"
 #include "framework/msm/data_scope.h"
 #include "framework/msm/observer.h"
 #include "framework/msm/sub_msm.h"
@@ -262,6 +263,48 @@ TEST_F(StateBehaviorTest, ControlBehaviourChangesItsMachinesState) {
     m.ChangeState(S::A);
     m.Update();
     EXPECT_EQ(m.CurrentStateId(), static_cast<int>(S::B));
+}
+
+engine::Routine CountFrames(int* frames) {
+    while (true) {
+        ++*frames;
+        co_await engine::NextFrame();
+    }
+}
+
+TEST_F(StateBehaviorTest, RoutinesRunOnTheHostAndStopWhenTheBehaviourExits) {
+    engine::Scene scene;
+    auto& host = scene.CreateObject("Routines").AddComponent<RoutineRunner>();
+    TestMsm machine{engine::Handle<RoutineRunner>(&host)};
+    script().machine = &machine;
+    machine.NewState(S::A).Bh<BA>();
+    machine.NewState(S::B);
+    int frames = 0;
+    int stoppedEarly = 0;
+    script().onEnter["a"] = [&](StateBehaviorParent& b) {
+        b.StartRoutine(CountFrames(&frames));
+        auto h = b.StartRoutine(CountFrames(&stoppedEarly));
+        b.StopRoutine(h);
+    };
+    machine.ChangeState(S::A);
+    for (int i = 0; i < 3; ++i)
+        scene.AdvanceFrame(1.0 / 60.0);
+    const int whileRunning = frames;
+    EXPECT_GE(whileRunning, 3);
+    machine.ChangeState(S::B);
+    for (int i = 0; i < 3; ++i)
+        scene.AdvanceFrame(1.0 / 60.0);
+    EXPECT_EQ(frames, whileRunning);
+    EXPECT_EQ(stoppedEarly, 1);
+    EXPECT_EQ(machine.GetRoutineRunner(), &host);
+}
+
+TEST_F(StateBehaviorTest, WithoutAHostRoutinesAreRefused) {
+    int frames = 0;
+    engine::RoutineHandle h = m.StartRoutine(CountFrames(&frames));
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(frames, 0);
+    EXPECT_TRUE(log.Has("No routine host: the routine was not started"));
 }
 
 }  // namespace

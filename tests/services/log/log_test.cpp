@@ -2,6 +2,8 @@
 #include "services/log/log.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,22 @@ TEST(ServicesLog, InitializeWritesThePlainStartLine) {
     EXPECT_EQ(capture.Lines()[0].level, engine::LogLevel::Plain);
     EXPECT_EQ(capture.Lines()[0].tag, "");
     EXPECT_EQ(capture.Lines()[0].text, "Application started - awake");
+}
+
+}  // namespace
+}  // namespace Corvane::Runtime
+
+namespace Corvane::Runtime {
+namespace {
+
+TEST(ServicesLog, DiscardedLinesCanBeObservedWithoutReachingTheEngineLog) {
+    engine::LogCapture capture;
+    Log log;
+    std::vector<std::string> seen;
+    log.discardedLines = [&](Log::Level, const std::string& line) { seen.push_back(line); };
+    log.Debug("DeltaDNA: Tracking event: {0}", "match_end");
+    EXPECT_EQ(seen, (std::vector<std::string>{"DeltaDNA: Tracking event: match_end"}));
+    EXPECT_TRUE(capture.Lines().empty());
 }
 
 }  // namespace

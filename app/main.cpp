@@ -1,0 +1,163 @@
+// main.cpp -- bounce-bastion: creates the first scene with the game's entry and runs
+// its frames, in a window or headless (on a virtual clock) for tests and demos.
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/folders.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/display.h"
+#include "engine/platform/event_pump.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene.h"
+#include "framework/app/app_entry_point.h"
+#include "framework/app/launch_options.h"
+
+namespace {
+
+using Ombrel::Controllers::AppEntryPoint;
+using Ombrel::Controllers::LaunchOptions;
+
+constexpr const char* kApplicationName = "bounce-bastion";
+constexpr const char* kLogFileName = "bounce-bastion.log";
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+// A --demo run without --frames plays this many frames (three seconds).
+constexpr int kDemoFrames = 180;
+
+std::atomic<bool> gStopRequested{false};
+
+void RequestStop(int) {
+    gStopRequested = true;
+}
+
+std::filesystem::path ExecutableFolder(const char* argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        self = std::filesystem::absolute(argv0, error);
+    return self.parent_path();
+}
+
+// The device controls the entry asks for, over the display and the frame loop.
+class DesktopHost final : public Ombrel::Controllers::IAppHost {
+public:
+    DesktopHost(engine::Display& display, engine::FrameLoop& loop)
+        : _display(display), _loop(loop) {}
+    void SetScreenNeverSleeps() override { _display.SetScreenSaverEnabled(false); }
+    void SetTargetFrameRate(int framesPerSecond) override {
+        _loop.SetTargetFrameRate(framesPerSecond);
+    }
+
+private:
+    engine::Display& _display;
+    engine::FrameLoop& _loop;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    auto parsed = Ombrel::Controllers::ParseLaunchOptions(
+        args, ExecutableFolder(argv[0]) / Ombrel::Controllers::DEFAULT_SETTINGS_FILE_NAME);
+    if (parsed.exitCode) {
+        std::fprintf(*parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+        return *parsed.exitCode;
+    }
+    LaunchOptions options = parsed.options;
+    if (options.demo) {
+        options.headless = true;
+        if (!options.frames)
+            options.frames = kDemoFrames;
+    }
+
+    engine::Folders::SetApplicationName(kApplicationName);
+    if (options.dataDir)
+        engine::Folders::SetDataFolderOverride(*options.dataDir);
+    engine::Log::OpenFile(engine::Folders::DataFolder() / kLogFileName);
+    if (options.settingsFile)
+        engine::Log::Info("Settings read from " + options.settingsFile->string());
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+
+    SDL_SetMainReady();
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "bounce-bastion: SDL failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    int exitCode = 0;
+    {
+        engine::DisplayConfig displayConfig;
+        displayConfig.headless = options.headless;
+        auto display = engine::Display::Create(displayConfig);
+        engine::Input input;
+        engine::EventPump pump;
+
+        engine::Scene scene;
+        engine::RealClock realClock;
+        engine::VirtualClock virtualClock;
+        const bool virtualTime = display->IsHeadless();
+        engine::Clock& clock = virtualTime ? static_cast<engine::Clock&>(virtualClock) : realClock;
+        engine::FrameLoop loop(scene, clock);
+        DesktopHost host(*display, loop);
+
+        Ombrel::Controllers::AppEntryPointSetup setup;
+        setup.switches = options.switches;
+        setup.sdk = options.sdk;
+        setup.host = &host;
+        // The services root is started here once it exists.
+        AppEntryPoint& entry =
+            scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);
+
+        int frames = 0;
+        while (!gStopRequested && (!options.frames || frames < *options.frames)) {
+            input.BeginFrame();
+            bool quit = false;
+            for (engine::AppEvent e : pump.Pump(*display, input)) {
+                if (e == engine::AppEvent::Quit)
+                    quit = true;
+                if (e == engine::AppEvent::Pause)
+                    entry.OnApplicationPause(true);
+                if (e == engine::AppEvent::Resume)
+                    entry.OnApplicationPause(false);
+            }
+            if (quit)
+                break;
+            if (virtualTime) {
+                loop.StepFrame(kHeadlessFrameSeconds);
+            } else {
+                loop.RunFrame();
+            }
+            display->BeginFrame(engine::Color::Black());
+            display->GetRenderer().EndFrame();
+            display->Present();
+            ++frames;
+        }
+        entry.OnApplicationQuit();
+
+        const auto* machine = entry.Machine();
+        std::string history;
+        if (machine) {
+            for (int id : machine->StateHistory()) {
+                history += (history.empty() ? "" : ", ") + machine->StateName(id);
+            }
+        }
+        std::printf("bounce-bastion: ran %d frames; state %s; history [%s]\n", frames,
+                    machine ? machine->StateName(machine->CurrentStateId()).c_str() : "none",
+                    history.c_str());
+        if (options.demo || options.screenshotDir) {
+            std::printf("bounce-bastion: no screenshots yet: the game has no screens to show\n");
+        }
+    }
+    engine::Log::CloseFile();
+    SDL_Quit();
+    return exitCode;
+}

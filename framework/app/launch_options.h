@@ -1,0 +1,59 @@
+// launch_options.h -- what the game is started with: the entry's start-up switches
+// and SDK settings (from an optional settings file, then command-line flags), and
+// how the process runs (window or headless, how many frames, where data goes).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/app/sdk_layer.h"
+
+namespace Ombrel::Controllers {
+
+// Handed to the main machine as the start-up parameters.
+struct StartUpSwitches {
+    bool LocalModeOnly = false;
+    bool IgnoreRemoteConfig = false;
+    bool ClearSave = false;
+    bool UnlockWeapons = false;
+    // 0-based stage to start from; 0 keeps the saved progress.
+    int StartingLevel = 0;
+};
+
+struct LaunchOptions {
+    StartUpSwitches switches;
+    SdkSettings sdk;
+    bool headless = false;
+    // Frames to run before quitting; none runs until the window is closed.
+    std::optional<int> frames;
+    std::optional<std::filesystem::path> dataDir;
+    bool demo = false;
+    std::optional<std::filesystem::path> screenshotDir;
+    // The settings file that was read, if any.
+    std::optional<std::filesystem::path> settingsFile;
+};
+
+struct LaunchParse {
+    LaunchOptions options;
+    // Set when the process should stop at once (--help: 0, bad flags or file: 2).
+    std::optional<int> exitCode;
+    // What to print then (help text or the error).
+    std::string message;
+};
+
+// The settings file read when --settings is not given: beside the executable.
+inline constexpr const char* DEFAULT_SETTINGS_FILE_NAME = "bounce-bastion.json";
+
+// Flags override the settings file; a settings file named by --settings must exist,
+// the default one may be missing. `defaultSettingsFile` empty: none.
+LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
+                               const std::filesystem::path& defaultSettingsFile);
+
+// Reads the switches and SDK settings of a settings file into `options`. Returns the
+// error (file unreadable, not JSON, a key of the wrong type), empty on success; on
+// error `options` is unchanged.
+std::string ReadSettingsFile(const std::filesystem::path& file, LaunchOptions& options);
+
+}  // namespace Ombrel::Controllers

@@ -1,0 +1,20 @@
+// main_machine_msm.h -- the application's main state machine and its fixed table of
+// sixteen states.
+#pragma once
+
+#include "framework/app/main_machine_state.h"
+#include "framework/msm/msm.h"
+
+namespace Ombrel::Controllers::MainMachine {
+
+class MainMachineMsm : public Util::ModularStateMachine::Msm<MainMachineState> {
+public:
+    static constexpr std::string_view kQualifiedName =
+        "Ombrel.Controllers.MainMachine.MainMachineMsm";
+
+    // Registers every state (TESTING first, so it is the default first state) and
+    // logs state changes. Behaviours are fresh instances on every entry.
+    explicit MainMachineMsm(engine::Handle<Util::RoutineRunner> cr = {});
+};
+
+}  // namespace Ombrel::Controllers::MainMachine

@@ -1,0 +1,113 @@
+// Scene-bound utilities: singletons, Messager, routines.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "framework/util/messager.h"
+#include "framework/util/routine_runner.h"
+#include "framework/util/routine_util.h"
+#include "framework/util/scene_object_extensions.h"
+#include "framework/util/singleton.h"
+
+namespace Ombrel::Util {
+namespace {
+
+class Audio : public Singleton<Audio> {
+public:
+    static constexpr std::string_view kQualifiedName = "Ombrel.Test.Audio";
+};
+
+constexpr double kFrame = 1.0 / 60.0;
+
+TEST(Singleton, CreatesItsOwnObjectWhenNoneExists) {
+    engine::Scene scene;
+    engine::LogCapture log;
+    Audio* first = Audio::Instance(scene);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetObject().Name(), "(singleton) Audio");
+    EXPECT_TRUE(first->GetObject().SurvivesSceneChange());
+    EXPECT_EQ(Audio::Instance(scene), first);
+    EXPECT_EQ(scene.FindObjectsOfType<Audio>().size(), 1u);
+}
+
+TEST(Singleton, UsesTheOneAlreadyInTheScene) {
+    engine::Scene scene;
+    auto& placed = scene.CreateObject("Sound").AddComponent<Audio>();
+    engine::LogCapture log;
+    EXPECT_EQ(Audio::Instance(scene), &placed);
+    EXPECT_TRUE(log.Has("[Singleton] Using instance already created: Sound"));
+}
+
+TEST(Singleton, TwoInTheSceneIsAnErrorAndTheFirstIsKept) {
+    engine::Scene scene;
+    auto& first = scene.CreateObject("One").AddComponent<Audio>();
+    scene.CreateObject("Two").AddComponent<Audio>();
+    engine::LogCapture log;
+    EXPECT_EQ(Audio::Instance(scene), &first);
+    EXPECT_TRUE(
+        log.Has("[Singleton] Something went really wrong  - there should never be more than 1 "
+                "singleton! Reopening the scene might fix it."));
+}
+
+TEST(Singleton, AfterDestructionAnswersNoneForGood) {
+    engine::Scene scene;
+    Audio* audio = Audio::Instance(scene);
+    scene.DestroyImmediate(&audio->GetObject());
+    engine::LogCapture log;
+    EXPECT_EQ(Audio::Instance(scene), nullptr);
+    EXPECT_TRUE(
+        log.Has("[Singleton] Instance 'Ombrel.Test.Audio' already destroyed on application "
+                "quit. Won't create again - returning null."));
+    scene.CreateObject("Late").AddComponent<Audio>();
+    EXPECT_EQ(Audio::Instance(scene), nullptr);
+}
+
+struct Shot {
+    int id;
+};
+
+TEST(Messager, DeliversToEveryHandlerOfTheTypeInOrder) {
+    engine::Scene scene;
+    Messager* hub = Messager::Instance(scene);
+    ASSERT_NE(hub, nullptr);
+    std::vector<int> seen;
+    auto a = hub->AddMessageHandler<Shot>([&](const Shot& s) { seen.push_back(s.id); });
+    hub->AddMessageHandler<Shot>([&](const Shot& s) { seen.push_back(s.id * 10); });
+    hub->SendMessage(Shot{1});
+    hub->RemoveMessageHandler<Shot>(a);
+    hub->SendMessage(Shot{2});
+    EXPECT_EQ(seen, (std::vector<int>{1, 10, 20}));
+}
+
+TEST(RoutineUtil, CallAfterSecondsWaitsScaledGameTime) {
+    engine::Scene scene;
+    auto& runner = scene.CreateObject("Runner").AddComponent<RoutineRunner>();
+    int calls = 0;
+    runner.StartRoutine(RoutineUtil::CallAfterSeconds(0.2f, [&] { ++calls; }));
+    for (int i = 0; i < 6; ++i)
+        scene.AdvanceFrame(kFrame);  // 0.1 s
+    EXPECT_EQ(calls, 0);
+    scene.GetTime().SetTimeScale(0.0f);
+    for (int i = 0; i < 60; ++i)
+        scene.AdvanceFrame(kFrame);  // paused: game time stands
+    EXPECT_EQ(calls, 0);
+    scene.GetTime().SetTimeScale(1.0f);
+    for (int i = 0; i < 8; ++i)
+        scene.AdvanceFrame(kFrame);
+    EXPECT_EQ(calls, 1);
+    // No callback is fine too.
+    runner.StartRoutine(RoutineUtil::CallAfterSeconds(0.0f, {}));
+    scene.AdvanceFrame(kFrame);
+}
+
+TEST(SceneObjectExtensions, GetOrAddComponentAddsOnce) {
+    engine::Scene scene;
+    auto& object = scene.CreateObject("Thing");
+    auto& first = SceneObjectExtensions::GetOrAddComponent<RoutineRunner>(object);
+    auto& second = SceneObjectExtensions::GetOrAddComponent<RoutineRunner>(object);
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(object.GetComponents<RoutineRunner>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Ombrel::Util

@@ -1,0 +1,231 @@
+// designer_data_loader_test.cpp -- the shipped data loads; broken data stops with a message that
+// names the file and the field.
+#include "model/config/loader/designer_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "model/gameplay/rules.h"
+
+namespace Ombrel::Model {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kDataDir = BB_DATA_DIR;
+
+// A copy of the shipped data in a scratch folder, with one file changed.
+class BrokenData {
+public:
+    BrokenData()
+        : _dir(fs::temp_directory_path() /
+               ("bb_model_data_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                std::to_string(++_counter))) {
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        for (const auto& entry : fs::directory_iterator(kDataDir)) {
+            if (entry.path().extension() == ".json")
+                fs::copy_file(entry.path(), _dir / entry.path().filename());
+        }
+    }
+    ~BrokenData() { fs::remove_all(_dir); }
+
+    void Edit(const std::string& file, const std::function<void(json&)>& change) {
+        json doc;
+        {
+            std::ifstream in(_dir / file);
+            in >> doc;
+        }
+        change(doc);
+        std::ofstream(_dir / file) << doc.dump(2);
+    }
+    void Remove(const std::string& file) { fs::remove(_dir / file); }
+    void Write(const std::string& file, const std::string& text) {
+        std::ofstream(_dir / file) << text;
+    }
+
+    std::string LoadError() const {
+        try {
+            LoadDesignerData(_dir);
+        } catch (const DesignerDataError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    }
+
+private:
+    static inline int _counter = 0;
+    fs::path _dir;
+};
+
+TEST(DesignerData, ShippedDataLoadsAndHoldsWhatTheGameExpects) {
+    DesignerData data = LoadDesignerData(kDataDir);
+    GameConfig config = data.config;
+    config.Initialize();
+
+    EXPECT_GE(config.Guns.size(), 6u);
+    EXPECT_NO_THROW(config.GetGun("Submachine Gun"));
+    for (const char* name : {"Dash", "Kripp", "Trix"})
+        EXPECT_NO_THROW(config.GetCharacter(name));
+
+    // Every powerup action is used by some character.
+    std::set<std::string> actions;
+    for (const auto& c : config.Characters) {
+        actions.insert(c->powerup1.action->name);
+        actions.insert(c->powerup2.action->name);
+    }
+    EXPECT_EQ(actions.size(), 6u);
+
+    // One gun per bullet modifier, and a fan gun.
+    std::set<Gameplay::BulletModifierKind> kinds;
+    bool fan = false;
+    for (const auto& g : config.Guns) {
+        for (const auto& b : g->bullets) {
+            for (const auto& m : b.bulletTemplate->modifiers)
+                kinds.insert(m->Kind());
+            fan = fan || b.angleOffset != 0.0f;
+        }
+    }
+    EXPECT_EQ(kinds.size(), 5u);
+    EXPECT_TRUE(fan);
+
+    // The stage table covers stage 0 and beyond 60; every stage generates.
+    const auto& table = config.InGameSettings.SpawnPatterns;
+    ASSERT_FALSE(table.empty());
+    EXPECT_EQ(table.front().waveNumber, 0);
+    EXPECT_GE(table.back().waveNumber, 60);
+    for (int stage = 0; stage <= 60; ++stage) {
+        const auto& pattern = config.InGameSettings.FindSpawnPattern(stage);
+        EXPECT_EQ(pattern.GetEnemies(stage).size(), static_cast<std::size_t>(pattern.WaveCount()));
+    }
+    EXPECT_FALSE(config.ChallengesModeConfig.SpawnPattern->GetEnemies(1).empty());
+    EXPECT_GT(config.EndlessModeConfig.SpawnPattern->WaveCount(), 0);
+    EXPECT_EQ(config.Wall->GetHitPoints(0), 10);
+    EXPECT_FALSE(config.OrbPurchases.empty());
+    EXPECT_FALSE(config.InAppPurchases.empty());
+}
+
+struct BrokenCase {
+    const char* what;
+    std::function<void(BrokenData&)> breakIt;
+    std::string message;
+};
+
+TEST(DesignerData, BrokenDataNamesTheFileAndTheField) {
+    const BrokenCase cases[] = {
+        {"missing file", [](BrokenData& d) { d.Remove("guns.json"); },
+         "guns.json: cannot open the file"},
+        {"not JSON", [](BrokenData& d) { d.Write("wall.json", "{ \"wall\": "); },
+         "wall.json: (top level): not valid JSON"},
+        {"wrong type",
+         [](BrokenData& d) {
+             d.Edit("guns.json", [](json& j) { j["guns"][1]["firingSpeed"] = "fast"; });
+         },
+         "guns.json: guns[1].firingSpeed: expected a number, found a text"},
+        {"wrong type in a remote value",
+         [](BrokenData& d) {
+             d.Edit("enemies.json",
+                    [](json& j) { j["enemies"][0]["baseHealth"]["default"] = 2.5; });
+         },
+         "enemies.json: enemies[0].baseHealth.default: expected an integer, found a decimal "
+         "number"},
+        {"unknown reference",
+         [](BrokenData& d) {
+             d.Edit("guns.json",
+                    [](json& j) { j["guns"][2]["bullets"][0]["bulletTemplate"] = "laser"; });
+         },
+         "guns.json: guns[2].bullets[0].bulletTemplate: unknown bullet template \"laser\""},
+        {"unknown sound",
+         [](BrokenData& d) {
+             d.Edit("enemies.json", [](json& j) { j["enemies"][1]["deathSfx"] = "boom"; });
+         },
+         "enemies.json: enemies[1].deathSfx: unknown audio event \"boom\""},
+        {"unknown type",
+         [](BrokenData& d) {
+             d.Edit("powerups.json", [](json& j) { j["powerups"][0]["type"] = "NukePowerup"; });
+         },
+         "powerups.json: powerups[0].type: unknown type \"NukePowerup\""},
+        {"unknown field",
+         [](BrokenData& d) { d.Edit("wall.json", [](json& j) { j["wall"]["helthBase"] = 3; }); },
+         "wall.json: wall.helthBase: unknown field"},
+        {"repeated gun name",
+         [](BrokenData& d) {
+             d.Edit("guns.json", [](json& j) { j["guns"][3]["name"] = j["guns"][1]["name"]; });
+         },
+         "guns.json: guns[3].name: repeated gun name \"Shotgun\""},
+        {"repeated character name",
+         [](BrokenData& d) {
+             d.Edit("characters.json", [](json& j) { j["characters"][2]["name"] = "Dash"; });
+         },
+         "characters.json: characters[2].name: repeated character name \"Dash\""},
+        {"starter missing",
+         [](BrokenData& d) {
+             d.Edit("guns.json", [](json& j) { j["guns"][0]["name"] = "Pistol"; });
+         },
+         "guns.json: guns: the starter gun \"Submachine Gun\" is missing"},
+        {"empty spawn table",
+         [](BrokenData& d) {
+             d.Edit("game_config.json",
+                    [](json& j) { j["InGameSettings"]["SpawnPatterns"] = json::array(); });
+         },
+         "game_config.json: InGameSettings.SpawnPatterns: must hold at least one entry"},
+        {"unsorted spawn table",
+         [](BrokenData& d) {
+             d.Edit("game_config.json",
+                    [](json& j) { j["InGameSettings"]["SpawnPatterns"][2]["waveNumber"] = 1; });
+         },
+         "game_config.json: InGameSettings.SpawnPatterns[2].waveNumber: entries must be in "
+         "ascending waveNumber (1 after 1)"},
+        {"unknown pattern in the table",
+         [](BrokenData& d) {
+             d.Edit("game_config.json",
+                    [](json& j) { j["InGameSettings"]["SpawnPatterns"][0]["pattern"] = "nope"; });
+         },
+         "game_config.json: InGameSettings.SpawnPatterns[0].pattern: unknown spawn pattern "
+         "\"nope\""},
+        {"encounters with fewer than four waves",
+         [](BrokenData& d) {
+             d.Edit("spawn_patterns.json", [](json& j) {
+                 auto& p = j["patterns"][2];
+                 p["waves"] = json::array({"normal_light", "normal_light", "boss"});
+                 p["alternativeEnemyWaves"] = json::array();
+             });
+         },
+         "spawn_patterns.json: patterns[2].encounters: a pattern with encounters needs at least 4 "
+         "waves (it has 3)"},
+        {"fixed wave of five cells",
+         [](BrokenData& d) {
+             d.Edit("spawn_patterns.json", [](json& j) {
+                 for (auto& w : j["waves"]) {
+                     if (w["type"] == "FixedEnemyWave") {
+                         w["Enemies"].erase(0);
+                         break;
+                     }
+                 }
+             });
+         },
+         "a fixed wave has exactly 6 cells"},
+        {"missing required field",
+         [](BrokenData& d) {
+             d.Edit("game_config.json", [](json& j) { j.erase("StartingCoins"); });
+         },
+         "game_config.json: (top level): missing field \"StartingCoins\""},
+    };
+    for (const BrokenCase& c : cases) {
+        BrokenData data;
+        c.breakIt(data);
+        std::string error = data.LoadError();
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << "\n  got: " << error;
+    }
+}
+
+}  // namespace
+}  // namespace Ombrel::Model

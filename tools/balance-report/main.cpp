@@ -1,0 +1,119 @@
+// balance-report -- prints, for a range of stages, what the stage generator puts on the board
+// beside the attack power of a player who follows a typical upgrade path, so the difficulty
+// curve can be read (and diffed after a data change).
+//
+// The typical player: plays with the starter gun, wins every stage at the first try, collects
+// the base gold of every piece, and spends it all on the gun's power upgrade whenever it can
+// pay for one. Shots grow with the level rewards. Encounters are drawn with the tick counter
+// fixed to the stage number, so the report is the same on every run.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "model/config/loader/designer_data.h"
+#include "model/gameplay/grid_summary.h"
+#include "model/gameplay/tick_counter.h"
+#include "player_path.h"
+
+namespace {
+
+using namespace Ombrel::Model;
+using namespace Ombrel::Model::Gameplay;
+
+struct Options {
+    std::string dataDir = BB_DEFAULT_DATA_DIR;
+    int from = 0;
+    int to = 60;
+    bool csv = false;
+};
+
+void PrintHeader(bool csv) {
+    if (csv) {
+        std::printf(
+            "stage,pattern,waves,enemies,total_health,max_health,shields,bombs,bosses,encounters,"
+            "gold,"
+            "gun,power_level,shots,bullet_power,attack,coins_after,health_per_attack,hits_for_"
+            "toughest\n");
+        return;
+    }
+    std::printf("%5s  %-20s %5s %7s %9s %7s %7s %5s %6s %4s %6s | %5s %5s %6s %7s %8s %9s %8s\n",
+                "stage", "pattern", "waves", "enemies", "health", "max_hp", "shields", "bombs",
+                "bosses", "enc", "gold", "power", "shots", "bullet", "attack", "coins", "hp/attack",
+                "hits_max");
+}
+
+void PrintRow(bool csv, int stage, const std::string& pattern, const GridSummary& g, int encounters,
+              const balance::PlayerState& p) {
+    const double perAttack = p.attack > 0 ? static_cast<double>(g.totalHealth) / p.attack : 0.0;
+    const double hitsMax =
+        p.bulletPower > 0 ? static_cast<double>(g.maxHealth) / p.bulletPower : 0.0;
+    if (csv) {
+        std::printf("%d,%s,%d,%d,%lld,%d,%d,%d,%d,%d,%lld,%s,%d,%d,%d,%d,%d,%.2f,%.1f\n", stage,
+                    pattern.c_str(), g.waves, g.enemies, static_cast<long long>(g.totalHealth),
+                    g.maxHealth, g.shields, g.bombs, g.bosses, encounters,
+                    static_cast<long long>(g.gold), p.gunId.c_str(), p.powerLevel, p.shots,
+                    p.bulletPower, p.attack, p.coins, perAttack, hitsMax);
+        return;
+    }
+    std::printf(
+        "%5d  %-20s %5d %7d %9lld %7d %7d %5d %6d %4d %6lld | %5d %5d %6d %7d %8d %9.2f %8.1f\n",
+        stage, pattern.c_str(), g.waves, g.enemies, static_cast<long long>(g.totalHealth),
+        g.maxHealth, g.shields, g.bombs, g.bosses, encounters, static_cast<long long>(g.gold),
+        p.powerLevel, p.shots, p.bulletPower, p.attack, p.coins, perAttack, hitsMax);
+}
+
+int Run(const Options& options) {
+    DesignerData data = LoadDesignerData(options.dataDir);
+    GameConfig config = data.config;
+    config.Initialize();
+
+    balance::PlayerPath path(config);
+    PrintHeader(options.csv);
+    for (int stage = options.from; stage <= options.to; ++stage) {
+        const EnemySpawnPattern& pattern = config.InGameSettings.FindSpawnPattern(stage);
+        WaveGrid grid;
+        {
+            ScopedTickSource ticks([stage] { return stage; });
+            grid = pattern.GetEnemies(stage);
+        }
+        EnemySpawnPattern withoutEncounters = pattern;
+        withoutEncounters.encounters.clear();
+        const int encounters = CountDifferentCells(grid, withoutEncounters.GetEnemies(stage));
+        const GridSummary summary = Summarize(grid, stage);
+
+        path.EnterStage(stage);
+        PrintRow(options.csv, stage, pattern.name, summary, encounters, path.State());
+        path.WinStage(summary);
+    }
+    if (!options.csv) {
+        std::printf(
+            "\nhp/attack: the stage's total health over one volley's attack (every bullet hitting "
+            "once).\n"
+            "hits_max: bullet hits the toughest piece takes. Player: %s, all gold spent on its "
+            "power.\n",
+            path.State().gunId.c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App app{
+        "Bounce Bastion balance report: each stage's grid beside the player's attack power"};
+    app.add_option("--data", options.dataDir, "designer data folder")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--from", options.from, "first stage (0-based)")->check(CLI::NonNegativeNumber);
+    app.add_option("--to", options.to, "last stage (0-based)")->check(CLI::NonNegativeNumber);
+    app.add_flag("--csv", options.csv, "comma-separated output");
+    CLI11_PARSE(app, argc, argv);
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "balance-report: %s\n", e.what());
+        return 1;
+    }
+}
