@@ -15,10 +15,12 @@ constexpr int kPresentOrder = 1000;  // after everything else at the frame's end
 
 PlatformHost::PlatformHost(const PlatformConfig& config) : _images(config.assetsFolder) {
     SDL_SetMainReady();
-    if (SDL_WasInit(0) == 0) _ownsSdl = SDL_Init(0) == 0;
+    if (SDL_WasInit(0) == 0)
+        _ownsSdl = SDL_Init(0) == 0;
     _display = Display::Create(config.display);
     AudioConfig audio;
-    audio.driver = _display->IsHeadless() && config.audioDriver.empty() ? "dummy" : config.audioDriver;
+    audio.driver =
+        _display->IsHeadless() && config.audioDriver.empty() ? "dummy" : config.audioDriver;
     _audio = std::make_unique<AudioSystem>(audio);
 }
 
@@ -26,7 +28,8 @@ PlatformHost::~PlatformHost() {
     Detach();
     _audio.reset();
     _display.reset();
-    if (_ownsSdl) SDL_Quit();
+    if (_ownsSdl)
+        SDL_Quit();
 }
 
 void PlatformHost::Attach(Scene& scene) {
@@ -41,7 +44,8 @@ void PlatformHost::Attach(Scene& scene) {
 }
 
 void PlatformHost::Detach() {
-    if (_scene == nullptr) return;
+    if (_scene == nullptr)
+        return;
     _startHook.Reset();
     _endHook.Reset();
     RenderSystem::Of(*_scene).SetRenderer(nullptr);
@@ -53,11 +57,14 @@ void PlatformHost::FrameStart() {
     _input.BeginFrame();
     for (AppEvent e : _pump.Pump(*_display, _input)) {
         switch (e) {
-            case AppEvent::Quit: _quit = true; break;
+            case AppEvent::Quit:
+                _quit = true;
+                break;
             case AppEvent::Pause:
             case AppEvent::Resume:
                 _paused = e == AppEvent::Pause;
-                if (onPauseChanged) onPauseChanged(_paused);
+                if (onPauseChanged)
+                    onPauseChanged(_paused);
                 break;
         }
     }
@@ -65,7 +72,8 @@ void PlatformHost::FrameStart() {
 }
 
 void PlatformHost::FrameEnd() {
-    if (onFrameDrawn) onFrameDrawn();
+    if (onFrameDrawn)
+        onFrameDrawn();
     _display->GetRenderer().EndFrame();
     _display->Present();
 }

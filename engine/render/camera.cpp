@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Vector2 Camera::ScreenSize() const { return RenderSystem::Of(GetScene()).ScreenSize(); }
+Vector2 Camera::ScreenSize() const {
+    return RenderSystem::Of(GetScene()).ScreenSize();
+}
 
 float Camera::PixelsPerUnit() const {
     float size = orthographicSize > kEpsilon ? orthographicSize : kEpsilon;
@@ -24,7 +26,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector2 screen, float distance) const {
     Vector2 size = ScreenSize();
     Vector3 c = GetTransform().Position();
     float ppu = PixelsPerUnit();
-    if (ppu <= 0.0f) return c;
+    if (ppu <= 0.0f)
+        return c;
     return {c.x + (screen.x - size.x * 0.5f) / ppu, c.y + (screen.y - size.y * 0.5f) / ppu,
             c.z + distance};
 }
@@ -41,8 +44,10 @@ Rect Camera::WorldBounds() const {
 Camera* Camera::Main(const Scene& scene) {
     Camera* best = nullptr;
     for (Camera* c : scene.FindObjectsOfType<Camera>()) {
-        if (c->isMain) return c;
-        if (best == nullptr || c->depth < best->depth) best = c;
+        if (c->isMain)
+            return c;
+        if (best == nullptr || c->depth < best->depth)
+            best = c;
     }
     return best;
 }

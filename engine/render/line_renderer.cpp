@@ -7,13 +7,16 @@
 namespace engine {
 
 void LineRenderer::SetPosition(int index, Vector3 point) {
-    if (index < 0) return;
-    if (static_cast<std::size_t>(index) >= positions.size()) positions.resize(index + 1);
+    if (index < 0)
+        return;
+    if (static_cast<std::size_t>(index) >= positions.size())
+        positions.resize(index + 1);
     positions[static_cast<std::size_t>(index)] = point;
 }
 
 void LineRenderer::Draw(const DrawContext& context) {
-    if (positions.size() < 2) return;
+    if (positions.size() < 2)
+        return;
     const Transform& t = GetTransform();
     std::vector<Vector2> points;
     points.reserve(positions.size());
@@ -42,20 +45,23 @@ void LineRenderer::Draw(const DrawContext& context) {
             const Vertex& b0 = mesh.vertices[i + 2];
             const Vertex& b1 = mesh.vertices[i + 3];
             float u0 = a0.uv.x, u1 = b0.uv.x;
-            if (u1 <= u0) continue;
+            if (u1 <= u0)
+                continue;
             for (float start = std::floor(u0); start < u1; start += 1.0f) {
                 float s = std::max(u0, start), e = std::min(u1, start + 1.0f);
                 float ts = (s - u0) / (u1 - u0), te = (e - u0) / (u1 - u0);
                 auto lerp = [](const Vertex& p, const Vertex& q, float k, float u, float v) {
                     return Vertex{Vector2::Lerp(p.position, q.position, k),
-                                  Color::Lerp(p.color, q.color, k), {u, v}};
+                                  Color::Lerp(p.color, q.color, k),
+                                  {u, v}};
                 };
                 int base = static_cast<int>(tiled.vertices.size());
                 tiled.vertices.push_back(lerp(a0, b0, ts, s - start, 0));
                 tiled.vertices.push_back(lerp(a1, b1, ts, s - start, 1));
                 tiled.vertices.push_back(lerp(a0, b0, te, e - start, 0));
                 tiled.vertices.push_back(lerp(a1, b1, te, e - start, 1));
-                for (int k : {0, 1, 2, 1, 3, 2}) tiled.indices.push_back(base + k);
+                for (int k : {0, 1, 2, 1, 3, 2})
+                    tiled.indices.push_back(base + k);
             }
         }
         context.renderer.DrawMesh(tiled, texture->image.get(), Blend());

@@ -15,7 +15,8 @@ RenderSystem::RenderSystem(Scene& scene) : _scene(scene) {
 }
 
 Vector2 RenderSystem::ScreenSize() const {
-    if (_renderer != nullptr) return _renderer->ViewportSize();
+    if (_renderer != nullptr)
+        return _renderer->ViewportSize();
     return _screenSize;
 }
 
@@ -25,10 +26,13 @@ void RenderSystem::AddOverlay(CameraOverlay* overlay) {
     }
 }
 
-void RenderSystem::RemoveOverlay(CameraOverlay* overlay) { std::erase(_overlays, overlay); }
+void RenderSystem::RemoveOverlay(CameraOverlay* overlay) {
+    std::erase(_overlays, overlay);
+}
 
 void RenderSystem::Render() {
-    if (_renderer == nullptr) return;
+    if (_renderer == nullptr)
+        return;
     Vector2 screen = ScreenSize();
     std::vector<Camera*> cameras = _scene.FindObjectsOfType<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -41,28 +45,35 @@ void RenderSystem::Render() {
     std::vector<Renderable*> all = _scene.FindObjectsOfType<Renderable>();
     for (Camera* camera : cameras) {
         if (camera->clear == CameraClear::SolidColor) {
-            _renderer->FillRect({0, 0, screen.x, screen.y}, camera->backgroundColor.WithAlpha(1.0f));
+            _renderer->FillRect({0, 0, screen.x, screen.y},
+                                camera->backgroundColor.WithAlpha(1.0f));
         }
         Vector3 cp = camera->GetTransform().Position();
         DrawContext context{*_renderer, *camera, screen, camera->PixelsPerUnit(), {cp.x, cp.y}};
         _drawList.clear();
         for (Renderable* r : all) {
-            if (!r->visible) continue;
-            if ((camera->cullingMask & (1u << r->GetObject().Layer())) == 0) continue;
+            if (!r->visible)
+                continue;
+            if ((camera->cullingMask & (1u << r->GetObject().Layer())) == 0)
+                continue;
             _drawList.push_back(r);
         }
         // Farther (greater z) first within a sorting order; stable keeps creation order.
         std::stable_sort(_drawList.begin(), _drawList.end(), [](Renderable* a, Renderable* b) {
-            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            if (a->sortingOrder != b->sortingOrder)
+                return a->sortingOrder < b->sortingOrder;
             return a->GetTransform().Position().z > b->GetTransform().Position().z;
         });
-        for (Renderable* r : _drawList) r->Draw(context);
+        for (Renderable* r : _drawList)
+            r->Draw(context);
         for (CameraOverlay* o : overlays) {
-            if (o->OverlayCamera() == camera) o->DrawOverlay(*_renderer, screen);
+            if (o->OverlayCamera() == camera)
+                o->DrawOverlay(*_renderer, screen);
         }
     }
     for (CameraOverlay* o : overlays) {
-        if (o->OverlayCamera() == nullptr) o->DrawOverlay(*_renderer, screen);
+        if (o->OverlayCamera() == nullptr)
+            o->DrawOverlay(*_renderer, screen);
     }
 }
 

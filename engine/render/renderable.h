@@ -30,7 +30,7 @@ struct DrawContext {
 class Renderable : public Component {
 public:
     int sortingOrder = 0;
-    bool visible = true;  // hidden renderers stay enabled (components run) but draw nothing
+    bool visible = true;   // hidden renderers stay enabled (components run) but draw nothing
     MaterialPtr material;  // optional shared tint and blend
 
     virtual void Draw(const DrawContext& context) = 0;

@@ -7,14 +7,16 @@
 namespace engine {
 
 Vector2 SpriteRenderer::WorldSize() const {
-    if (!sprite) return {};
+    if (!sprite)
+        return {};
     Vector3 scale = GetTransform().LossyScale();
     Vector2 size = sprite->WorldSize();
     return {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
 }
 
 void SpriteRenderer::Draw(const DrawContext& context) {
-    if (!sprite) return;
+    if (!sprite)
+        return;
     const Transform& t = GetTransform();
     Vector3 scale = t.LossyScale();
     SpriteDraw draw;
@@ -28,7 +30,8 @@ void SpriteRenderer::Draw(const DrawContext& context) {
     draw.flipX = flipX != (scale.x < 0.0f);
     draw.flipY = flipY != (scale.y < 0.0f);
     draw.blend = Blend();
-    if (size.x < 0.5f && size.y < 0.5f) return;  // under a pixel
+    if (size.x < 0.5f && size.y < 0.5f)
+        return;  // under a pixel
     context.renderer.DrawSprite(draw);
 }
 

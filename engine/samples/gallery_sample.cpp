@@ -62,7 +62,8 @@ public:
     Handle<ui::ScrollRect> scroll;
     void Update() override {
         ui::ScrollRect* s = scroll.Get();
-        if (s == nullptr || s->IsDragging()) return;
+        if (s == nullptr || s->IsDragging())
+            return;
         float t = GetTime().ScaledTime();
         s->SetVerticalNormalizedPosition(0.5f - 0.5f * std::cos(t * 0.6f));
     }
@@ -124,7 +125,8 @@ void BuildWorld(Scene& scene, SampleContext& c) {
 
     // Bullets: a body and an additive glow sharing two materials.
     MaterialPtr body = MakeMaterial("BulletBody", kYellow);
-    MaterialPtr glow = MakeMaterial("BulletGlow", Color(1.0f, 0.6f, 0.2f, 0.8f), BlendMode::Additive);
+    MaterialPtr glow =
+        MakeMaterial("BulletGlow", Color(1.0f, 0.6f, 0.2f, 0.8f), BlendMode::Additive);
     SpritePtr ball = c.images.GetSprite("engine-samples/ball.svg", 64, 64, 100.0f);
     SpritePtr glowSprite = c.images.GetSprite("engine-samples/glow.svg", 128, 128, 64.0f);
     for (int i = 0; i < 5; ++i) {
@@ -144,7 +146,8 @@ void BuildWorld(Scene& scene, SampleContext& c) {
 
     SceneObject& zig = scene.CreateObject("Zigzag");
     auto& line = zig.AddComponent<LineRenderer>();
-    for (int i = 0; i <= 8; ++i) line.positions.push_back({-6.0f + i * 1.5f, i % 2 ? 5.6f : 6.6f, 0});
+    for (int i = 0; i <= 8; ++i)
+        line.positions.push_back({-6.0f + i * 1.5f, i % 2 ? 5.6f : 6.6f, 0});
     line.startWidth = 0.28f;
     line.endWidth = 0.06f;
     line.startColor = Color::FromBytes(255, 120, 80);
@@ -245,8 +248,8 @@ void BuildUi(Scene& scene, SampleContext& c) {
         iconImage.color = tints[i % 4];
         SceneObject& label = UiObject(scene, "Label", row.GetTransform(), {0, 1}, {}, {900, 100});
         AddText(label,
-                "Row " + std::to_string(i + 1) + " <color=#85d139ff>+" + std::to_string((i + 1) * 25) +
-                    "</color>",
+                "Row " + std::to_string(i + 1) + " <color=#85d139ff>+" +
+                    std::to_string((i + 1) * 25) + "</color>",
                 54, Color::White(), ui::TextAnchor::MiddleLeft);
     }
     canvasObject.AddComponent<AutoScroll>().scroll = scroll;
@@ -255,7 +258,8 @@ void BuildUi(Scene& scene, SampleContext& c) {
     SpritePtr buttonSprite = c.images.GetSprite("engine-samples/button.svg", 400, 120);
     const char* names[] = {"Play", "Upgrade"};
     for (int i = 0; i < 2; ++i) {
-        SceneObject& b = UiObject(scene, names[i], root, top, {-300.0f + i * 600.0f, -2520}, {500, 150});
+        SceneObject& b =
+            UiObject(scene, names[i], root, top, {-300.0f + i * 600.0f, -2520}, {500, 150});
         auto& image = b.AddComponent<ui::Image>();
         image.sprite = buttonSprite;
         image.color = i == 0 ? kGreen : kYellow;
@@ -292,7 +296,8 @@ void BuildUi(Scene& scene, SampleContext& c) {
     // A text field with its placeholder.
     SceneObject& field = UiObject(scene, "Name", root, top, {0, -2870}, {900, 100});
     field.AddComponent<ui::Image>().color = Color(1, 1, 1, 0.9f);
-    SceneObject& placeholder = UiObject(scene, "Placeholder", field.GetTransform(), {0.5f, 0.5f}, {}, {-40, 0});
+    SceneObject& placeholder =
+        UiObject(scene, "Placeholder", field.GetTransform(), {0.5f, 0.5f}, {}, {-40, 0});
     placeholder.GetComponent<ui::RectTransform>()->anchorMin = {0, 0};
     placeholder.GetComponent<ui::RectTransform>()->anchorMax = {1, 1};
     auto& hint = AddText(placeholder, "Type your name", 48, Color(0.4f, 0.4f, 0.5f, 1),

@@ -24,7 +24,8 @@ bool BuildSample(const std::string& name, Scene& scene, SampleContext& context) 
 }
 
 std::filesystem::path AssetsFolder() {
-    if (const char* env = std::getenv("BB_ASSETS_DIR"); env != nullptr && *env != '\0') return env;
+    if (const char* env = std::getenv("BB_ASSETS_DIR"); env != nullptr && *env != '\0')
+        return env;
     return BB_ASSETS_DIR;
 }
 

@@ -22,9 +22,11 @@ engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
 void WalkNode(SceneObject& object, UiNodeState state,
               const std::function<void(SceneObject&, const UiNodeState&)>& enter,
               const std::function<void(SceneObject&, const UiNodeState&)>& leave) {
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.ActiveInHierarchy())
+        return;
     for (CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-        if (!g->IsEnabled()) continue;
+        if (!g->IsEnabled())
+            continue;
         if (g->ignoreParentGroups) {
             state.alpha = g->alpha;
             state.interactable = g->interactable;
@@ -43,17 +45,22 @@ void WalkNode(SceneObject& object, UiNodeState state,
             inner.clipped = true;
         }
     }
-    if (enter) enter(object, inner);
+    if (enter)
+        enter(object, inner);
     Transform& t = object.GetTransform();
-    for (int i = 0; i < t.ChildCount(); ++i) WalkNode(t.GetChild(i)->GetObject(), inner, enter, leave);
-    if (leave) leave(object, inner);
+    for (int i = 0; i < t.ChildCount(); ++i)
+        WalkNode(t.GetChild(i)->GetObject(), inner, enter, leave);
+    if (leave)
+        leave(object, inner);
 }
 
 }  // namespace
 
 float CanvasScaler::ScaleFor(Vector2 screen) const {
-    if (mode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) {
+    if (mode == CanvasScaleMode::ConstantPixelSize)
+        return scaleFactor > 0 ? scaleFactor : 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 ||
+        screen.y <= 0) {
         return 1.0f;
     }
     float w = std::log2(screen.x / referenceResolution.x);
@@ -61,16 +68,20 @@ float CanvasScaler::ScaleFor(Vector2 screen) const {
     return std::exp2(mathf::LerpUnclamped(w, h, mathf::Clamp01(matchWidthOrHeight)));
 }
 
-void Canvas::Awake() { GetObject().GetOrAddComponent<RectTransform>(); }
+void Canvas::Awake() {
+    GetObject().GetOrAddComponent<RectTransform>();
+}
 
 void Canvas::OnEnable() {
-    if (!IsRootCanvas()) return;
+    if (!IsRootCanvas())
+        return;
     RenderSystem::Of(GetScene()).AddOverlay(this);
     _registered = true;
 }
 
 void Canvas::OnDisable() {
-    if (!_registered) return;
+    if (!_registered)
+        return;
     RenderSystem::Of(GetScene()).RemoveOverlay(this);
     _registered = false;
 }
@@ -80,7 +91,9 @@ bool Canvas::IsRootCanvas() const {
     return parent == nullptr || parent->GetObject().GetComponentInParent<Canvas>() == nullptr;
 }
 
-Vector2 Canvas::ScreenSize() const { return RenderSystem::Of(GetScene()).ScreenSize(); }
+Vector2 Canvas::ScreenSize() const {
+    return RenderSystem::Of(GetScene()).ScreenSize();
+}
 
 float Canvas::ScaleFactor() const {
     auto* scaler = GetObject().GetComponent<CanvasScaler>();
@@ -114,17 +127,21 @@ void Canvas::DrawOverlay(Renderer& renderer, Vector2 screenSize) {
         [&](SceneObject& o, const UiNodeState& s) {
             bool clips = o.GetComponent<RectMask>() != nullptr && s.clipped;
             if (clips) {
-                renderer.PushClip({s.clip.x, screenSize.y - s.clip.YMax(), s.clip.width, s.clip.height});
+                renderer.PushClip(
+                    {s.clip.x, screenSize.y - s.clip.YMax(), s.clip.width, s.clip.height});
             }
             pushed.push_back(clips);
-            if (s.alpha <= 0.0f) return;
+            if (s.alpha <= 0.0f)
+                return;
             UiDrawContext context{renderer, screenSize, s.alpha};
             for (Graphic* g : o.GetComponents<Graphic>()) {
-                if (g->IsEnabled()) g->DrawGraphic(context);
+                if (g->IsEnabled())
+                    g->DrawGraphic(context);
             }
         },
         [&](SceneObject&, const UiNodeState&) {
-            if (pushed.back()) renderer.PopClip();
+            if (pushed.back())
+                renderer.PopClip();
             pushed.pop_back();
         });
 }

@@ -7,9 +7,9 @@ namespace engine::ui {
 
 class CanvasGroup final : public Component {
 public:
-    float alpha = 1.0f;           // multiplies every element below
-    bool interactable = true;     // false: selectables below ignore input
-    bool blocksRaycasts = true;   // false: elements below are invisible to the pointer
+    float alpha = 1.0f;          // multiplies every element below
+    bool interactable = true;    // false: selectables below ignore input
+    bool blocksRaycasts = true;  // false: elements below are invisible to the pointer
     bool ignoreParentGroups = false;
 };
 

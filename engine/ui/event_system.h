@@ -11,9 +11,9 @@
 namespace engine::ui {
 
 struct PointerEventData {
-    Vector2 position;       // screen point now
-    Vector2 delta;          // since the last event
-    Vector2 pressPosition;  // where the press started
+    Vector2 position;                     // screen point now
+    Vector2 delta;                        // since the last event
+    Vector2 pressPosition;                // where the press started
     Handle<SceneObject> pointerPress;     // object that took the press
     Handle<SceneObject> rawPointerPress;  // object hit by the press
     Handle<SceneObject> pointerDrag;      // object receiving the drag
@@ -67,7 +67,8 @@ SceneObject* FindHandlerObject(SceneObject* start) {
         if (o->ActiveInHierarchy()) {
             for (int i = 0; i < o->ComponentCount(); ++i) {
                 Component* c = o->GetComponentAt(i);
-                if (!c->IsDestroying() && c->IsActiveAndEnabled() && dynamic_cast<H*>(c) != nullptr) {
+                if (!c->IsDestroying() && c->IsActiveAndEnabled() &&
+                    dynamic_cast<H*>(c) != nullptr) {
                     return o;
                 }
             }
@@ -83,11 +84,14 @@ SceneObject* FindHandlerObject(SceneObject* start) {
 template <class H, class Fn>
 SceneObject* ExecuteHierarchy(SceneObject* start, Fn&& fn) {
     SceneObject* target = FindHandlerObject<H>(start);
-    if (target == nullptr) return nullptr;
+    if (target == nullptr)
+        return nullptr;
     for (int i = 0; i < target->ComponentCount(); ++i) {
         Component* c = target->GetComponentAt(i);
-        if (c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<H*>(c)) fn(*h);
+        if (c->IsDestroying() || !c->IsActiveAndEnabled())
+            continue;
+        if (auto* h = dynamic_cast<H*>(c))
+            fn(*h);
     }
     return target;
 }

@@ -5,9 +5,13 @@
 
 namespace engine::ui {
 
-void Graphic::Awake() { GetObject().GetOrAddComponent<RectTransform>(); }
+void Graphic::Awake() {
+    GetObject().GetOrAddComponent<RectTransform>();
+}
 
-RectTransform& Graphic::Rect() const { return GetObject().GetOrAddComponent<RectTransform>(); }
+RectTransform& Graphic::Rect() const {
+    return GetObject().GetOrAddComponent<RectTransform>();
+}
 
 Color Graphic::DrawColor(float groupAlpha) const {
     Color c = color * _tint;

@@ -15,10 +15,14 @@ engine::Rect UvRect(const Sprite& sprite) {
 
 float RadialOriginDegrees(FillOrigin origin) {
     switch (origin) {
-        case FillOrigin::Top: return 0.0f;
-        case FillOrigin::Right: return 90.0f;
-        case FillOrigin::Bottom: return 180.0f;
-        case FillOrigin::Left: return 270.0f;
+        case FillOrigin::Top:
+            return 0.0f;
+        case FillOrigin::Right:
+            return 90.0f;
+        case FillOrigin::Bottom:
+            return 180.0f;
+        case FillOrigin::Left:
+            return 270.0f;
     }
     return 0.0f;
 }
@@ -27,7 +31,8 @@ float RadialOriginDegrees(FillOrigin origin) {
 
 void Image::DrawGraphic(const UiDrawContext& ctx) {
     Color c = DrawColor(ctx.alpha);
-    if (c.a <= 0.0f) return;
+    if (c.a <= 0.0f)
+        return;
     RectTransform& rt = Rect();
     engine::Rect local = rt.LocalRect();
     if (preserveAspect && sprite) {
@@ -70,14 +75,16 @@ void Image::DrawGraphic(const UiDrawContext& ctx) {
         engine::Rect part{fromRight ? down.XMax() - w : down.x, down.y, w, down.height};
         engine::Rect partUv{fromRight ? uv.XMax() - uv.width * amount : uv.x, uv.y,
                             uv.width * amount, uv.height};
-        if (amount > 0.0f) geometry::AppendQuad(mesh, part, partUv, c);
+        if (amount > 0.0f)
+            geometry::AppendQuad(mesh, part, partUv, c);
     } else {
         bool fromTop = fillOrigin == FillOrigin::Top;
         float h = down.height * amount;
         engine::Rect part{down.x, fromTop ? down.y : down.YMax() - h, down.width, h};
         engine::Rect partUv{uv.x, fromTop ? uv.y : uv.YMax() - uv.height * amount, uv.width,
                             uv.height * amount};
-        if (amount > 0.0f) geometry::AppendQuad(mesh, part, partUv, c);
+        if (amount > 0.0f)
+            geometry::AppendQuad(mesh, part, partUv, c);
     }
     for (Vertex& v : mesh.vertices) {
         v.position = ctx.ToPixels(m.Apply({v.position.x, -v.position.y}));

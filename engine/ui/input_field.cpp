@@ -12,7 +12,8 @@ void PopCharacter(std::string& utf8) {
     while (!utf8.empty()) {
         unsigned char c = static_cast<unsigned char>(utf8.back());
         utf8.pop_back();
-        if ((c & 0xC0) != 0x80) return;  // removed a whole sequence
+        if ((c & 0xC0) != 0x80)
+            return;  // removed a whole sequence
     }
 }
 
@@ -24,19 +25,22 @@ void InputField::SetText(std::string text) {
         std::size_t count = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(text[i]);
-            if ((c & 0xC0) != 0x80 && ++count > static_cast<std::size_t>(characterLimit)) break;
+            if ((c & 0xC0) != 0x80 && ++count > static_cast<std::size_t>(characterLimit))
+                break;
             limited += text[i];
         }
         text = std::move(limited);
     }
-    if (text == _text) return;
+    if (text == _text)
+        return;
     _text = std::move(text);
     Refresh();
     onValueChanged.Invoke(_text);
 }
 
 void InputField::OnPointerClick(PointerEventData& data) {
-    if (data.button == 0 && IsInteractable()) ActivateInputField();
+    if (data.button == 0 && IsInteractable())
+        ActivateInputField();
 }
 
 void InputField::ActivateInputField() {
@@ -45,35 +49,44 @@ void InputField::ActivateInputField() {
 }
 
 void InputField::DeactivateInputField() {
-    if (!_focused) return;
+    if (!_focused)
+        return;
     _focused = false;
     UiSystem& ui = UiSystem::Of(GetScene());
-    if (ui.Selected() == &GetObject()) ui.SetSelected(nullptr);
+    if (ui.Selected() == &GetObject())
+        ui.SetSelected(nullptr);
     onEndEdit.Invoke(_text);
 }
 
 void InputField::Update() {
     Selectable::Update();
-    if (!_focused) return;
+    if (!_focused)
+        return;
     UiSystem& ui = UiSystem::Of(GetScene());
     if (ui.Selected() != &GetObject() || !IsInteractable()) {
         DeactivateInputField();
         return;
     }
     const Input* input = ui.GetInput();
-    if (input == nullptr) return;
+    if (input == nullptr)
+        return;
     std::string edited = _text;
     for (char c : input->TypedText()) {
-        if (static_cast<unsigned char>(c) >= 0x20 || (c & 0x80) != 0) edited += c;
+        if (static_cast<unsigned char>(c) >= 0x20 || (c & 0x80) != 0)
+            edited += c;
     }
-    if (input->KeyWentDown(Key::Backspace)) PopCharacter(edited);
+    if (input->KeyWentDown(Key::Backspace))
+        PopCharacter(edited);
     SetText(edited);  // trimmed to the limit inside
-    if (input->KeyWentDown(Key::Return) || input->KeyWentDown(Key::Escape)) DeactivateInputField();
+    if (input->KeyWentDown(Key::Return) || input->KeyWentDown(Key::Escape))
+        DeactivateInputField();
 }
 
 void InputField::Refresh() {
-    if (Text* t = textComponent.Get()) t->SetText(_text);
-    if (Graphic* p = placeholder.Get()) p->SetEnabled(_text.empty());
+    if (Text* t = textComponent.Get())
+        t->SetText(_text);
+    if (Graphic* p = placeholder.Get())
+        p->SetEnabled(_text.empty());
 }
 
 }  // namespace engine::ui

@@ -11,8 +11,10 @@ namespace {
 Vector2 PreferredOf(const RectTransform& child) {
     Vector2 size = child.Size();
     if (auto* e = child.GetObject().GetComponent<LayoutElement>()) {
-        if (e->preferredWidth >= 0) size.x = e->preferredWidth;
-        if (e->preferredHeight >= 0) size.y = e->preferredHeight;
+        if (e->preferredWidth >= 0)
+            size.x = e->preferredWidth;
+        if (e->preferredHeight >= 0)
+            size.y = e->preferredHeight;
     }
     return size;
 }
@@ -45,10 +47,13 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
     const Transform& t = GetTransform();
     for (int i = 0; i < t.ChildCount(); ++i) {
         SceneObject& o = t.GetChild(i)->GetObject();
-        if (!o.ActiveSelf()) continue;
+        if (!o.ActiveSelf())
+            continue;
         auto* rt = o.GetComponent<RectTransform>();
-        if (rt == nullptr) continue;
-        if (auto* e = o.GetComponent<LayoutElement>(); e != nullptr && e->ignoreLayout) continue;
+        if (rt == nullptr)
+            continue;
+        if (auto* e = o.GetComponent<LayoutElement>(); e != nullptr && e->ignoreLayout)
+            continue;
         out.push_back(rt);
     }
     return out;
@@ -62,16 +67,21 @@ Vector2 LinearLayoutGroup::PreferredSize() const {
         along += _vertical ? p.y : p.x;
         across = std::max(across, _vertical ? p.x : p.y);
     }
-    if (children.size() > 1) along += spacing * static_cast<float>(children.size() - 1);
-    return _vertical ? Vector2{across + padding.left + padding.right, along + padding.top + padding.bottom}
-                     : Vector2{along + padding.left + padding.right, across + padding.top + padding.bottom};
+    if (children.size() > 1)
+        along += spacing * static_cast<float>(children.size() - 1);
+    return _vertical ? Vector2{across + padding.left + padding.right,
+                               along + padding.top + padding.bottom}
+                     : Vector2{along + padding.left + padding.right,
+                               across + padding.top + padding.bottom};
 }
 
 void LinearLayoutGroup::Layout() {
     auto* self = GetObject().GetComponent<RectTransform>();
-    if (self == nullptr) return;
+    if (self == nullptr)
+        return;
     auto children = Children();
-    if (reverseArrangement) std::reverse(children.begin(), children.end());
+    if (reverseArrangement)
+        std::reverse(children.begin(), children.end());
     Vector2 area = self->Size();
     float innerW = area.x - padding.left - padding.right;
     float innerH = area.y - padding.top - padding.bottom;
@@ -109,7 +119,8 @@ void LinearLayoutGroup::Layout() {
             float share = flex > 0 ? flex : (expandAlong ? 1.0f : 0.0f);
             alongSize += spare * share / flexTotal;
         }
-        if (controlAcross && expandAcross) acrossSize = innerAcross;
+        if (controlAcross && expandAcross)
+            acrossSize = innerAcross;
         float acrossFraction = _vertical ? align.x : align.y;
         float acrossOffset = (innerAcross - acrossSize) * acrossFraction;
         if (_vertical) {
@@ -122,7 +133,8 @@ void LinearLayoutGroup::Layout() {
 }
 
 int GridLayoutGroup::ColumnCount(int childCount) const {
-    if (constraint == GridConstraint::FixedColumnCount) return std::max(1, constraintCount);
+    if (constraint == GridConstraint::FixedColumnCount)
+        return std::max(1, constraintCount);
     if (constraint == GridConstraint::FixedRowCount) {
         int rows = std::max(1, constraintCount);
         return std::max(1, (childCount + rows - 1) / rows);
@@ -137,8 +149,9 @@ Vector2 GridLayoutGroup::PreferredSize() const {
     int n = static_cast<int>(Children().size());
     int columns = ColumnCount(n);
     int rows = n > 0 ? (n + columns - 1) / columns : 0;
-    return {padding.left + padding.right + columns * cellSize.x + std::max(0, columns - 1) * spacing.x,
-            padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y};
+    return {
+        padding.left + padding.right + columns * cellSize.x + std::max(0, columns - 1) * spacing.x,
+        padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y};
 }
 
 void GridLayoutGroup::Layout() {

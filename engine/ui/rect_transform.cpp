@@ -10,19 +10,24 @@
 namespace engine::ui {
 
 Affine2D Affine2D::Then(const Affine2D& m) const {
-    return {a * m.a + c * m.b,       b * m.a + d * m.b,       a * m.c + c * m.d,
-            b * m.c + d * m.d,       a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+    return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+            b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
 }
 
 Affine2D Affine2D::Inverse() const {
     float det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+    if (std::fabs(det) < 1e-12f)
+        return {0, 0, 0, 0, 0, 0};
     float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-float Affine2D::RotationDegrees() const { return std::atan2(b, a) * kRad2Deg; }
-Vector2 Affine2D::Scale() const { return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)}; }
+float Affine2D::RotationDegrees() const {
+    return std::atan2(b, a) * kRad2Deg;
+}
+Vector2 Affine2D::Scale() const {
+    return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)};
+}
 
 void RectTransform::StretchToParent() {
     anchorMin = {0, 0};
@@ -32,15 +37,19 @@ void RectTransform::StretchToParent() {
 }
 
 RectTransform* RectTransform::ParentRect() const {
-    if (GetObject().GetComponent<Canvas>() != nullptr) return nullptr;  // a canvas is a root
+    if (GetObject().GetComponent<Canvas>() != nullptr)
+        return nullptr;  // a canvas is a root
     Transform* parent = GetTransform().Parent();
     return parent != nullptr ? parent->GetObject().GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+    return GetObject().GetComponentInParent<Canvas>();
+}
 
 Vector2 RectTransform::Size() const {
-    if (const Canvas* canvas = GetObject().GetComponent<Canvas>()) return canvas->CanvasSize();
+    if (const Canvas* canvas = GetObject().GetComponent<Canvas>())
+        return canvas->CanvasSize();
     RectTransform* parent = ParentRect();
     Vector2 parentSize = parent != nullptr ? parent->Size() : Vector2{};
     return {(anchorMax.x - anchorMin.x) * parentSize.x + sizeDelta.x,
@@ -55,7 +64,8 @@ Rect RectTransform::LocalRect() const {
 
 Vector2 RectTransform::PivotInParent() const {
     RectTransform* parent = ParentRect();
-    if (parent == nullptr) return anchoredPosition;
+    if (parent == nullptr)
+        return anchoredPosition;
     Rect pr = parent->LocalRect();
     Vector2 minPoint{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
     Vector2 maxPoint{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
@@ -73,9 +83,11 @@ Affine2D RectTransform::LocalToParent() const {
 }
 
 Affine2D RectTransform::LocalToScreen() const {
-    if (const Canvas* canvas = GetObject().GetComponent<Canvas>()) return canvas->RootToScreen();
+    if (const Canvas* canvas = GetObject().GetComponent<Canvas>())
+        return canvas->RootToScreen();
     RectTransform* parent = ParentRect();
-    if (parent == nullptr) return LocalToParent();
+    if (parent == nullptr)
+        return LocalToParent();
     return parent->LocalToScreen().Then(LocalToParent());
 }
 

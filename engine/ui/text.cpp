@@ -16,7 +16,8 @@ void Text::SetParameter(const std::string& name, std::string value) {
 }
 
 std::string Text::GetText() const {
-    if (_term.empty()) return _text;
+    if (_term.empty())
+        return _text;
     const TextLocalizer* localizer = UiSystem::Of(GetScene()).Localizer();
     return localizer != nullptr ? localizer->Translate(_term, _parameters) : _term;
 }
@@ -38,9 +39,11 @@ TextStyle Text::StyleForPixels(float pixelScale) const {
 
 void Text::DrawGraphic(const UiDrawContext& ctx) {
     Color c = DrawColor(ctx.alpha);
-    if (c.a <= 0.0f) return;
+    if (c.a <= 0.0f)
+        return;
     std::string shown = GetText();
-    if (shown.empty()) return;
+    if (shown.empty())
+        return;
     RectTransform& rt = Rect();
     Affine2D m = rt.LocalToScreen();
     Vector2 scale = m.Scale();

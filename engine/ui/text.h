@@ -13,9 +13,15 @@
 namespace engine::ui {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // Turns terms into texts; the game's localisation provides one (UiSystem::SetLocalizer).
@@ -23,8 +29,9 @@ class TextLocalizer {
 public:
     virtual ~TextLocalizer() = default;
     // The translation of `term` with each named parameter's value put in.
-    virtual std::string Translate(const std::string& term,
-                                  const std::vector<std::pair<std::string, std::string>>& parameters) const = 0;
+    virtual std::string Translate(
+        const std::string& term,
+        const std::vector<std::pair<std::string, std::string>>& parameters) const = 0;
 };
 
 class Text final : public Graphic {

@@ -46,7 +46,8 @@ public:
         }
         ~Connection() { Reset(); }
         void Reset() {
-            if (auto list = _event.lock()) list->Remove(_id);
+            if (auto list = _event.lock())
+                list->Remove(_id);
             _event.reset();
             _id = 0;
         }
@@ -74,7 +75,8 @@ public:
 
     void Invoke(Args... args) const {
         auto snapshot = _lists->entries;
-        for (auto& [id, fn] : snapshot) fn(args...);
+        for (auto& [id, fn] : snapshot)
+            fn(args...);
     }
 
 private:

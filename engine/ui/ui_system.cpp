@@ -28,14 +28,17 @@ UiSystem::UiSystem(Scene& scene) : _scene(scene) {
 std::vector<RaycastHit> UiSystem::RaycastAll(Vector2 screen) const {
     std::vector<Canvas*> canvases;
     for (Canvas* c : _scene.FindObjectsOfType<Canvas>()) {
-        if (!c->IsRootCanvas()) continue;
+        if (!c->IsRootCanvas())
+            continue;
         auto* raycaster = c->GetObject().GetComponent<GraphicRaycaster>();
-        if (raycaster == nullptr || !raycaster->IsActiveAndEnabled()) continue;
+        if (raycaster == nullptr || !raycaster->IsActiveAndEnabled())
+            continue;
         canvases.push_back(c);
     }
     // Topmost canvas first: higher sorting order, then the later-drawn camera.
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+        if (a->sortingOrder != b->sortingOrder)
+            return a->sortingOrder > b->sortingOrder;
         float da = a->OverlayCamera() ? a->OverlayCamera()->depth : 1e9f;
         float db = b->OverlayCamera() ? b->OverlayCamera()->depth : 1e9f;
         return da > db;
@@ -45,11 +48,15 @@ std::vector<RaycastHit> UiSystem::RaycastAll(Vector2 screen) const {
         std::vector<RaycastHit> inCanvas;
         canvas->Walk(
             [&](SceneObject& o, const UiNodeState& s) {
-                if (!s.blocksRaycasts) return;
-                if (s.clipped && !s.clip.Contains(screen)) return;
+                if (!s.blocksRaycasts)
+                    return;
+                if (s.clipped && !s.clip.Contains(screen))
+                    return;
                 for (Graphic* g : o.GetComponents<Graphic>()) {
-                    if (!g->IsEnabled() || !g->raycastTarget) continue;
-                    if (!g->Rect().ContainsScreenPoint(screen)) continue;
+                    if (!g->IsEnabled() || !g->raycastTarget)
+                        continue;
+                    if (!g->Rect().ContainsScreenPoint(screen))
+                        continue;
                     inCanvas.push_back({&o, g, canvas});
                     break;
                 }
@@ -65,14 +72,20 @@ SceneObject* UiSystem::RaycastTop(Vector2 screen) const {
     return hits.empty() ? nullptr : hits.front().object;
 }
 
-void UiSystem::SetSelected(SceneObject* object) { _selected = Handle<SceneObject>(object); }
+void UiSystem::SetSelected(SceneObject* object) {
+    _selected = Handle<SceneObject>(object);
+}
 
 void UiSystem::ProcessInput() {
-    if (_input == nullptr) return;
+    if (_input == nullptr)
+        return;
     Vector2 position = _input->PointerPosition();
-    if (_input->PointerWentDown()) Press(position);
-    if (_pressed && (_input->PointerHeld() || _input->PointerReleased())) Move(position);
-    if (_pressed && _input->PointerReleased()) Release(position);
+    if (_input->PointerWentDown())
+        Press(position);
+    if (_pressed && (_input->PointerHeld() || _input->PointerReleased()))
+        Move(position);
+    if (_pressed && _input->PointerReleased())
+        Release(position);
 }
 
 void UiSystem::Press(Vector2 position) {
@@ -86,7 +99,8 @@ void UiSystem::Press(Vector2 position) {
     _pointer.rawPointerPress = hit;
 
     // Pressing anywhere else ends text editing.
-    if (SceneObject* selected = _selected.Get(); selected != nullptr && selected != hit) _selected.Reset();
+    if (SceneObject* selected = _selected.Get(); selected != nullptr && selected != hit)
+        _selected.Reset();
 
     SceneObject* press = ExecuteHierarchy<IPointerDownHandler>(
         hit, [&](IPointerDownHandler& h) { h.OnPointerDown(_pointer); });
@@ -97,7 +111,8 @@ void UiSystem::Press(Vector2 position) {
     _pointer.pointerDrag = drag;
     if (drag != nullptr) {
         ExecuteHierarchy<IInitializePotentialDragHandler>(
-            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(_pointer); });
+            drag,
+            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(_pointer); });
     }
 }
 
@@ -105,15 +120,18 @@ void UiSystem::Move(Vector2 position) {
     _pointer.delta = position - _pointer.position;
     _pointer.position = position;
     SceneObject* drag = _pointer.pointerDrag.Get();
-    if (drag == nullptr) return;
+    if (drag == nullptr)
+        return;
     if (!_pointer.dragging &&
         Vector2::Distance(position, _pointer.pressPosition) >= dragThreshold) {
         _pointer.dragging = true;
-        ExecuteHierarchy<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(_pointer); });
+        ExecuteHierarchy<IBeginDragHandler>(drag,
+                                            [&](IBeginDragHandler& h) { h.OnBeginDrag(_pointer); });
         // A drag taken by someone other than the pressed element cancels its press.
         SceneObject* press = _pointer.pointerPress.Get();
         if (press != nullptr && press != drag) {
-            ExecuteHierarchy<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(_pointer); });
+            ExecuteHierarchy<IPointerUpHandler>(
+                press, [&](IPointerUpHandler& h) { h.OnPointerUp(_pointer); });
             _pointer.pointerPress.Reset();
         }
         _pointer.eligibleForClick = false;
@@ -131,7 +149,8 @@ void UiSystem::Release(Vector2 position) {
     SceneObject* hit = RaycastTop(position);
     _pointer.pointerCurrent = hit;
     if (SceneObject* press = _pointer.pointerPress.Get()) {
-        ExecuteHierarchy<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(_pointer); });
+        ExecuteHierarchy<IPointerUpHandler>(press,
+                                            [&](IPointerUpHandler& h) { h.OnPointerUp(_pointer); });
     }
     SceneObject* clickTarget = _clickTarget.Get();
     if (_pointer.eligibleForClick && clickTarget != nullptr &&
@@ -142,7 +161,8 @@ void UiSystem::Release(Vector2 position) {
     }
     if (_pointer.dragging) {
         if (SceneObject* d = _pointer.pointerDrag.Get()) {
-            ExecuteHierarchy<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(_pointer); });
+            ExecuteHierarchy<IEndDragHandler>(d,
+                                              [&](IEndDragHandler& h) { h.OnEndDrag(_pointer); });
         }
     }
     _pointer.dragging = false;
@@ -156,7 +176,8 @@ void UiSystem::RunLayout() {
     std::vector<LayoutGroup*> groups = _scene.FindObjectsOfType<LayoutGroup>();
     auto depth = [](const Component* c) {
         int d = 0;
-        for (const Transform* t = c->GetTransform().Parent(); t != nullptr; t = t->Parent()) ++d;
+        for (const Transform* t = c->GetTransform().Parent(); t != nullptr; t = t->Parent())
+            ++d;
         return d;
     };
     std::stable_sort(groups.begin(), groups.end(),
@@ -166,8 +187,10 @@ void UiSystem::RunLayout() {
             fitter != nullptr && fitter->IsEnabled()) {
             if (auto* rt = g->GetObject().GetComponent<RectTransform>()) {
                 Vector2 preferred = g->PreferredSize();
-                if (fitter->fitHorizontal) rt->sizeDelta.x = preferred.x;
-                if (fitter->fitVertical) rt->sizeDelta.y = preferred.y;
+                if (fitter->fitHorizontal)
+                    rt->sizeDelta.x = preferred.x;
+                if (fitter->fitVertical)
+                    rt->sizeDelta.y = preferred.y;
             }
         }
         g->Layout();

@@ -29,7 +29,8 @@ struct Options {
 };
 
 bool Save(engine::Renderer& renderer, const std::filesystem::path& file) {
-    if (!renderer.SaveScreenshot(file)) return false;
+    if (!renderer.SaveScreenshot(file))
+        return false;
     std::printf("engine-demo: wrote %s\n", std::filesystem::absolute(file).string().c_str());
     return true;
 }
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless, "render offscreen without a window");
     app.add_option("--frames", o.frames, "frames to run, then quit");
     app.add_option("--screenshot", o.screenshot, "save the last frame as PNG here");
-    app.add_flag("--demo", o.demo, "render a few frames headless and save them into --screenshot-dir");
+    app.add_flag("--demo", o.demo,
+                 "render a few frames headless and save them into --screenshot-dir");
     app.add_option("--screenshot-dir", o.screenshotDir, "folder for --demo screenshots");
     app.add_option("--width", o.width, "window width in pixels");
     app.add_option("--height", o.height, "window height in pixels");
@@ -53,10 +55,12 @@ int main(int argc, char** argv) {
 
     if (o.demo) {
         o.headless = true;
-        if (o.screenshotDir.empty()) o.screenshotDir = "screenshots";
+        if (o.screenshotDir.empty())
+            o.screenshotDir = "screenshots";
         o.frames = kDemoFrames[std::size(kDemoFrames) - 1];
     }
-    if (o.headless && o.frames < 0) o.frames = kDefaultHeadlessFrames;
+    if (o.headless && o.frames < 0)
+        o.frames = kDefaultHeadlessFrames;
 
     engine::PlatformConfig config;
     config.display.headless = o.headless;
@@ -85,24 +89,27 @@ int main(int argc, char** argv) {
         if (o.demo) {
             for (int shot : kDemoFrames) {
                 if (shot == frame) {
-                    failed |= !Save(host.GetRenderer(),
-                                    std::filesystem::path(o.screenshotDir) /
-                                        ("engine-demo-" + o.sample + "-" + std::to_string(frame) + ".png"));
+                    failed |= !Save(host.GetRenderer(), std::filesystem::path(o.screenshotDir) /
+                                                            ("engine-demo-" + o.sample + "-" +
+                                                             std::to_string(frame) + ".png"));
                 }
             }
         }
-        if (!o.screenshot.empty() && frame == o.frames) failed |= !Save(host.GetRenderer(), o.screenshot);
+        if (!o.screenshot.empty() && frame == o.frames)
+            failed |= !Save(host.GetRenderer(), o.screenshot);
     };
 
     if (host.IsHeadless()) {
         engine::VirtualClock clock;
         engine::FrameLoop loop(*scene, clock);
-        for (int i = 0; i < o.frames && !host.QuitRequested(); ++i) loop.StepFrame(kFixedDelta);
+        for (int i = 0; i < o.frames && !host.QuitRequested(); ++i)
+            loop.StepFrame(kFixedDelta);
     } else {
         engine::RealClock clock;
         engine::FrameLoop loop(*scene, clock);
         loop.SetTargetFrameRate(engine::kDefaultTargetFrameRate);
-        while (!host.QuitRequested() && (o.frames < 0 || frame < o.frames)) loop.RunFrame();
+        while (!host.QuitRequested() && (o.frames < 0 || frame < o.frames))
+            loop.RunFrame();
     }
     if (o.demo) {
         std::printf("engine-demo: screenshots are in %s\n",
