@@ -8,41 +8,61 @@ import math
 
 from svg import *
 
-# name -> (body colour, dark, glow colour): one bullet look per gun family.
+# sprite -> (body colour, dark, what it is): one bullet look per gun family.
 BULLETS = {
-    "standard": (GOLD, GOLD_DARK, "#ffe27a"),
-    "shotgun": (ORANGE, ORANGE_DARK, "#ffb877"),
-    "pierce": (CYAN, CYAN_DARK, "#9cecff"),
-    "spread": (PINK, "#d94c9c", "#ffb3e0"),
-    "poison": (LIME, GREEN_DARK, "#c8ff7a"),
-    "backstab": (PURPLE, PURPLE_DARK, "#cdb0ff"),
-    "ricochet": (RED, RED_DARK, "#ffa0a0"),
+    "bullet_round": (GOLD, GOLD_DARK, "Round bullet (most guns)"),
+    "bullet_pellet": (ORANGE, ORANGE_DARK, "Shotgun pellet"),
+    "bullet_sniper": (CYAN, CYAN_DARK, "Piercing dart of the sniper rifle"),
+    "bullet_cluster": (PINK, "#d94c9c", "Splitter bullet, splits on a wall bounce"),
+    "bullet_spark": (PINK, "#d94c9c", "Splitter child bullet"),
+    "bullet_venom": (LIME, GREEN_DARK, "Poison bullet"),
+    "bullet_dagger": (PURPLE, PURPLE_DARK, "Backstab blade bullet"),
+    "bullet_ricochet": (RED, RED_DARK, "Ricochet bullet, hits harder per bounce"),
+    "bullet_gold": (GOLD_LIGHT, GOLD_DARK, "Gold Digger coin bullet"),
+}
+
+# glow sprite -> (colour, long?)
+GLOWS = {
+    "bullet_glow": ("#fff2b0", False),
+    "bullet_glow_long": ("#9cecff", True),
+    "bullet_glow_green": ("#c8ff7a", False),
+    "bullet_glow_orange": ("#ffb877", False),
+    "bullet_glow_pink": ("#ffb3e0", False),
+    "bullet_glow_purple": ("#cdb0ff", False),
+    "bullet_glow_red": ("#ffa0a0", False),
 }
 
 
 def _bullet_body(kind):
     col, dark, _ = BULLETS[kind]
-    if kind == "pierce":  # a dart
+    if kind == "bullet_sniper":  # a dart
         return [path("M24 2 L36 30 L30 46 L18 46 L12 30Z", fill=col, stroke=INK, sw=OUTLINE_SMALL),
                 path("M24 8 L28 28 L20 28Z", fill=WHITE, opacity=0.8)]
-    if kind == "backstab":  # a small blade
+    if kind == "bullet_dagger":  # a small blade
         return [poly([(24, 2), (38, 34), (24, 46), (10, 34)], fill=col, stroke=INK, sw=OUTLINE_SMALL),
                 poly([(24, 10), (30, 32), (24, 38)], fill=WHITE, opacity=0.6)]
-    r = 15 if kind != "shotgun" else 12
+    r = {"bullet_pellet": 12, "bullet_spark": 10, "bullet_cluster": 17}.get(kind, 15)
     parts = [circle(24, 24, r, fill=col, stroke=INK, sw=OUTLINE_SMALL),
              path(f"M{24 - r + 4} 28 Q24 {24 + r + 2} {24 + r - 4} 28", stroke=dark, sw=4),
              circle(19, 19, r * 0.3, fill=WHITE, opacity=0.85)]
-    if kind == "ricochet":
+    if kind == "bullet_ricochet":
         parts.append(path("M16 24 L22 18 L26 28 L32 22", stroke=WHITE, sw=3))
-    if kind == "poison":
+    if kind == "bullet_venom":
         parts.append(circle(28, 28, 3, fill=GREEN_DARK))
+    if kind == "bullet_cluster":
+        parts += [circle(20, 30, 3.5, fill=dark), circle(30, 28, 3.5, fill=dark), circle(26, 20, 3, fill=dark)]
+    if kind == "bullet_gold":
+        parts.append(rect(22, 15, 4, 18, 2, fill=GOLD_DARK))
     return parts
 
 
-def _glow(kind):
-    _, _, glow = BULLETS[kind]
-    return [circle(60, 60, 58, fill=f"url(#glow_{kind})")], [radial(f"glow_{kind}", 60, 60, 58, [
-        (0, glow, 0.9), (35, glow, 0.5), (100, glow, 0)])]
+def _glow(name):
+    colour, long = GLOWS[name]
+    if long:
+        return [ellipse(60, 60, 30, 58, fill=f"url(#{name}_g)")], [radial(f"{name}_g", 60, 60, 58, [
+            (0, colour, 0.9), (35, colour, 0.5), (100, colour, 0)])]
+    return [circle(60, 60, 58, fill=f"url(#{name}_g)")], [radial(f"{name}_g", 60, 60, 58, [
+        (0, colour, 0.9), (35, colour, 0.5), (100, colour, 0)])]
 
 
 def _burst(frame, count=4):
@@ -61,6 +81,22 @@ def _burst(frame, count=4):
                           transform=f"rotate({i * 37 + frame * 30} {n(x)} {n(y)})"))
     if frame == 0:
         parts.insert(0, circle(c, c, 70, fill=WHITE, opacity=0.9))
+    return parts
+
+
+def _pop(frame, count=4):
+    """Second destruction style: a star pop with confetti, white for tinting."""
+    c = 150
+    t = (frame + 1) / count
+    parts = []
+    if frame < 2:
+        parts.append(poly(star_points(c, c, 60 + 70 * t, 30 + 30 * t, 8, rot=frame * 20), fill=WHITE,
+                          stroke=INK, sw=5, opacity=1 - t * 0.3))
+    for i in range(10):
+        a = math.radians(i * 36 + 10)
+        d = 40 + 100 * t
+        x, y = c + d * math.cos(a), c + d * math.sin(a) + 30 * t * t
+        parts.append(circle(x, y, 10 * (1 - t * 0.6), fill=WHITE, stroke=INK, sw=3, opacity=1 - t * 0.4))
     return parts
 
 
@@ -136,14 +172,19 @@ def _splatter(variant):
     return parts
 
 
-def _aim_line(color):
-    # One dot per tile of the line texture; the line renderer repeats it along the aim.
-    return [circle(16, 12, 8, fill=color, stroke=INK, sw=3)]
+def _aim_line():
+    # One dash per tile of the line texture; the line renderer repeats it along the aim and
+    # tints it (pure red with the laser sight).
+    return [rect(4, 6, 24, 12, 6, fill=WHITE, stroke=INK, sw=3)]
 
 
-def _aim_contact(color):
-    return [circle(48, 48, 30, fill=color, opacity=0.3), circle(48, 48, 30, stroke=color, sw=6),
-            circle(48, 48, 30, stroke=INK, sw=2, opacity=0.6), circle(48, 48, 8, fill=color)]
+def _aim_dots():
+    return [circle(16, 12, 8, fill=WHITE, stroke=INK, sw=3)]
+
+
+def _aim_contact():
+    return [circle(48, 48, 30, fill=WHITE, opacity=0.3), circle(48, 48, 30, stroke=WHITE, sw=6),
+            circle(48, 48, 30, stroke=INK, sw=2, opacity=0.6), circle(48, 48, 8, fill=WHITE)]
 
 
 def _next_marker():
@@ -245,36 +286,42 @@ def _wall_hit(frame):
 
 
 def build(cat):
-    for kind in BULLETS:
-        cat.add("bullets", f"bullet_{kind}", 48, 48, _bullet_body(kind),
-                f"Bullet body, {kind} look", "points up; drawn at about 44 px, pivot centre")
-        body, defs = _glow(kind)
-        cat.add("bullets", f"bullet_{kind}_glow", 120, 120, body, f"Glow under the {kind} bullet",
-                "additive or alpha blend, pivot centre", defs=defs)
-        cat.compose(f"bullet_{kind}_lit", 120, 120, [f"bullet_{kind}_glow", f"bullet_{kind}"])
-    cat.add("aim", "aim_line", 32, 24, _aim_line(WHITE), "Aim line texture: one dot per tile",
-            "repeat along the line; tint for the gun")
-    cat.add("aim", "aim_line_laser", 32, 24, _aim_line("#ff3b3b"), "Aim line texture with the laser sight")
-    cat.add("aim", "aim_contact", 96, 96, _aim_contact(WHITE), "Contact marker where the aim line ends",
-            "pivot centre")
-    cat.add("aim", "aim_contact_laser", 96, 96, _aim_contact("#ff3b3b"), "Contact marker, laser sight")
+    glow_of = {"bullet_sniper": "bullet_glow_long", "bullet_venom": "bullet_glow_green",
+               "bullet_pellet": "bullet_glow_orange", "bullet_cluster": "bullet_glow_pink",
+               "bullet_spark": "bullet_glow_pink", "bullet_dagger": "bullet_glow_purple",
+               "bullet_ricochet": "bullet_glow_red"}
+    for name, (_, _, what) in BULLETS.items():
+        cat.add("bullets", name, 48, 48, _bullet_body(name), what,
+                "points up; drawn at about 44 px (radius 0.12), pivot centre")
+        cat.compose(f"{name}_lit", 120, 120, [glow_of.get(name, "bullet_glow"), name])
+    for name in GLOWS:
+        body, defs = _glow(name)
+        cat.add("bullets", name, 120, 120, body, "Glow drawn under a bullet" +
+                (", stretched along the flight" if GLOWS[name][1] else ""), "alpha blend, pivot centre",
+                defs=defs)
+    cat.add("aim", "aim_line", 32, 24, _aim_line(), "Aim line texture: one dash per tile",
+            "white: tinted by the line colour; repeats along the line")
+    cat.add("aim", "aim_dots", 32, 24, _aim_dots(), "Aim line texture: one dot per tile", "white, repeats")
+    cat.add("aim", "aim_contact", 96, 96, _aim_contact(), "Contact marker where the aim line ends",
+            "white; pivot centre")
     cat.add("aim", "next_position_marker", 160, 56, _next_marker(),
             "Marker of the shooter's next position", "pivot centre, on the floor line")
     for f in range(3):
-        cat.add("fx", f"fx_muzzle_flash_{f}", 120, 160, _muzzle(f), f"Muzzle flash frame {f}",
-                "pivot bottom centre at the muzzle; 20 fps")
         cat.add("fx", f"fx_hit_spark_{f}", 96, 96, _spark(f), f"Hit spark frame {f}", "pivot centre; 20 fps")
-        cat.add("fx", f"fx_ice_shatter_{f}", 240, 240, _ice_shatter(f), f"Ice shatter frame {f}")
+        cat.add("fx", f"fx_ice_shatter_{f}", 240, 240, _ice_shatter(f), f"Ice shatter frame {f}",
+                "FrozenEnemy freezeAttackGfx; 12 fps")
         cat.add("fx", f"fx_wall_hit_{f}", 240, 160, _wall_hit(f), f"Wall hit debris frame {f}",
                 "pivot (120, 140)")
     for f in range(4):
-        cat.add("fx", f"fx_burst_{f}", 300, 300, _burst(f), f"Piece destruction burst frame {f}",
-                "white: tint with the piece colour")
-        cat.add("fx", f"fx_explosion_{f}", 360, 360, _explosion(f), f"Bomb explosion frame {f}",
-                "covers the 3x3 cells around the bomb at 1.6x")
+        cat.add("fx", f"fx_explosion_a_{f}", 300, 300, _burst(f), f"Piece destruction burst frame {f}",
+                "white: tint with the piece colour; 15 fps")
+        cat.add("fx", f"fx_explosion_b_{f}", 300, 300, _pop(f), f"Piece destruction pop frame {f}",
+                "white: tint with the piece colour; 15 fps")
+        cat.add("fx", f"fx_bomb_explosion_{f}", 360, 360, _explosion(f), f"Bomb explosion frame {f}",
+                "bomb carriers and the bomber's bombs; 12 fps")
     for v in (1, 2, 3):
         cat.add("fx", f"fx_splatter_{v}", 600, 600, _splatter(v), f"Splatter goo overlay {v}",
-                "white with alpha: HUD tints it; place at screen edges")
+                "white with alpha: the HUD tints it; place at screen edges")
     cat.add("fx", "fx_freeze_breeze", 1440, 300, _freeze_breeze(), "Freeze powerup gust across the board")
     cat.add("backup", "backup_rocket", 80, 170, _rocket(), "Backup rocket (flies up a column)",
             "pivot centre; flame below at (40, 164)")
@@ -284,8 +331,10 @@ def build(cat):
     cat.add("backup", "backup_bomb", 60, 90, _bomb_drop(), "Bomb dropped by the bomber")
     cat.add("backup", "backup_mine", 100, 100, _mine(False), "Mine laid by the mine field")
     cat.add("backup", "backup_mine_armed", 100, 100, _mine(True), "Mine, blinking frame")
-    cat.add("backup", "backup_laser_beam", 60, 400, _laser_beam(), "Robot laser beam, tiles vertically")
-    cat.add("backup", "backup_laser_robot", 160, 120, _laser_robot(), "Laser robot emitter")
+    cat.add("backup", "backup_lasers_beam", 60, 400, _laser_beam(), "Robot laser beam, tiles vertically")
+    cat.add("backup", "backup_lasers_robot", 160, 120, _laser_robot(), "Laser robot emitter at a beam's foot")
     cat.add("backup", "backup_blob_projectile", 100, 100, _blob(True), "Poison blob in flight")
     cat.add("backup", "backup_blob", 220, 140, _blob(False), "Poison blob left on the board")
     cat.compose("rocket_flying", 80, 230, ["backup_rocket@0,-30", "backup_rocket_flame_0@0,84"])
+    cat.compose("burst_tinted", 300, 300, ["fx_explosion_a_1#fa7921"])
+    cat.compose("pop_tinted", 300, 300, ["fx_explosion_b_1#5bc0eb"])

@@ -16,13 +16,16 @@ import board  # noqa: E402
 import characters  # noqa: E402
 import effects  # noqa: E402
 import guns  # noqa: E402
+import logo  # noqa: E402
+import mock  # noqa: E402
 import pieces  # noqa: E402
+import ui  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART = os.path.join(ROOT, "assets", "art")
 COMPOSITES = os.path.join(ROOT, "tools", "art-preview", "composites.txt")
 
-MODULES = [pieces, effects, board, characters, guns]
+MODULES = [pieces, effects, board, characters, guns, ui, logo, mock]
 
 
 README_HEAD = """# Art catalogue

@@ -49,11 +49,32 @@ def _body_1x1(variant, tough):
     return parts
 
 
-def _eyes(cx, cy, dx, r, mood, brow=False, scale=1.0):
+def _eyes(cx, cy, dx, r, mood, brow=False, scale=1.0, style="round"):
     out = []
+    if style == "cyclops":  # one big eye in the middle
+        if mood == "idle":
+            return [ellipse(cx, cy, r * 1.5, r * 1.45, fill=WHITE, stroke=INK, sw=5 * scale),
+                    circle(cx + 2 * scale, cy + 4 * scale, r * 0.7, fill=INK),
+                    circle(cx - r * 0.3, cy - r * 0.3, r * 0.25, fill=WHITE)] + \
+                ([line(cx - r * 1.6, cy - r * 1.9, cx + r * 1.6, cy - r * 1.9, stroke=INK, sw=8 * scale)]
+                 if brow else [])
+        if mood == "hit":
+            w = r * 0.9
+            return [line(cx - w, cy - w, cx + w, cy + w, stroke=INK, sw=7 * scale),
+                    line(cx - w, cy + w, cx + w, cy - w, stroke=INK, sw=7 * scale)]
+        return [path(f"M{n(cx - r * 1.4)} {n(cy + 6 * scale)} Q{n(cx)} {n(cy - r * 1.8)} "
+                     f"{n(cx + r * 1.4)} {n(cy + 6 * scale)}", stroke=INK, sw=8 * scale)]
     for side in (-1, 1):
         ex = cx + side * dx
-        if mood == "idle":
+        if mood == "idle" and style == "visor":
+            out += [rect(ex - r, cy - r * 0.55, 2 * r, r * 1.1, r * 0.4, fill=WHITE, stroke=INK, sw=5 * scale),
+                    rect(ex - r * 0.2 + side * r * 0.2, cy - r * 0.4, r * 0.6, r * 0.8, r * 0.2, fill=INK)]
+        elif mood == "idle" and style == "lidded":
+            out += [ellipse(ex, cy, r * 0.9, r, fill=WHITE, stroke=INK, sw=5 * scale),
+                    circle(ex + 2 * scale, cy + 4 * scale, r * 0.48, fill=INK),
+                    path(f"M{n(ex - r * 0.95)} {n(cy - 1)} Q{n(ex)} {n(cy - r * 1.3)} {n(ex + r * 0.95)} {n(cy - 1)}Z",
+                         fill=SHADE2, stroke=INK, sw=4 * scale)]
+        elif mood == "idle":
             out += [ellipse(ex, cy, r * 0.9, r, fill=WHITE, stroke=INK, sw=5 * scale),
                     circle(ex + 2 * scale, cy + 3 * scale, r * 0.48, fill=INK),
                     circle(ex - r * 0.1, cy - r * 0.2, r * 0.17, fill=WHITE)]
@@ -98,18 +119,25 @@ def _mouth(cx, cy, mood, kind, scale=1.0):
             ellipse(cx, cy + 14 * s, w * 0.45, 6 * s, fill=RED)]
 
 
-def _face(kind, mood, width=TILE):
+EYE_STYLES = {"normal": ["round", "lidded", "cyclops"], "tough": ["round", "visor", "cyclops"],
+              "boss": ["round", "lidded", "cyclops"], "flying": ["round", "lidded", "cyclops"]}
+
+
+def _face(kind, mood, variant, width=TILE):
     """Untinted face layer: shine, eyes, mouth and the number plate."""
     cx = width / 2
+    style = EYE_STYLES[kind][variant - 1]
     if kind == "boss":
         parts = [ellipse(70, 58, 26, 12, fill=WHITE, opacity=0.55, transform="rotate(-25 70 58)"),
                  rect(cx - 110, 116, 220, 84, 30, fill=INK, opacity=0.22)]
-        parts += _eyes(cx, 72, 62, 26, mood, brow=True, scale=1.3)
+        parts += _eyes(cx, 72, 62, 26, mood, brow=True, scale=1.3, style=style)
         parts += _mouth(cx, 104, mood, "boss")
         return parts
+    if kind == "flying":  # the normal face, smaller, on the narrower body
+        return [g(_face("normal", mood, variant), transform="translate(110 118) scale(0.8) translate(-110 -110)")]
     parts = [ellipse(50, 44, 18, 9, fill=WHITE, opacity=0.55, transform="rotate(-30 50 44)"),
              rect(36, 116, 148, 76, 26, fill=INK, opacity=0.22)]
-    parts += _eyes(cx, 66, 30, 17 if kind != "tough" else 15, mood, brow=(kind == "tough"))
+    parts += _eyes(cx, 66, 30, 17 if kind != "tough" else 15, mood, brow=(kind == "tough"), style=style)
     parts += _mouth(cx, 96, mood, kind)
     return parts
 
@@ -168,8 +196,14 @@ def _backup_box():
     return parts
 
 
-def _flying_body():
-    parts = rounded_lip(40, 34, 140, 150, 52, WHITE, SHADE)
+def _flying_body(variant):
+    parts = []
+    if variant == 2:
+        parts += [poly([(62, 52), (70, 18), (92, 40)], fill=SHADE, stroke=INK, sw=6),
+                  poly([(158, 52), (150, 18), (128, 40)], fill=SHADE, stroke=INK, sw=6)]
+    if variant == 3:
+        parts += [path("M110 40 Q100 20 112 10", stroke=INK, sw=12), circle(113, 10, 9, fill=WHITE, stroke=INK, sw=5)]
+    parts += rounded_lip(40, 34, 140, 150, 52, WHITE, SHADE)
     parts.append(path("M84 190 L96 176 L108 190 L120 176 L132 190", stroke=INK, sw=5))
     return parts
 
@@ -242,60 +276,75 @@ def _poisoned(frame):
     return parts
 
 
+VARIANTS = {1: "a", 2: "b", 3: "c"}
+MOODS = ["idle", "hit", "laugh"]
+
+
+def _faces(cat, template, kind, variant, width=TILE):
+    for m in MOODS:
+        cat.add("pieces", f"{template}_face_{m}", width, TILE, _face(kind, m, variant, width),
+                f"Face of `{template}` for the animator state \"{m.capitalize()}\" (untinted)",
+                "HP text centred at (%d, 154), about 64 px high" % (width // 2))
+
+
 def build(cat):
-    moods = ["idle", "hit", "laugh"]
     for kind in ("normal", "tough"):
-        for v in (1, 2, 3):
-            cat.add("pieces", f"piece_{kind}_{v}", TILE, TILE, _body_1x1(v, kind == "tough"),
-                    f"{kind.capitalize()} enemy body, graphic variant {v} (tinted by the colour cycle)",
+        for v, letter in VARIANTS.items():
+            t = f"enemy_{kind}_{letter}"
+            cat.add("pieces", t, TILE, TILE, _body_1x1(v, kind == "tough"),
+                    f"{kind.capitalize()} enemy body, graphic variant {letter} (TintedParts: tinted)",
                     "pivot centre; face layer on top")
-        for m in moods:
-            cat.add("pieces", f"piece_{kind}_face_{m}", TILE, TILE, _face(kind, m),
-                    f"{kind.capitalize()} enemy face for the animator state \"{m.capitalize()}\" (untinted)",
-                    "HP text centred at (110, 154), about 64 px high")
-    for v in (1, 2, 3):
-        cat.add("pieces", f"piece_boss_{v}", 2 * TILE, TILE, _boss_body(v),
-                f"Boss body two cells wide, graphic variant {v} (tinted)", "pivot centre")
-    for m in moods:
-        cat.add("pieces", f"piece_boss_face_{m}", 2 * TILE, TILE, _face("boss", m, 2 * TILE),
-                f"Boss face, state \"{m.capitalize()}\" (untinted)", "HP text centred at (220, 158)")
-    cat.add("pieces", "piece_flying_body", TILE, TILE, _flying_body(),
-            "Flying enemy body (tinted); use the normal faces scaled 0.8 at (110, 118)", "pivot centre")
-    cat.add("pieces", "piece_flying_wings_up", TILE, TILE, _wings(True), "Flying enemy wings, up beat",
-            "animator state \"Fly\" alternates up/down")
-    cat.add("pieces", "piece_flying_wings_down", TILE, TILE, _wings(False), "Flying enemy wings, down beat")
-    for hits in (3, 2, 1):
-        cat.add("pieces", f"piece_target_{hits}", TILE, TILE, _target(hits),
+            _faces(cat, t, kind, v)
+    for v, letter in VARIANTS.items():
+        t = f"enemy_boss_{letter}"
+        cat.add("pieces", t, 2 * TILE, TILE, _boss_body(v),
+                f"Boss body two cells wide, graphic variant {letter} (tinted)", "pivot centre")
+        _faces(cat, t, "boss", v, 2 * TILE)
+    for v, letter in VARIANTS.items():
+        t = f"enemy_flying_{letter}"
+        cat.add("pieces", t, TILE, TILE, _flying_body(v), f"Flying enemy body, variant {letter} (tinted)",
+                "pivot centre; wings behind it")
+        _faces(cat, t, "flying", v)
+    cat.add("pieces", "enemy_flying_wings_up", TILE, TILE, _wings(True), "Flying enemy wings, up beat",
+            "animator state \"Fly\" alternates up/down at 8 fps; drawn behind the body")
+    cat.add("pieces", "enemy_flying_wings_down", TILE, TILE, _wings(False), "Flying enemy wings, down beat")
+    cat.add("pieces", "enemy_target", TILE, TILE, _target(3), "Challenge target (targetSprite default look)",
+            "untinted")
+    for hits in (1, 2, 3):
+        cat.add("pieces", f"enemy_target_{hits}", TILE, TILE, _target(hits),
                 f"Challenge target with {hits} hit(s) left (healthSprites entry {hits - 1})", "untinted")
-    cat.add("pieces", "piece_backup_box", TILE, TILE, _backup_box(),
+    cat.add("pieces", "enemy_backup_box", TILE, TILE, _backup_box(),
             "Backup box enemy: destroying it releases a powerup", "untinted")
     cat.add("pieces", "enemy_shield", 240, 110, _shield(240),
             "Shield part (EnemyShield) under a 1x1 piece", "place its centre 96 px below the piece centre")
-    cat.add("pieces", "enemy_shield_boss", 460, 110, _shield(460), "Shield part under a boss")
+    cat.add("pieces", "enemy_shield_boss", 460, 110, _shield(460), "Shield part under a boss",
+            "centre 96 px below the boss centre")
     cat.add("pieces", "enemy_bomb", 100, 110, _bomb(False),
             "Bomb part (EnemyBomb) carried by a piece", "place its centre at (+70, -70) from the piece centre")
-    cat.add("pieces", "enemy_bomb_lit", 100, 110, _bomb(True), "Bomb part, fuse spark second frame")
+    cat.add("pieces", "enemy_bomb_lit", 100, 110, _bomb(True), "Bomb part, fuse spark second frame",
+            "alternate with enemy_bomb at 6 fps")
     cat.add("pieces", "status_frozen", TILE, TILE, _frozen(TILE), "Frozen overlay on a 1x1 piece",
             "drawn over the face")
     cat.add("pieces", "status_frozen_boss", 2 * TILE, TILE, _frozen(2 * TILE), "Frozen overlay on a boss")
     for f in (0, 1):
-        cat.add("pieces", f"status_poisoned_{f}", TILE, TILE, _poisoned(f),
-                f"Poisoned overlay, bubbling frame {f}", "loop the two frames at 4 fps")
+        cat.add("pieces", f"fx_poison_{f}", TILE, TILE, _poisoned(f),
+                f"Poison effect on a piece, bubbling frame {f}", "loop the two frames at 4 fps")
 
-    for i, t in enumerate(TINT_SAMPLES[:3]):
-        v = i + 1
-        cat.compose(f"normal_{v}_tinted", 220, 220, [f"piece_normal_{v}#{t}", "piece_normal_face_idle"])
-        cat.compose(f"tough_{v}_tinted", 220, 220, [f"piece_tough_{v}#{TINT_SAMPLES[i + 3]}",
-                                                    "piece_tough_face_idle"])
-        cat.compose(f"boss_{v}_tinted", 440, 220, [f"piece_boss_{v}#{TINT_SAMPLES[5 - i]}",
-                                                   f"piece_boss_face_{['idle', 'hit', 'laugh'][i]}"])
-    cat.compose("shielded_laugh", 240, 240, [f"piece_normal_1#{TINT_SAMPLES[4]}", "piece_normal_face_laugh",
+    tints = TINT_SAMPLES
+    for i, letter in enumerate("abc"):
+        cat.compose(f"normal_{letter}_tinted", 220, 220, [f"enemy_normal_{letter}#{tints[i]}",
+                                                          f"enemy_normal_{letter}_face_idle"])
+        cat.compose(f"tough_{letter}_tinted", 220, 220, [f"enemy_tough_{letter}#{tints[i + 3]}",
+                                                         f"enemy_tough_{letter}_face_idle"])
+        cat.compose(f"boss_{letter}_tinted", 440, 220, [f"enemy_boss_{letter}#{tints[5 - i]}",
+                                                        f"enemy_boss_{letter}_face_{MOODS[i]}"])
+        cat.compose(f"flying_{letter}_tinted", 220, 220, [f"enemy_flying_wings_{'up' if i != 1 else 'down'}",
+                                                          f"enemy_flying_{letter}#{tints[(i + 1) % 8]}",
+                                                          f"enemy_flying_{letter}_face_{MOODS[i]}"])
+    cat.compose("shielded_laugh", 240, 240, [f"enemy_normal_a#{tints[4]}", "enemy_normal_a_face_laugh",
                                              "enemy_shield@0,96"])
-    cat.compose("bomb_carrier_hit", 240, 240, [f"piece_normal_2#{TINT_SAMPLES[1]}", "piece_normal_face_hit",
+    cat.compose("bomb_carrier_hit", 240, 240, [f"enemy_normal_b#{tints[1]}", "enemy_normal_b_face_hit",
                                                "enemy_bomb@70,-70"])
-    cat.compose("frozen_tough", 220, 220, [f"piece_tough_2#{TINT_SAMPLES[3]}", "piece_tough_face_hit",
+    cat.compose("frozen_tough", 220, 220, [f"enemy_tough_b#{tints[3]}", "enemy_tough_b_face_hit",
                                            "status_frozen"])
-    cat.compose("poisoned", 220, 220, [f"piece_normal_3#{TINT_SAMPLES[0]}", "piece_normal_face_hit",
-                                       "status_poisoned_0"])
-    cat.compose("flying", 220, 220, ["piece_flying_wings_up", f"piece_flying_body#{TINT_SAMPLES[5]}",
-                                     "piece_normal_face_idle*0.8@0,8"])
+    cat.compose("poisoned", 220, 220, [f"enemy_normal_c#{tints[0]}", "enemy_normal_c_face_hit", "fx_poison_0"])

@@ -49,8 +49,8 @@ GREY_DARK = "#777389"
 OUTLINE = 8
 OUTLINE_SMALL = 5
 
-# The colour cycle the game tints pieces with; used only for previews.
-TINT_SAMPLES = ["ff6b6b", "ffb347", "ffd93d", "6bcb77", "4d96ff", "9b72ff"]
+# The designers' EnemyColorCycle, used only for previews.
+TINT_SAMPLES = ["5bc0eb", "9bc53d", "fde74c", "fa7921", "e55934", "b56ddc", "3ddc97", "f7567c"]
 
 
 def n(v):

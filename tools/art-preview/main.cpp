@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         std::ostringstream text;
         text << in.rdbuf();
         for (art_preview::Composite& c : art_preview::ParseComposites(text.str(), problems)) {
-            if (!Wanted(c.name, filters) && !compositesOnly) {
+            if (!Wanted(c.name, filters)) {
                 continue;
             }
             SheetEntry e;

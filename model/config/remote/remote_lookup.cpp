@@ -45,6 +45,10 @@ ScopedRemoteSource::~ScopedRemoteSource() {
     Installed() = _previous;
 }
 
+void RemoteLookup::DebugLine(const std::string& line) {
+    Source().Debug(line);
+}
+
 void RemoteLookup::SetDevelopmentEditor(bool on) {
     DevelopmentEditor() = on;
 }

@@ -15,6 +15,9 @@ struct RemoteLookup {
     // An empty remote text never overrides the default.
     static std::string String(const std::string& key, const std::string& def);
 
+    // A debug line of the services log (discarded in normal runs, seen by tests).
+    static void DebugLine(const std::string& line);
+
     // Inside the development editor remote values keep their designer defaults, so designers
     // see what they typed. Off in every normal run; a build for players always looks up.
     static void SetDevelopmentEditor(bool on);

@@ -1,0 +1,868 @@
+// nrbf_reader.cpp -- the strict reader of the save file.
+//
+// Two passes. The parser walks the stream and keeps only what the save can hold: a library,
+// class records with member types, strings, single-dimension arrays, references, nulls; every
+// count and length is checked against the bytes left, so memory stays proportional to the
+// input. The binder then walks from the root through the save's schema, resolving each
+// reference once (a second use or a cycle is refused; only strings and the dictionaries'
+// comparer may be shared) and builds the records.
+#include <bit>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "save/nrbf/nrbf_schema.h"
+#include "save/nrbf/save_codec.h"
+
+namespace Ombrel::Model::SaveFile {
+
+namespace {
+
+using namespace Nrbf;
+
+constexpr int kMaxDepth = 8;
+
+struct Refused {
+    std::string message;
+};
+
+std::string At(std::size_t offset) {
+    return " (at byte " + std::to_string(offset) + ")";
+}
+
+bool ValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t extra = 0;
+        std::uint32_t cp = 0;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (n - i <= extra)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) ||
+            (extra == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Parsed stream
+
+struct MemberInfo {
+    std::string_view name;
+    BinaryType type = BinaryType::Primitive;
+    PrimitiveType primitive = PrimitiveType::None;
+    std::string_view className;
+    std::int32_t libraryId = 0;
+};
+
+struct ClassInfo {
+    std::string_view name;
+    bool system = false;
+    std::int32_t libraryId = 0;
+    std::vector<MemberInfo> members;
+    std::size_t offset = 0;
+};
+
+struct Value {
+    enum class Kind : std::uint8_t { Null, Primitive, Object, Reference };
+    std::uint64_t bits = 0;    // primitives
+    std::int32_t id = 0;       // references, until resolved
+    std::uint32_t index = 0;   // objects (after resolution, references too)
+    std::uint32_t offset = 0;  // inputs are far below 4 GiB
+    Kind kind = Kind::Null;
+};
+
+struct Object {
+    enum class Kind : std::uint8_t { Class, String, Array };
+    Kind kind = Kind::Class;
+    std::int32_t id = 0;
+    std::uint32_t classIndex = 0;   // Class
+    std::string_view text;          // String
+    std::string_view elementClass;  // Array of SystemClass elements
+    std::vector<Value> values;      // Class members / array elements
+    std::size_t offset = 0;
+};
+
+class Parser {
+public:
+    explicit Parser(std::span<const std::uint8_t> bytes) : _data(bytes) {}
+
+    std::vector<ClassInfo> classes;
+    std::vector<Object> objects;
+    std::unordered_map<std::int32_t, std::uint32_t> byId;
+    std::unordered_map<std::int32_t, std::string_view> libraries;
+    std::int32_t rootId = 0;
+
+    void Run() {
+        std::size_t start = _pos;
+        if (Byte() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
+            Fail("not a save file: the serialization header is missing", start);
+        }
+        rootId = I32();
+        I32();  // header id: unused by the format
+        std::int32_t major = I32();
+        std::int32_t minor = I32();
+        if (major != kMajorVersion || minor != kMinorVersion) {
+            Fail(
+                "unsupported stream version " + std::to_string(major) + "." + std::to_string(minor),
+                start);
+        }
+        for (;;) {
+            std::size_t at = _pos;
+            auto type = static_cast<RecordType>(Byte());
+            switch (type) {
+                case RecordType::MessageEnd:
+                    if (_pos != _data.size())
+                        Fail(std::to_string(_data.size() - _pos) + " bytes after the end record",
+                             _pos);
+                    return;
+                case RecordType::BinaryLibrary:
+                    Library(at);
+                    break;
+                case RecordType::ClassWithId:
+                case RecordType::ClassWithMembersAndTypes:
+                case RecordType::SystemClassWithMembersAndTypes:
+                    ClassRecord(type, at, 0);
+                    break;
+                case RecordType::BinaryObjectString:
+                    StringRecord(at);
+                    break;
+                case RecordType::BinaryArray:
+                    ArrayRecord(at, 0);
+                    break;
+                default:
+                    Fail("record type " + std::to_string(static_cast<int>(type)) +
+                             " is not allowed in a save file",
+                         at);
+            }
+        }
+    }
+
+    [[noreturn]] static void Fail(const std::string& what, std::size_t offset) {
+        throw Refused{what + At(offset)};
+    }
+
+private:
+    std::size_t Left() const { return _data.size() - _pos; }
+    void Need(std::size_t n, const char* what) {
+        if (Left() < n)
+            Fail(std::string("file ends inside ") + what, _pos);
+    }
+    std::uint8_t Byte() {
+        Need(1, "a record");
+        return _data[_pos++];
+    }
+    std::uint32_t U32() {
+        Need(4, "a record");
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(_data[_pos + i]) << (8 * i);
+        _pos += 4;
+        return v;
+    }
+    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+    std::uint64_t U64() {
+        Need(8, "a record");
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i)
+            v |= static_cast<std::uint64_t>(_data[_pos + i]) << (8 * i);
+        _pos += 8;
+        return v;
+    }
+    // A length-prefixed UTF-8 string (7 bits of length per byte, at most 5 bytes).
+    std::string_view Lps(const char* what) {
+        std::size_t at = _pos;
+        std::uint64_t length = 0;
+        for (int i = 0;; ++i) {
+            if (i == 5)
+                Fail(std::string("malformed length of ") + what, at);
+            std::uint8_t b = Byte();
+            length |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
+            if ((b & 0x80) == 0)
+                break;
+        }
+        if (length > 0x7FFFFFFF || length > Left()) {
+            Fail(std::string("length ") + std::to_string(length) + " of " + what +
+                     " runs past the end of the file",
+                 at);
+        }
+        std::string_view s(reinterpret_cast<const char*>(_data.data() + _pos),
+                           static_cast<std::size_t>(length));
+        _pos += static_cast<std::size_t>(length);
+        if (!ValidUtf8(s))
+            Fail(std::string(what) + " is not valid UTF-8", at);
+        return s;
+    }
+    // A count that must fit in the rest of the file at `minBytesEach` bytes per item.
+    std::size_t Count(const char* what, std::size_t minBytesEach) {
+        std::size_t at = _pos;
+        std::int32_t n = I32();
+        if (n < 0)
+            Fail(std::string("negative ") + what + " " + std::to_string(n), at);
+        if (static_cast<std::uint64_t>(n) * minBytesEach > Left()) {
+            Fail(std::string(what) + " " + std::to_string(n) +
+                     " is larger than the rest of the file",
+                 at);
+        }
+        return static_cast<std::size_t>(n);
+    }
+
+    void Register(std::int32_t id, std::size_t at) {
+        if (id == 0)
+            Fail("object id 0", at);
+        if (!byId.emplace(id, static_cast<std::uint32_t>(objects.size() - 1)).second) {
+            Fail("object id " + std::to_string(id) + " is used twice", at);
+        }
+    }
+
+    void Library(std::size_t at) {
+        std::int32_t id = I32();
+        std::string_view name = Lps("a library name");
+        if (!libraries.emplace(id, name).second)
+            Fail("library id " + std::to_string(id) + " is declared twice", at);
+    }
+
+    void StringRecord(std::size_t at) {
+        Object o;
+        o.kind = Object::Kind::String;
+        o.id = I32();
+        o.text = Lps("a string");
+        o.offset = at;
+        objects.push_back(std::move(o));
+        Register(objects.back().id, at);
+    }
+
+    std::uint32_t ClassRecord(RecordType type, std::size_t at, int depth) {
+        Object o;
+        o.offset = at;
+        o.id = I32();
+        if (type == RecordType::ClassWithId) {
+            std::int32_t metadataId = I32();
+            auto meta = _metadataById.find(metadataId);
+            if (meta == _metadataById.end()) {
+                Fail("class record refers to unknown metadata id " + std::to_string(metadataId),
+                     at);
+            }
+            o.classIndex = meta->second;
+        } else {
+            ClassInfo info;
+            info.offset = at;
+            info.system = type == RecordType::SystemClassWithMembersAndTypes;
+            info.name = Lps("a class name");
+            std::size_t count = Count("member count", 2);
+            info.members.resize(count);
+            for (auto& m : info.members)
+                m.name = Lps("a member name");
+            for (auto& m : info.members) {
+                std::size_t typeAt = _pos;
+                m.type = static_cast<BinaryType>(Byte());
+                switch (m.type) {
+                    case BinaryType::Primitive:
+                    case BinaryType::String:
+                    case BinaryType::SystemClass:
+                    case BinaryType::Class:
+                        break;
+                    default:
+                        Fail("member '" + std::string(m.name) + "' of " + std::string(info.name) +
+                                 " has type kind " + std::to_string(static_cast<int>(m.type)) +
+                                 ", which a save never holds",
+                             typeAt);
+                }
+            }
+            for (auto& m : info.members) {
+                std::size_t infoAt = _pos;
+                if (m.type == BinaryType::Primitive) {
+                    m.primitive = static_cast<PrimitiveType>(Byte());
+                    switch (m.primitive) {
+                        case PrimitiveType::Boolean:
+                        case PrimitiveType::Int32:
+                        case PrimitiveType::Single:
+                        case PrimitiveType::DateTime:
+                            break;
+                        default:
+                            Fail("member '" + std::string(m.name) + "' of " +
+                                     std::string(info.name) + " has primitive type " +
+                                     std::to_string(static_cast<int>(m.primitive)) +
+                                     ", which a save never holds",
+                                 infoAt);
+                    }
+                } else if (m.type == BinaryType::SystemClass) {
+                    m.className = Lps("a member class name");
+                } else if (m.type == BinaryType::Class) {
+                    m.className = Lps("a member class name");
+                    m.libraryId = I32();
+                    if (!libraries.contains(m.libraryId)) {
+                        Fail("member '" + std::string(m.name) + "' names undeclared library " +
+                                 std::to_string(m.libraryId),
+                             infoAt);
+                    }
+                }
+            }
+            if (!info.system) {
+                std::size_t libAt = _pos;
+                info.libraryId = I32();
+                if (!libraries.contains(info.libraryId)) {
+                    Fail("class " + std::string(info.name) + " names undeclared library " +
+                             std::to_string(info.libraryId),
+                         libAt);
+                }
+            }
+            classes.push_back(std::move(info));
+            o.classIndex = static_cast<std::uint32_t>(classes.size() - 1);
+            if (!_metadataById.emplace(o.id, o.classIndex).second) {
+                Fail("object id " + std::to_string(o.id) + " is used twice", at);
+            }
+        }
+        objects.push_back(std::move(o));
+        std::uint32_t index = static_cast<std::uint32_t>(objects.size() - 1);
+        Register(objects[index].id, at);
+
+        // Members: primitives raw, everything else as a record of its own.
+        // Every value takes at least one byte, so a repeated class cannot inflate memory.
+        const std::size_t memberCount = classes[objects[index].classIndex].members.size();
+        if (memberCount > Left())
+            Fail("class record has more members than bytes left", at);
+        std::vector<Value> values(memberCount);
+        for (std::size_t i = 0; i < memberCount; ++i) {
+            // A copy: reading nested records may grow the class table.
+            const MemberInfo m = classes[objects[index].classIndex].members[i];
+            values[i].offset = static_cast<std::uint32_t>(_pos);
+            if (m.type == BinaryType::Primitive) {
+                values[i].kind = Value::Kind::Primitive;
+                switch (m.primitive) {
+                    case PrimitiveType::Boolean:
+                        values[i].bits = Byte();
+                        break;
+                    case PrimitiveType::Int32:
+                    case PrimitiveType::Single:
+                        values[i].bits = U32();
+                        break;
+                    default:
+                        values[i].bits = U64();
+                        break;
+                }
+            } else {
+                values[i] = ValueRecord(depth + 1);
+            }
+        }
+        objects[index].values = std::move(values);
+        return index;
+    }
+
+    std::uint32_t ArrayRecord(std::size_t at, int depth) {
+        Object o;
+        o.kind = Object::Kind::Array;
+        o.offset = at;
+        o.id = I32();
+        std::uint8_t arrayType = Byte();
+        if (arrayType != static_cast<std::uint8_t>(BinaryArrayType::Single)) {
+            Fail("array kind " + std::to_string(arrayType) + " is not allowed in a save file", at);
+        }
+        std::int32_t rank = I32();
+        if (rank != 1)
+            Fail("array rank " + std::to_string(rank) + " is not allowed in a save file", at);
+        std::size_t length = Count("array length", 1);
+        std::size_t typeAt = _pos;
+        if (Byte() != static_cast<std::uint8_t>(BinaryType::SystemClass)) {
+            Fail("array element type is not allowed in a save file", typeAt);
+        }
+        o.elementClass = Lps("an array element class name");
+        objects.push_back(std::move(o));
+        std::uint32_t index = static_cast<std::uint32_t>(objects.size() - 1);
+        Register(objects[index].id, at);
+        std::vector<Value> values;
+        values.reserve(length);
+        for (std::size_t i = 0; i < length; ++i)
+            values.push_back(ValueRecord(depth + 1));
+        objects[index].values = std::move(values);
+        return index;
+    }
+
+    // A member value or an array element that is not a raw primitive.
+    Value ValueRecord(int depth) {
+        if (depth > kMaxDepth)
+            Fail("objects nested too deeply", _pos);
+        for (;;) {
+            Value v;
+            v.offset = static_cast<std::uint32_t>(_pos);
+            auto type = static_cast<RecordType>(Byte());
+            switch (type) {
+                case RecordType::BinaryLibrary:
+                    Library(v.offset);
+                    continue;
+                case RecordType::ObjectNull:
+                    v.kind = Value::Kind::Null;
+                    return v;
+                case RecordType::MemberReference:
+                    v.kind = Value::Kind::Reference;
+                    v.id = I32();
+                    return v;
+                case RecordType::BinaryObjectString:
+                    StringRecord(v.offset);
+                    v.kind = Value::Kind::Object;
+                    v.index = static_cast<std::uint32_t>(objects.size() - 1);
+                    return v;
+                case RecordType::ClassWithId:
+                case RecordType::ClassWithMembersAndTypes:
+                case RecordType::SystemClassWithMembersAndTypes:
+                    v.kind = Value::Kind::Object;
+                    v.index = ClassRecord(type, v.offset, depth);
+                    return v;
+                case RecordType::BinaryArray:
+                    v.kind = Value::Kind::Object;
+                    v.index = ArrayRecord(v.offset, depth);
+                    return v;
+                default:
+                    Fail("record type " + std::to_string(static_cast<int>(type)) +
+                             " is not allowed as a value",
+                         v.offset);
+            }
+        }
+    }
+
+    std::span<const std::uint8_t> _data;
+    std::size_t _pos = 0;
+    std::unordered_map<std::int32_t, std::uint32_t> _metadataById;
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Binding to the save's records
+
+class Binder {
+public:
+    explicit Binder(Parser& p) : _p(p), _schema(SaveSchema()), _state(p.objects.size(), 0) {}
+
+    std::unique_ptr<PersistentData> Run() {
+        auto root = _p.byId.find(_p.rootId);
+        if (root == _p.byId.end())
+            Parser::Fail("the root object " + std::to_string(_p.rootId) + " is missing", 0);
+        ResolveReferences();
+        auto save = std::make_unique<PersistentData>();
+        Enter(root->second);
+        const Object& o = _p.objects[root->second];
+        auto m = Members(o, _schema.persistentData);
+        save->lastSavedTime = Time(o, m, 0);
+        BindGameProgress(Child(o, m, 1, _schema.gameProgress), save->gameProgress);
+        BindGamePrefs(Child(o, m, 2, _schema.gamePrefs), save->preferences);
+        BindStats(Child(o, m, 3, _schema.stats), save->stats);
+        Leave(root->second);
+        return save;
+    }
+
+private:
+    using MemberMap = const std::vector<int>&;
+
+    void ResolveReferences() {
+        for (auto& o : _p.objects) {
+            for (auto& v : o.values) {
+                if (v.kind != Value::Kind::Reference)
+                    continue;
+                auto target = _p.byId.find(v.id);
+                if (target == _p.byId.end()) {
+                    Parser::Fail("reference to object " + std::to_string(v.id) +
+                                     ", which is not in the file",
+                                 v.offset);
+                }
+                v.index = target->second;
+            }
+        }
+    }
+
+    // Each class or array object is taken once; coming back to one still open is a cycle.
+    void Enter(std::uint32_t index) {
+        const Object& o = _p.objects[index];
+        if (_state[index] == 1)
+            Parser::Fail("reference cycle through object " + std::to_string(o.id), o.offset);
+        if (_state[index] == 2)
+            Parser::Fail("object " + std::to_string(o.id) + " is referenced more than once",
+                         o.offset);
+        _state[index] = 1;
+    }
+    void Leave(std::uint32_t index) { _state[index] = 2; }
+
+    std::string ClassLabel(const Object& o) const {
+        return std::string(_p.classes[o.classIndex].name) + " (object " + std::to_string(o.id) +
+               ")";
+    }
+
+    // Checks that `o` is an instance of `spec` and maps spec members to the object's values
+    // (-1 for an optional member the record lacks). Cached per class record.
+    const std::vector<int>& Members(const Object& o, const ClassSpec& spec) {
+        if (o.kind != Object::Kind::Class) {
+            Parser::Fail("expected an object of class " + spec.name + ", found " +
+                             (o.kind == Object::Kind::String ? "a string" : "an array"),
+                         o.offset);
+        }
+        const ClassInfo& info = _p.classes[o.classIndex];
+        if (info.name != spec.name) {
+            Parser::Fail(
+                "unexpected class '" + std::string(info.name) + "' where " + spec.name + " belongs",
+                o.offset);
+        }
+        auto cached = _memberMaps.find(o.classIndex);
+        if (cached != _memberMaps.end())
+            return cached->second;
+        if (info.system != spec.system)
+            Parser::Fail("class " + spec.name + " is declared in the wrong library", info.offset);
+        if (!spec.system && _p.libraries.at(info.libraryId) != kGameLibrary) {
+            Parser::Fail("class " + spec.name + " belongs to library '" +
+                             std::string(_p.libraries.at(info.libraryId)) + "', not the game's",
+                         info.offset);
+        }
+        std::vector<int> map(spec.members.size(), -1);
+        for (std::size_t i = 0; i < info.members.size(); ++i) {
+            const MemberInfo& m = info.members[i];
+            int at = FindMember(spec, m.name);
+            if (at < 0)
+                Parser::Fail("unknown member '" + std::string(m.name) + "' in class " + spec.name,
+                             info.offset);
+            if (map[at] >= 0)
+                Parser::Fail(
+                    "member '" + std::string(m.name) + "' appears twice in class " + spec.name,
+                    info.offset);
+            const MemberSpec& want = spec.members[at];
+            bool same = m.type == want.type;
+            if (same && m.type == BinaryType::Primitive)
+                same = m.primitive == want.primitive;
+            if (same && (m.type == BinaryType::Class || m.type == BinaryType::SystemClass))
+                same = m.className == want.className;
+            if (same && m.type == BinaryType::Class)
+                same = _p.libraries.at(m.libraryId) == kGameLibrary;
+            if (!same) {
+                Parser::Fail(
+                    "member '" + want.name + "' of class " + spec.name + " has the wrong type",
+                    info.offset);
+            }
+            map[at] = static_cast<int>(i);
+        }
+        for (std::size_t i = 0; i < spec.members.size(); ++i) {
+            if (map[i] < 0 && !spec.members[i].optional) {
+                Parser::Fail("required member '" + spec.members[i].name +
+                                 "' is missing from class " + spec.name,
+                             info.offset);
+            }
+        }
+        return _memberMaps.emplace(o.classIndex, std::move(map)).first->second;
+    }
+
+    const Value* Member(const Object& o, MemberMap m, int specIndex) const {
+        return m[specIndex] < 0 ? nullptr : &o.values[m[specIndex]];
+    }
+
+    std::int32_t Int(const Object& o, MemberMap m, int i, std::int32_t missing = 0) const {
+        const Value* v = Member(o, m, i);
+        return v ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v->bits)) : missing;
+    }
+    float Float(const Object& o, MemberMap m, int i) const {
+        const Value* v = Member(o, m, i);
+        return v ? std::bit_cast<float>(static_cast<std::uint32_t>(v->bits)) : 0.0f;
+    }
+    bool Bool(const Object& o, MemberMap m, int i) const {
+        const Value* v = Member(o, m, i);
+        if (!v)
+            return false;
+        if (v->bits > 1)
+            Parser::Fail("Boolean value " + std::to_string(v->bits) + " in " + ClassLabel(o),
+                         v->offset);
+        return v->bits == 1;
+    }
+    DateTime Time(const Object& o, MemberMap m, int i) const {
+        const Value* v = Member(o, m, i);
+        if (!v)
+            return DateTime::MinValue();
+        auto t = DateTime::FromBinaryRaw(v->bits);
+        if (!t)
+            Parser::Fail("date-time out of range in " + ClassLabel(o), v->offset);
+        return *t;
+    }
+    std::optional<std::string> String(const Value& v, const char* what) const {
+        if (v.kind == Value::Kind::Null)
+            return std::nullopt;
+        const Object& s = _p.objects[v.index];
+        if (s.kind != Object::Kind::String)
+            Parser::Fail(std::string(what) + " is not a string", v.offset);
+        return std::string(s.text);
+    }
+    std::optional<std::string> String(const Object& o, MemberMap m, int i) const {
+        const Value* v = Member(o, m, i);
+        if (!v)
+            return std::nullopt;
+        return String(*v, std::string(_p.classes[o.classIndex].members[m[i]].name).c_str());
+    }
+
+    // The object a class member points at; null when it is optional and absent or null.
+    const Object* ChildOrNull(const Object& o, MemberMap m, int i) {
+        const Value* v = Member(o, m, i);
+        if (!v || v->kind == Value::Kind::Null)
+            return nullptr;
+        return &_p.objects[v->index];
+    }
+    const Object& Child(const Object& o, MemberMap m, int i, const ClassSpec&) {
+        const Object* child = ChildOrNull(o, m, i);
+        if (!child) {
+            const Value* v = Member(o, m, i);
+            Parser::Fail("member '" + std::string(_p.classes[o.classIndex].members[m[i]].name) +
+                             "' of " + ClassLabel(o) + " is null",
+                         v ? v->offset : o.offset);
+        }
+        return *child;
+    }
+    std::uint32_t IndexOf(const Object& o) const {
+        return static_cast<std::uint32_t>(&o - _p.objects.data());
+    }
+
+    // ---- the records ----
+
+    void BindGameProgress(const Object& o, GameProgress& p) {
+        Enter(IndexOf(o));
+        const auto& m = Members(o, _schema.gameProgress);
+        p.levelCurrentTry = Int(o, m, 0);
+        p.selectedGunId = String(o, m, 1);
+        p.coins = Int(o, m, 2);
+        p.currentStage = Int(o, m, 3);
+        p.wallLevel = Int(o, m, 4);
+        p.disableAds = Bool(o, m, 5);
+        GameProgress::MissingMembers missing;
+        missing.Orbs = !BindObservable(ChildOrNull(o, m, 6), p.Orbs);
+        missing.Coins = !BindObservable(ChildOrNull(o, m, 7), p.Coins);
+        if (const Object* mods = ChildOrNull(o, m, 8)) {
+            BindModifiers(*mods, p.boosterModifiers);
+        } else {
+            missing.boosterModifiers = true;
+        }
+        auto& active = SaveRecordAccess::ActiveBoosters(p);
+        active = {};
+        if (const Object* d = ChildOrNull(o, m, 9)) {
+            BindDictionary<TimedBoosterId>(
+                *d, _schema.timedBoosters, active, [&](const Value& v, TimedBoosterId& out) {
+                    BindTimedBoosterId(ValueObject(v, "an active booster"), out);
+                });
+        }
+        p.bulletsLevel = Int(o, m, 10);
+        p.selectedCharacterId = String(o, m, 11);
+        p.lastDayPlay = Time(o, m, 12);
+        p.consecutiveDaysPlayed = Int(o, m, 13);
+        p.currentGameMode = GameMode::Regular;
+        if (const Object* mode = ChildOrNull(o, m, 14)) {
+            Enter(IndexOf(*mode));
+            const auto& mm = Members(*mode, _schema.gameMode);
+            std::int32_t value = Int(*mode, mm, 0);
+            if (value < 0 || value > static_cast<std::int32_t>(GameMode::Emergency)) {
+                Parser::Fail("unknown game mode " + std::to_string(value), mode->offset);
+            }
+            p.currentGameMode = static_cast<GameMode>(value);
+            Leave(IndexOf(*mode));
+        }
+        p.availableGunUnlocks = Int(o, m, 15);
+        p.availableBulletUpgrades = Int(o, m, 16);
+        p.maxChallengeStage = Int(o, m, 17);
+        p.lastChallengeStage = Int(o, m, 18);
+        p.weaponProgress = {};
+        BindDictionary<WeaponProgress>(Child(o, m, 19, _schema.weapons.dictionary), _schema.weapons,
+                                       p.weaponProgress, [&](const Value& v, WeaponProgress& out) {
+                                           BindWeapon(ValueObject(v, "a weapon's progress"), out);
+                                       });
+        BindTutorials(Child(o, m, 20, _schema.tutorialProgress), p.tutorialProgress);
+        p.characterProgress = {};
+        if (const Object* d = ChildOrNull(o, m, 21)) {
+            BindDictionary<CharacterProgress>(
+                *d, _schema.characters, p.characterProgress,
+                [&](const Value& v, CharacterProgress& out) {
+                    BindCharacter(ValueObject(v, "a character's progress"), out);
+                });
+        }
+        p.Migrate(missing);
+        Leave(IndexOf(o));
+    }
+
+    bool BindObservable(const Object* o, Util::Observable<int>& out) {
+        if (!o)
+            return false;
+        Enter(IndexOf(*o));
+        const auto& m = Members(*o, _schema.observableInt);
+        out = Util::Observable<int>(Int(*o, m, 0));
+        Leave(IndexOf(*o));
+        return true;
+    }
+
+    void BindModifiers(const Object& o, BoosterModifiers& out) {
+        Enter(IndexOf(o));
+        const auto& m = Members(o, _schema.boosterModifiers);
+        out.PowerMultiplier = Float(o, m, 0);
+        out.ExtraShots = Int(o, m, 1);
+        out.GoldMultiplier = Float(o, m, 2);
+        out.LaserSight = Bool(o, m, 3);
+        Leave(IndexOf(o));
+    }
+
+    void BindTimedBoosterId(const Object& o, TimedBoosterId& out) {
+        Enter(IndexOf(o));
+        const auto& m = Members(o, _schema.timedBoosterId);
+        out.TimeOfActivation = Time(o, m, 0);
+        out.BoosterName = String(o, m, 1);
+        Leave(IndexOf(o));
+    }
+
+    void BindWeapon(const Object& o, WeaponProgress& out) {
+        Enter(IndexOf(o));
+        const auto& m = Members(o, _schema.weaponProgress);
+        out.Unlocked = Bool(o, m, 0);
+        out.HasBeenUsed = Bool(o, m, 1);
+        out.powerLevel = Int(o, m, 2);
+        out.extraShots = Int(o, m, 3);
+        out.level = Int(o, m, 4);
+        out.Migrate();
+        Leave(IndexOf(o));
+    }
+
+    void BindCharacter(const Object& o, CharacterProgress& out) {
+        Enter(IndexOf(o));
+        const auto& m = Members(o, _schema.characterProgress);
+        out.Unlocked = Bool(o, m, 0);
+        out.HasBeenUsed = Bool(o, m, 1);
+        out.Migrate();
+        Leave(IndexOf(o));
+    }
+
+    void BindTutorials(const Object& o, TutorialProgress& t) {
+        Enter(IndexOf(o));
+        const auto& m = Members(o, _schema.tutorialProgress);
+        bool* flags[] = {&t.BasicGameplay,   &t.LoseCondition, &t.FasterBalls, &t.SpendMoney,
+                         &t.UpgradeWeapon,   &t.PlayAgain,     &t.UpgradeWall, &t.UseRocketBackup,
+                         &t.UseBomberBackup, &t.Shield};
+        for (int i = 0; i < 10; ++i)
+            *flags[i] = Bool(o, m, i);
+        Leave(IndexOf(o));
+    }
+
+    void BindGamePrefs(const Object& o, GamePrefs& out) {
+        Enter(IndexOf(o));
+        const auto& m = Members(o, _schema.gamePrefs);
+        out.SFXVolume = Float(o, m, 0);
+        out.MusicVolume = Float(o, m, 1);
+        Leave(IndexOf(o));
+    }
+
+    void BindStats(const Object& o, Stats& out) {
+        Enter(IndexOf(o));
+        const auto& m = Members(o, _schema.stats);
+        out.stats = {};
+        BindDictionary<std::int32_t>(
+            Child(o, m, 0, _schema.ints.dictionary), _schema.ints, out.stats,
+            [](const Value& v, std::int32_t& value) {
+                value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
+            });
+        Leave(IndexOf(o));
+    }
+
+    const Object& ValueObject(const Value& v, const char* what) {
+        if (v.kind == Value::Kind::Null)
+            Parser::Fail(std::string(what) + " is null", v.offset);
+        return _p.objects[v.index];
+    }
+
+    // The runtime's dictionary form: Version, Comparer, HashSize, and KeyValuePairs once it
+    // has held an entry.
+    template <typename V, typename BindValue>
+    void BindDictionary(const Object& o, const DictionarySpec& spec, StringMap<V>& out,
+                        BindValue bindValue) {
+        Enter(IndexOf(o));
+        const auto& m = Members(o, spec.dictionary);
+        const std::int32_t version = Int(o, m, 0);
+        const Object* comparer = ChildOrNull(o, m, 1);
+        if (!comparer)
+            Parser::Fail("dictionary " + ClassLabel(o) + " has no comparer", o.offset);
+        const auto& cm = Members(*comparer, _schema.comparer);  // shared by every dictionary
+        (void)cm;
+        const std::int32_t hashSize = Int(o, m, 2);
+        if (hashSize < 0)
+            Parser::Fail("negative HashSize in " + ClassLabel(o), o.offset);
+        const Object* pairs = ChildOrNull(o, m, 3);
+        if (hashSize > 0 && !pairs)
+            Parser::Fail("dictionary " + ClassLabel(o) + " has a HashSize but no entries",
+                         o.offset);
+        if (pairs) {
+            Enter(IndexOf(*pairs));
+            if (pairs->kind != Object::Kind::Array || pairs->elementClass != spec.pair.name) {
+                Parser::Fail(
+                    "entries of " + ClassLabel(o) + " are not an array of " + spec.pair.name,
+                    pairs->offset);
+            }
+            if (hashSize == 0 && !pairs->values.empty()) {
+                Parser::Fail("dictionary " + ClassLabel(o) + " has HashSize 0 but holds " +
+                                 std::to_string(pairs->values.size()) + " entries",
+                             o.offset);
+            }
+            for (const Value& element : pairs->values) {
+                const Object& pair = ValueObject(element, "a dictionary entry");
+                Enter(IndexOf(pair));
+                const auto& pm = Members(pair, spec.pair);
+                std::optional<std::string> key = String(pair, pm, 0);
+                if (!key)
+                    Parser::Fail("a dictionary key is null", pair.offset);
+                V value{};
+                bindValue(pair.values[pm[1]], value);
+                if (!out.Add(*key, std::move(value))) {
+                    Parser::Fail("key '" + *key + "' appears twice in " + ClassLabel(o),
+                                 pair.offset);
+                }
+                Leave(IndexOf(pair));
+            }
+            Leave(IndexOf(*pairs));
+        }
+        out.RestoreCounters(version, hashSize);
+        Leave(IndexOf(o));
+    }
+
+    Parser& _p;
+    const Schema& _schema;
+    std::vector<std::uint8_t> _state;
+    std::unordered_map<std::uint32_t, std::vector<int>> _memberMaps;
+};
+
+}  // namespace
+
+DecodedSave DecodeSave(std::span<const std::uint8_t> bytes) {
+    DecodedSave result;
+    if (bytes.size() > kMaxSaveBytes) {
+        result.error = "file of " + std::to_string(bytes.size()) + " bytes is larger than any save";
+        return result;
+    }
+    try {
+        Parser parser(bytes);
+        parser.Run();
+        result.data = Binder(parser).Run();
+    } catch (const Refused& refused) {
+        result.error = refused.message;
+    }
+    return result;
+}
+
+}  // namespace Ombrel::Model::SaveFile

@@ -1,0 +1,314 @@
+// nrbf_writer.cpp -- writes the save graph the way BinaryFormatter lays it out: header, the game
+// library, the root, then every referenced object breadth-first with one id counter; value types
+// (the mode, the tutorial flags, the dictionary pairs) inline; repeated classes as ClassWithId;
+// equal strings written once and referenced after.
+#include <bit>
+#include <cstring>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+#include "save/nrbf/nrbf_schema.h"
+#include "save/nrbf/save_codec.h"
+
+namespace Ombrel::Model::SaveFile {
+
+namespace {
+
+using namespace Nrbf;
+
+struct ObservableRef {
+    std::int32_t value;
+};
+struct ComparerRef {};
+template <typename V>
+struct PairsRef {
+    const StringMap<V>* map;
+    const DictionarySpec* spec;
+};
+template <typename V>
+struct DictRef {
+    const StringMap<V>* map;
+    const DictionarySpec* spec;
+};
+
+using Pending =
+    std::variant<const GameProgress*, const GamePrefs*, const Stats*, ObservableRef,
+                 const BoosterModifiers*, const TimedBoosterId*, const WeaponProgress*,
+                 const CharacterProgress*, ComparerRef, DictRef<TimedBoosterId>,
+                 DictRef<WeaponProgress>, DictRef<CharacterProgress>, DictRef<std::int32_t>,
+                 PairsRef<TimedBoosterId>, PairsRef<WeaponProgress>, PairsRef<CharacterProgress>,
+                 PairsRef<std::int32_t>>;
+
+class Writer {
+public:
+    explicit Writer(const PersistentData& save) : _save(save), _schema(SaveSchema()) {}
+
+    std::vector<std::uint8_t> Run() {
+        _out.reserve(8192);
+        const std::int32_t rootId = _nextId++;
+        U8(RecordType::SerializedStreamHeader);
+        I32(rootId);
+        I32(kHeaderId);
+        I32(kMajorVersion);
+        I32(kMinorVersion);
+        _libraryId = _nextId++;
+        U8(RecordType::BinaryLibrary);
+        I32(_libraryId);
+        Lps(kGameLibrary);
+
+        ClassHeader(_schema.persistentData, rootId, _schema.persistentData.members.size());
+        U64(_save.lastSavedTime.ToBinaryRaw());
+        Ref(&_save.gameProgress);
+        Ref(&_save.preferences);
+        Ref(&_save.stats);
+
+        while (!_queue.empty()) {
+            auto [id, item] = _queue.front();
+            _queue.pop_front();
+            std::visit([&](const auto& v) { Write(id, v); }, item);
+        }
+        U8(RecordType::MessageEnd);
+        return std::move(_out);
+    }
+
+private:
+    // ---- bytes ----
+    void U8(RecordType t) { _out.push_back(static_cast<std::uint8_t>(t)); }
+    void U8(std::uint8_t b) { _out.push_back(b); }
+    void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
+    void U32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            _out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void U64(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i)
+            _out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void F32(float f) { U32(std::bit_cast<std::uint32_t>(f)); }
+    void Bool(bool b) { _out.push_back(b ? 1 : 0); }
+    void Lps(std::string_view s) {
+        auto n = static_cast<std::uint32_t>(s.size());
+        do {
+            std::uint8_t b = n & 0x7F;
+            n >>= 7;
+            if (n != 0)
+                b |= 0x80;
+            _out.push_back(b);
+        } while (n != 0);
+        _out.insert(_out.end(), s.begin(), s.end());
+    }
+
+    // ---- records ----
+    // A class record: the full member list the first time a class (with this many members)
+    // appears, a ClassWithId pointing back to it afterwards.
+    void ClassHeader(const ClassSpec& spec, std::int32_t id, std::size_t memberCount) {
+        std::string key = spec.name;
+        key += '#';
+        key += std::to_string(memberCount);
+        auto found = _metadata.find(key);
+        if (found != _metadata.end()) {
+            U8(RecordType::ClassWithId);
+            I32(id);
+            I32(found->second);
+            return;
+        }
+        _metadata.emplace(std::move(key), id);
+        U8(spec.system ? RecordType::SystemClassWithMembersAndTypes
+                       : RecordType::ClassWithMembersAndTypes);
+        I32(id);
+        Lps(spec.name);
+        I32(static_cast<std::int32_t>(memberCount));
+        for (std::size_t i = 0; i < memberCount; ++i)
+            Lps(spec.members[i].name);
+        for (std::size_t i = 0; i < memberCount; ++i)
+            U8(static_cast<std::uint8_t>(spec.members[i].type));
+        for (std::size_t i = 0; i < memberCount; ++i) {
+            const MemberSpec& m = spec.members[i];
+            switch (m.type) {
+                case BinaryType::Primitive:
+                    U8(static_cast<std::uint8_t>(m.primitive));
+                    break;
+                case BinaryType::SystemClass:
+                    Lps(m.className);
+                    break;
+                case BinaryType::Class:
+                    Lps(m.className);
+                    I32(_libraryId);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (!spec.system)
+            I32(_libraryId);
+    }
+
+    void Ref(Pending item) {
+        std::int32_t id = _nextId++;
+        U8(RecordType::MemberReference);
+        I32(id);
+        _queue.emplace_back(id, item);
+    }
+
+    void String(const std::optional<std::string>& s) {
+        if (!s) {
+            U8(RecordType::ObjectNull);
+            return;
+        }
+        String(std::string_view(*s));
+    }
+    void String(std::string_view s) {
+        auto found = _strings.find(s);
+        if (found != _strings.end()) {
+            U8(RecordType::MemberReference);
+            I32(found->second);
+            return;
+        }
+        std::int32_t id = _nextId++;
+        _strings.emplace(std::string(s), id);
+        U8(RecordType::BinaryObjectString);
+        I32(id);
+        Lps(s);
+    }
+
+    void Comparer() {
+        if (_comparerId != 0) {
+            U8(RecordType::MemberReference);
+            I32(_comparerId);
+            return;
+        }
+        _comparerId = _nextId;
+        Ref(ComparerRef{});
+    }
+
+    // ---- objects ----
+    void Write(std::int32_t id, const GameProgress* p) {
+        const auto& s = _schema;
+        ClassHeader(s.gameProgress, id, s.gameProgress.members.size());
+        I32(p->levelCurrentTry);
+        String(p->selectedGunId);
+        I32(p->coins);
+        I32(p->currentStage);
+        I32(p->wallLevel);
+        Bool(p->disableAds);
+        Ref(ObservableRef{p->Orbs.Value()});
+        Ref(ObservableRef{p->Coins.Value()});
+        Ref(&p->boosterModifiers);
+        Ref(DictRef<TimedBoosterId>{&p->ActiveBoosterIds(), &s.timedBoosters});
+        I32(p->bulletsLevel);
+        String(p->selectedCharacterId);
+        U64(p->lastDayPlay.ToBinaryRaw());
+        I32(p->consecutiveDaysPlayed);
+        ClassHeader(s.gameMode, -(_nextId++), 1);
+        I32(static_cast<std::int32_t>(p->currentGameMode));
+        I32(p->availableGunUnlocks);
+        I32(p->availableBulletUpgrades);
+        I32(p->maxChallengeStage);
+        I32(p->lastChallengeStage);
+        Ref(DictRef<WeaponProgress>{&p->weaponProgress, &s.weapons});
+        const TutorialProgress& t = p->tutorialProgress;
+        ClassHeader(s.tutorialProgress, -(_nextId++), s.tutorialProgress.members.size());
+        for (bool flag :
+             {t.BasicGameplay, t.LoseCondition, t.FasterBalls, t.SpendMoney, t.UpgradeWeapon,
+              t.PlayAgain, t.UpgradeWall, t.UseRocketBackup, t.UseBomberBackup, t.Shield}) {
+            Bool(flag);
+        }
+        Ref(DictRef<CharacterProgress>{&p->characterProgress, &s.characters});
+    }
+    void Write(std::int32_t id, const GamePrefs* p) {
+        ClassHeader(_schema.gamePrefs, id, 2);
+        F32(p->SFXVolume);
+        F32(p->MusicVolume);
+    }
+    void Write(std::int32_t id, const Stats* p) {
+        ClassHeader(_schema.stats, id, 1);
+        Ref(DictRef<std::int32_t>{&p->stats, &_schema.ints});
+    }
+    void Write(std::int32_t id, ObservableRef o) {
+        ClassHeader(_schema.observableInt, id, 1);
+        I32(o.value);
+    }
+    void Write(std::int32_t id, const BoosterModifiers* m) {
+        ClassHeader(_schema.boosterModifiers, id, 4);
+        F32(m->PowerMultiplier);
+        I32(m->ExtraShots);
+        F32(m->GoldMultiplier);
+        Bool(m->LaserSight);
+    }
+    void Write(std::int32_t id, const TimedBoosterId* b) {
+        ClassHeader(_schema.timedBoosterId, id, 2);
+        U64(b->TimeOfActivation.ToBinaryRaw());
+        String(b->BoosterName);
+    }
+    void Write(std::int32_t id, const WeaponProgress* w) {
+        ClassHeader(_schema.weaponProgress, id, 5);
+        Bool(w->Unlocked);
+        Bool(w->HasBeenUsed);
+        I32(w->powerLevel);
+        I32(w->extraShots);
+        I32(w->level);
+    }
+    void Write(std::int32_t id, const CharacterProgress* c) {
+        ClassHeader(_schema.characterProgress, id, 2);
+        Bool(c->Unlocked);
+        Bool(c->HasBeenUsed);
+    }
+    void Write(std::int32_t id, ComparerRef) { ClassHeader(_schema.comparer, id, 0); }
+
+    template <typename V>
+    void Write(std::int32_t id, DictRef<V> d) {
+        const bool pairs = d.map->HasHeldEntry();
+        ClassHeader(d.spec->dictionary, id, pairs ? 4 : 3);
+        I32(d.map->Version());
+        Comparer();
+        I32(d.map->HashSize());
+        if (pairs)
+            Ref(PairsRef<V>{d.map, d.spec});
+    }
+
+    template <typename V>
+    void Write(std::int32_t id, PairsRef<V> p) {
+        U8(RecordType::BinaryArray);
+        I32(id);
+        U8(static_cast<std::uint8_t>(BinaryArrayType::Single));
+        I32(1);
+        I32(static_cast<std::int32_t>(p.map->size()));
+        U8(static_cast<std::uint8_t>(BinaryType::SystemClass));
+        Lps(p.spec->pair.name);
+        for (const auto& [key, value] : *p.map) {
+            ClassHeader(p.spec->pair, -(_nextId++), 2);
+            String(std::string_view(key));
+            if constexpr (std::is_same_v<V, std::int32_t>) {
+                I32(value);
+            } else {
+                Ref(&value);
+            }
+        }
+    }
+
+    const PersistentData& _save;
+    const Schema& _schema;
+    std::vector<std::uint8_t> _out;
+    std::int32_t _nextId = 1;
+    std::int32_t _libraryId = 0;
+    std::int32_t _comparerId = 0;
+    std::deque<std::pair<std::int32_t, Pending>> _queue;
+    std::unordered_map<std::string, std::int32_t> _metadata;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, std::int32_t, Hash, std::equal_to<>> _strings;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeSave(const PersistentData& save) {
+    return Writer(save).Run();
+}
+
+}  // namespace Ombrel::Model::SaveFile

@@ -1,0 +1,33 @@
+// save_codec.h -- the local save file's binary form (MS-NRBF, as the C# runtime's
+// BinaryFormatter writes and reads it) for exactly the save's graph.
+//
+// The reader is strict: it accepts only the record types and classes of the save, checks every
+// length, count and reference against the file, refuses reference cycles and shared objects,
+// and never builds anything but the save's records. Its memory use is bounded by the input size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "save/records/persistent_data.h"
+
+namespace Ombrel::Model::SaveFile {
+
+// Larger inputs are refused before parsing (a real save is a few kilobytes).
+constexpr std::size_t kMaxSaveBytes = 4u << 20;
+
+std::vector<std::uint8_t> EncodeSave(const PersistentData& save);
+
+struct DecodedSave {
+    std::unique_ptr<PersistentData> data;  // null when the input was refused
+    std::string error;                     // what was wrong and where (byte offset)
+};
+
+// Reads a save and runs the records' Migrate hooks.
+DecodedSave DecodeSave(std::span<const std::uint8_t> bytes);
+
+}  // namespace Ombrel::Model::SaveFile

@@ -1,0 +1,248 @@
+// cv_main.cpp -- building the services, the start-up sequence and its progress texts.
+#include "services/core/cv_main.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/core/folders.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "services/analytics/analytics_broker.h"
+#include "services/analytics/delta_dna.h"
+#include "services/platform/embedded_game_services.h"
+#include "services/platform/system_network_monitor.h"
+#include "services/remote/file_remote_config_service.h"
+
+namespace Corvane::Runtime {
+namespace {
+
+// The one services root of the run.
+CvMain* g_instance = nullptr;
+
+// Resumes in a later frame, once `task` is done.
+engine::Wait Await(const Platform::ServiceTask& task) {
+    return engine::WaitUntil([task] { return task.IsDone(); });
+}
+
+// Runs a later service's start-up step; its exception becomes the step's failure.
+std::string RunHook(const std::function<void()>& hook) {
+    if (!hook) {
+        return {};
+    }
+    try {
+        hook();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+}  // namespace
+
+CvMain::CvMain(ServicesSettings settings, ServicesBackends backends)
+    : _settings(std::move(settings)) {
+    const std::filesystem::path dataFolder =
+        _settings.dataFolder.empty() ? engine::Folders::DataFolder() : _settings.dataFolder;
+
+    _platform = std::move(backends.platform);
+    if (!_platform) {
+        Platform::EmbeddedPlatformSettings platform;
+        platform.dataFolder = dataFolder;
+        platform.responseDelaySeconds = _settings.platformResponseSeconds;
+        _platform = std::make_unique<Platform::EmbeddedGameServices>(platform);
+    }
+    _network = std::move(backends.network);
+    if (!_network) {
+        _network = std::make_unique<Platform::SystemNetworkMonitor>(_settings.forceOffline);
+    }
+    std::unique_ptr<Remote::IRemoteConfigService> remoteService =
+        std::move(backends.remoteConfigService);
+    if (!remoteService) {
+        Remote::FileRemoteConfigSettings remote;
+        remote.source = _settings.remoteConfigSource.empty()
+                            ? dataFolder / Remote::FileRemoteConfigSettings::kFileName
+                            : _settings.remoteConfigSource;
+        remote.responseDelaySeconds = _settings.remoteConfigResponseSeconds;
+        remoteService = std::make_unique<Remote::FileRemoteConfigService>(remote);
+    }
+    _remoteConfig = std::make_unique<Remote::RemoteConfig>(std::move(remoteService), _log,
+                                                           _settings.remoteConfig);
+
+    std::vector<std::unique_ptr<Analytics::IAnalyticSource>> sources;
+    for (const AnalyticsSourceKind kind : _settings.analyticsSources) {
+        switch (kind) {
+            case AnalyticsSourceKind::Broker:
+                sources.push_back(std::make_unique<Analytics::AnalyticsBroker>(*_platform, _log));
+                break;
+            case AnalyticsSourceKind::Trace:
+                sources.push_back(std::make_unique<Analytics::DeltaDNA>(_log));
+                break;
+        }
+    }
+    for (auto& source : backends.additionalAnalyticsSources) {
+        sources.push_back(std::move(source));
+    }
+    _analytics = std::make_unique<Analytics::AnalyticsFactory>(std::move(sources));
+}
+
+CvMain::~CvMain() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+CvMain* CvMain::Inst() {
+    return g_instance;
+}
+
+PercentageCallback& CvMain::OnPercentageUpdated() {
+    static PercentageCallback callback;
+    return callback;
+}
+
+void CvMain::Awake() {
+    if (g_instance != nullptr && g_instance != this) {
+        // A second root (a scene loaded twice): it takes no part and removes its object.
+        _duplicate = true;
+        SetEnabled(false);
+        engine::Destroy(&GetObject());
+        return;
+    }
+    g_instance = this;
+    GetObject().SetSurvivesSceneChange(true);
+}
+
+void CvMain::Start() {
+    if (!_duplicate) {
+        _log.Initialize();
+    }
+}
+
+void CvMain::Update() {
+    const double realDelta = GetTime().UnscaledDeltaTime();
+    _platform->Update(realDelta);
+    _remoteConfig->Update(realDelta);
+}
+
+void CvMain::OnDestroy() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+Platform::ServiceTask CvMain::Init(bool LocalModeOnly, bool IgnoreRemoteConfig) {
+    if (_started || _duplicate) {
+        return Platform::ServiceTask::Success();
+    }
+    _started = true;
+    Platform::ServiceTask result;
+    StartRoutine(InitRoutine(LocalModeOnly, IgnoreRemoteConfig, result));
+    result.Then([this](const Platform::ServiceTask& done) {
+        if (done.IsFailed()) {
+            // Nothing else would ever tell the loading screen to go on.
+            _remoteConfig->ReportLoadedWithoutValues("services start-up failed: " + done.Error());
+        }
+    });
+    return result;
+}
+
+void CvMain::Report(std::string_view text) const {
+    OnPercentageUpdated().Invoke(text);
+}
+
+engine::Routine CvMain::InitRoutine(bool localModeOnly, bool ignoreRemoteConfig,
+                                    Platform::ServiceTask result) {
+    Report("10%");
+    Platform::ServiceTask gaming;
+    co_await InitGamingServicesAsync(localModeOnly, gaming);
+    if (gaming.IsFailed()) {
+        result.Fail(gaming.Error());
+        co_return;
+    }
+
+    Report("40%");
+    if (std::string error = RunHook(_startup.localNotification); !error.empty()) {
+        result.Fail(error);
+        co_return;
+    }
+
+    Report("60%");
+    const Platform::ServiceTask analytics = _analytics->Init();
+    co_await Await(analytics);
+    if (analytics.IsFailed()) {
+        result.Fail(analytics.Error());
+        co_return;
+    }
+
+    Report("70%");
+    if (std::string error = RunHook(_startup.ads); !error.empty()) {
+        result.Fail(error);
+        co_return;
+    }
+
+    Report("80%");
+    if (std::string error = RunHook(_startup.rating); !error.empty()) {
+        result.Fail(error);
+        co_return;
+    }
+
+    Report("90%");
+    _remoteConfig->Init(ignoreRemoteConfig);
+    Report("92%");
+    result.Succeed();
+}
+
+engine::Routine CvMain::InitializePlatform(Platform::ServiceTask result) {
+    Platform::InitializationOptions options;
+    if (_settings.production) {
+        Report("20%");
+    } else {
+        options.environmentName = Platform::kDevEnvironment;
+    }
+    const Platform::ServiceTask init = _platform->InitializeAsync(options);
+    co_await Await(init);
+    if (init.IsFailed()) {
+        result.Fail(init.Error());
+    } else {
+        result.Succeed();
+    }
+}
+
+engine::Routine CvMain::InitGamingServicesAsync(bool localModeOnly, Platform::ServiceTask result) {
+    if (localModeOnly) {
+        // Local play: the platform starts, nobody signs in.
+        co_await InitializePlatform(result);
+        co_return;
+    }
+    if (!_network->IsConnected()) {
+        result.Succeed();  // offline: the game goes on without the platform
+        co_return;
+    }
+    Platform::ServiceTask init;
+    co_await InitializePlatform(init);
+    if (init.IsFailed()) {
+        result.Fail(init.Error());
+        co_return;
+    }
+
+    Report("30%");
+    Platform::IAuthenticationService& auth = _platform->Authentication();
+    if (!auth.IsSignedIn()) {
+        const Platform::ServiceTask first = auth.SignInAnonymouslyAsync();
+        co_await Await(first);
+        if (first.IsFailed()) {
+            // A stale session is the usual cause: start a fresh one once.
+            auth.ClearSessionToken();
+            const Platform::ServiceTask second = auth.SignInAnonymouslyAsync();
+            co_await Await(second);
+            if (second.IsFailed()) {
+                result.Fail(second.Error());
+                co_return;
+            }
+        }
+    }
+    result.Succeed();
+}
+
+}  // namespace Corvane::Runtime

@@ -1,0 +1,69 @@
+// cv_main.h -- the services root: one component on a scene object that survives scene
+// changes. It owns the services log, the remote configuration, the analytics pipeline
+// and the game-services platform, starts them in a fixed order and reports the
+// progress texts the splash screen shows. Every other module reaches it through Inst().
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/scene/component.h"
+#include "services/analytics/analytics_factory.h"
+#include "services/core/percentage_callback.h"
+#include "services/core/services_settings.h"
+#include "services/log/log.h"
+#include "services/platform/game_services_platform.h"
+#include "services/remote/remote_config.h"
+
+namespace Corvane::Runtime {
+
+class CvMain : public engine::Component {
+public:
+    explicit CvMain(ServicesSettings settings = {}, ServicesBackends backends = {});
+    ~CvMain() override;
+
+    // The one live instance; null before the first is created and after it is gone.
+    static CvMain* Inst();
+    // The progress texts of the start-up; the splash screen adds its handler.
+    static PercentageCallback& OnPercentageUpdated();
+
+    // Starts the services in order; the returned task ends when they all started or
+    // carries the failure that stopped them. Steps that wait resume in later frames.
+    // Runs once: later calls finish at once and change nothing.
+    Platform::ServiceTask Init(bool LocalModeOnly, bool IgnoreRemoteConfig);
+
+    Corvane::Runtime::Log& Log() { return _log; }
+    Remote::RemoteConfig& RemoteConfig() { return *_remoteConfig; }
+    Analytics::AnalyticsFactory& Analytics() { return *_analytics; }
+    Platform::IGameServicesPlatform& Platform() { return *_platform; }
+    StartupHooks& Startup() { return _startup; }
+    bool IsStarted() const { return _started; }
+    // True for a second root that removes itself.
+    bool IsDuplicate() const { return _duplicate; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine InitRoutine(bool localModeOnly, bool ignoreRemoteConfig,
+                                Platform::ServiceTask result);
+    engine::Routine InitGamingServicesAsync(bool localModeOnly, Platform::ServiceTask result);
+    engine::Routine InitializePlatform(Platform::ServiceTask result);
+    void Report(std::string_view text) const;
+    void BuildServices();
+
+    ServicesSettings _settings;
+    Corvane::Runtime::Log _log;
+    std::unique_ptr<Platform::IGameServicesPlatform> _platform;
+    std::unique_ptr<Platform::INetworkMonitor> _network;
+    std::unique_ptr<Remote::RemoteConfig> _remoteConfig;
+    std::unique_ptr<Analytics::AnalyticsFactory> _analytics;
+    StartupHooks _startup;
+    bool _started = false;
+    bool _duplicate = false;
+};
+
+}  // namespace Corvane::Runtime

@@ -1,0 +1,54 @@
+// services_settings.h -- settings of the services root and the backends it runs on.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "services/analytics/analytic_source.h"
+#include "services/platform/game_services_platform.h"
+#include "services/remote/remote_config.h"
+#include "services/remote/remote_config_service.h"
+
+namespace Corvane::Runtime {
+
+enum class AnalyticsSourceKind { Broker, Trace };
+
+struct ServicesSettings {
+    // The production environment of the game services; otherwise the one named "dev".
+    bool production = false;
+    // Where the services keep their files; empty: the application's data folder.
+    std::filesystem::path dataFolder;
+    // The remote configuration document; empty: remote_config.json in the data folder.
+    std::filesystem::path remoteConfigSource;
+    Remote::RemoteConfigSettings remoteConfig;
+    // Reports no network connection whatever the device says.
+    bool forceOffline = false;
+    // Latency of the embedded platform's and remote configuration's answers.
+    double platformResponseSeconds = 0.1;
+    double remoteConfigResponseSeconds = 0.25;
+    // The analytics sources, in order.
+    std::vector<AnalyticsSourceKind> analyticsSources = {AnalyticsSourceKind::Broker,
+                                                         AnalyticsSourceKind::Trace};
+};
+
+// Replaceable pieces; each one left empty is the embedded default built from the settings.
+struct ServicesBackends {
+    std::unique_ptr<Platform::IGameServicesPlatform> platform;
+    std::unique_ptr<Platform::INetworkMonitor> network;
+    std::unique_ptr<Remote::IRemoteConfigService> remoteConfigService;
+    // Sources attached after the configured ones (a networked exporter, a test recorder).
+    std::vector<std::unique_ptr<Analytics::IAnalyticSource>> additionalAnalyticsSources;
+};
+
+// Start-up steps of services that attach to the root later (local notifications,
+// adverts, rating prompt). Each runs at its place in the start-up order; one that
+// throws ends the start-up there.
+struct StartupHooks {
+    std::function<void()> localNotification;
+    std::function<void()> ads;
+    std::function<void()> rating;
+};
+
+}  // namespace Corvane::Runtime

@@ -1,0 +1,255 @@
+// nrbf_hostile_test.cpp -- broken and hostile save files are refused with an error that names
+// the fault, never a crash (this suite also runs under the sanitizer build).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#include "save/nrbf/save_codec.h"
+#include "tests/save/support/save_cases.h"
+
+namespace {
+
+using namespace Ombrel::Model::SaveFile;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Rich() {
+    return EncodeSave(*SaveTest::RichCase());
+}
+
+std::size_t Find(const Bytes& b, std::string_view needle, std::size_t from = 0) {
+    auto it = std::search(b.begin() + static_cast<std::ptrdiff_t>(from), b.end(), needle.begin(),
+                          needle.end());
+    if (it == b.end())
+        throw std::runtime_error("pattern not in file: " + std::string(needle));
+    return static_cast<std::size_t>(it - b.begin());
+}
+void PutI32(Bytes& b, std::size_t at, std::int32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+}
+std::int32_t GetI32(const Bytes& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(b[at + i]) << (8 * i);
+    return static_cast<std::int32_t>(v);
+}
+void Replace(Bytes& b, std::string_view from, std::string_view to) {
+    ASSERT_EQ(from.size(), to.size());
+    std::size_t at = Find(b, from);
+    std::memcpy(b.data() + at, to.data(), to.size());
+}
+// Offset just past the class record of `className` (its member list), found by the member
+// names that follow the name.
+std::size_t ClassRecord(const Bytes& b, std::string_view className, std::string_view firstMember) {
+    std::string pattern(className);
+    std::size_t at = 0;
+    for (;;) {
+        at = Find(b, pattern, at);
+        std::size_t names = at + className.size() + 4;
+        if (names + 1 + firstMember.size() <= b.size() && b[names] == firstMember.size() &&
+            std::memcmp(b.data() + names + 1, firstMember.data(), firstMember.size()) == 0) {
+            return at - 1 - 4 - 1;  // record type, object id, name length
+        }
+        ++at;
+    }
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<void(Bytes&)> mutate;
+    const char* expected;  // part of the error
+};
+
+TEST(SaveHostileFiles, TruncationAtEveryByteIsRefused) {
+    const Bytes good = Rich();
+    ASSERT_TRUE(DecodeSave(good).data);
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        DecodedSave d = DecodeSave(std::span(good.data(), n));
+        ASSERT_FALSE(d.data) << "accepted a file cut at byte " << n;
+        ASSERT_FALSE(d.error.empty());
+    }
+}
+
+TEST(SaveHostileFiles, TableOfBrokenFilesIsRefused) {
+    const std::vector<HostileCase> cases = {
+        {"empty", [](Bytes& b) { b.clear(); }, "file ends inside a record"},
+        {"wrong header record", [](Bytes& b) { b[0] = 0x07; }, "header is missing"},
+        {"wrong stream version", [](Bytes& b) { PutI32(b, 9, 2); },
+         "unsupported stream version 2.0"},
+        {"text file",
+         [](Bytes& b) {
+             b.assign({'{', '"', 'a', '"', '}'});
+         },
+         "header is missing"},
+        {"bytes after the end", [](Bytes& b) { b.push_back(0); }, "after the end record"},
+        {"huge string length",
+         [](Bytes& b) {
+             std::size_t at = Find(b, "Submachine Gun") - 1;
+             b[at] = 0xFF;
+             b.insert(b.begin() + static_cast<std::ptrdiff_t>(at) + 1, {0xFF, 0xFF, 0xFF, 0x07});
+         },
+         "runs past the end of the file"},
+        {"overlong length prefix",
+         [](Bytes& b) {
+             std::size_t at = Find(b, "Submachine Gun") - 1;
+             b[at] = 0x80;
+             b.insert(b.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                      {0x80, 0x80, 0x80, 0x80, 0x01});
+         },
+         "malformed length"},
+        {"huge member count",
+         [](Bytes& b) {
+             std::size_t at = ClassRecord(b, "Ombrel.Model.SaveFile.GamePrefs", "SFXVolume");
+             PutI32(b, at + 6 + 31, 0x7FFFFFFF);
+         },
+         "member count 2147483647 is larger than the rest of the file"},
+        {"negative member count",
+         [](Bytes& b) {
+             std::size_t at = ClassRecord(b, "Ombrel.Model.SaveFile.GamePrefs", "SFXVolume");
+             PutI32(b, at + 6 + 31, -4);
+         },
+         "negative member count"},
+        {"huge array length",
+         [](Bytes& b) {
+             std::size_t at =
+                 Find(b, std::string_view("\x07", 1), Find(b, "GenericEqualityComparer") + 100);
+             while (!(b[at] == 0x07 && b[at + 5] == 0 && GetI32(b, at + 6) == 1))
+                 ++at;
+             PutI32(b, at + 10, 0x40000000);
+         },
+         "array length 1073741824 is larger than the rest of the file"},
+        {"dangling reference",
+         [](Bytes& b) {
+             std::size_t at =
+                 ClassRecord(b, "Ombrel.Model.SaveFile.PersistentData", "lastSavedTime");
+             std::size_t ref = Find(b, std::string_view("\x09\x03\x00\x00\x00", 5), at);
+             PutI32(b, ref + 1, 9999);
+         },
+         "reference to object 9999, which is not in the file"},
+        {"reference cycle",
+         [](Bytes& b) {
+             std::size_t at =
+                 ClassRecord(b, "Ombrel.Model.SaveFile.PersistentData", "lastSavedTime");
+             std::size_t ref = Find(b, std::string_view("\x09\x03\x00\x00\x00", 5), at);
+             PutI32(b, ref + 1, 1);  // gameProgress -> the root itself
+         },
+         "reference cycle through object 1"},
+        {"object used twice",
+         [](Bytes& b) {
+             std::size_t at =
+                 ClassRecord(b, "Ombrel.Model.SaveFile.PersistentData", "lastSavedTime");
+             std::size_t ref = Find(b, std::string_view("\x09\x04\x00\x00\x00", 5), at);
+             PutI32(b, ref + 1, 3);  // preferences -> the progress object again
+         },
+         "referenced more than once"},
+        {"unknown record type",
+         [](Bytes& b) {
+             b.insert(b.end() - 1, {0x15, 0, 0, 0, 0});
+         },
+         "record type 21 is not allowed"},
+        {"boxed primitive record",
+         [](Bytes& b) {
+             b.insert(b.end() - 1, {0x08, 0x08, 1, 0, 0, 0});
+         },
+         "record type 8 is not allowed"},
+        {"unknown class name",
+         [](Bytes& b) {
+             std::size_t at = ClassRecord(b, "Ombrel.Model.SaveFile.GamePrefs", "SFXVolume") + 6;
+             std::memcpy(b.data() + at, "System.Diagnostics.ProcessXXXXX", 31);
+         },
+         "unexpected class 'System.Diagnostics.ProcessXXXXX'"},
+        {"unknown member name", [](Bytes& b) { Replace(b, "\x0apowerLevel", "\x0apowerLevez"); },
+         "unknown member 'powerLevez'"},
+        {"duplicate member",
+         [](Bytes& b) {
+             std::size_t at = Find(b, "\x0bMusicVolume");
+             std::memcpy(b.data() + at, "\x09SFXVolume", 10);
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(at) + 10,
+                     b.begin() + static_cast<std::ptrdiff_t>(at) + 12);
+         },
+         "member 'SFXVolume' appears twice in class Ombrel.Model.SaveFile.GamePrefs"},
+        {"member with the wrong type",
+         [](Bytes& b) {
+             std::size_t at = ClassRecord(b, "Ombrel.Model.SaveFile.GamePrefs", "SFXVolume");
+             std::size_t types = at + 6 + 31 + 4 + 10 + 12;
+             b[types + 2] = 8;  // SFXVolume as Int32
+         },
+         "member 'SFXVolume' of class Ombrel.Model.SaveFile.GamePrefs has the wrong type"},
+        {"wrong library",
+         [](Bytes& b) {
+             Replace(b, "Assembly-CSharp, Version=0.0.0.0", "Assembly-Hacker, Version=0.0.0.0");
+         },
+         "not the game's"},
+        {"dictionary with HashSize 0 and entries",
+         [](Bytes& b) {
+             std::size_t at = Find(b,
+                                   "WeaponProgress, Assembly-CSharp, Version=0.0.0.0, "
+                                   "Culture=neutral, PublicKeyToken=null]][]");
+             at += std::strlen(
+                 "WeaponProgress, Assembly-CSharp, Version=0.0.0.0, Culture=neutral, "
+                 "PublicKeyToken=null]][]");
+             ASSERT_EQ(b[at + 4], 0x09);  // Version, then the comparer reference, then HashSize
+             PutI32(b, at + 9, 0);
+         },
+         "has HashSize 0 but holds 4 entries"},
+        {"Boolean out of range",
+         [](Bytes& b) {
+             std::size_t at = ClassRecord(b, "Ombrel.Model.SaveFile.CharacterProgress", "Unlocked");
+             std::size_t values = at + 6 + 39 + 4 + 9 + 12 + 2 + 2 + 4;
+             b[values] = 7;
+         },
+         "Boolean value 7"},
+        {"date-time out of range",
+         [](Bytes& b) {
+             std::size_t at =
+                 ClassRecord(b, "Ombrel.Model.SaveFile.PersistentData", "lastSavedTime");
+             std::size_t value = Find(b, std::string_view("\x09\x03\x00\x00\x00", 5), at) - 8;
+             PutI32(b, value + 4, 0x3FFFFFFF);
+         },
+         "date-time out of range"},
+        {"missing required member",
+         [](Bytes& b) {
+             // Drop MusicVolume from the preferences record: its name, type, type info and value.
+             std::size_t at = ClassRecord(b, "Ombrel.Model.SaveFile.GamePrefs", "SFXVolume");
+             std::size_t count = at + 6 + 31;
+             PutI32(b, count, 1);
+             std::size_t music = count + 4 + 10;
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(music),
+                     b.begin() + static_cast<std::ptrdiff_t>(music) + 12);
+             std::size_t types = music;  // 00 00 0B 0B -> 00 0B
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(types) + 1);
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(types) + 2);
+             std::size_t values = types + 2 + 4;
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(values) + 4,
+                     b.begin() + static_cast<std::ptrdiff_t>(values) + 8);
+         },
+         "required member 'MusicVolume' is missing from class Ombrel.Model.SaveFile.GamePrefs"},
+        {"oversized input", [](Bytes& b) { b.resize(kMaxSaveBytes + 1); }, "larger than any save"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = Rich();
+        c.mutate(bytes);
+        DecodedSave d = DecodeSave(bytes);
+        EXPECT_FALSE(d.data);
+        EXPECT_NE(d.error.find(c.expected), std::string::npos) << "error was: " << d.error;
+        EXPECT_NE(d.error.find("(at byte"),
+                  std::string::npos || c.name == std::string("oversized input"))
+            << d.error;
+    }
+}
+
+TEST(SaveHostileFiles, EveryFlippedByteIsReadOrRefusedCleanly) {
+    // Not every change is detectable (a flipped coin count is a valid save), but none may crash.
+    const Bytes good = Rich();
+    for (std::size_t i = 0; i < good.size(); i += 3) {
+        Bytes b = good;
+        b[i] ^= 0xA5;
+        DecodedSave d = DecodeSave(b);
+        EXPECT_TRUE(d.data || !d.error.empty());
+    }
+}
+
+}  // namespace

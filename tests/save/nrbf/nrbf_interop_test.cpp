@@ -1,0 +1,135 @@
+// nrbf_interop_test.cpp -- our save files against the C# runtime's BinaryFormatter (Mono), both
+// ways, field by field. The peer is built from peer/*.cs at build time.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "save/nrbf/save_codec.h"
+#include "tests/save/support/child_process.h"
+#include "tests/save/support/file_bytes.h"
+#include "tests/save/support/save_cases.h"
+#include "tests/save/support/save_dump.h"
+#include "tests/save/support/temp_folder.h"
+
+namespace {
+
+using namespace Ombrel::Model::SaveFile;
+using namespace SaveTest;
+
+// "== name" sections of the peer's dump output, by file name.
+std::map<std::string, std::string> Sections(const std::string& output) {
+    std::map<std::string, std::string> sections;
+    std::string* current = nullptr;
+    std::size_t at = 0;
+    while (at < output.size()) {
+        std::size_t end = output.find('\n', at);
+        if (end == std::string::npos)
+            end = output.size();
+        std::string line = output.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("== ", 0) == 0) {
+            current = &sections[line.substr(3)];
+        } else if (current) {
+            *current += line + "\n";
+        }
+    }
+    return sections;
+}
+
+class SaveInterop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+#ifdef BB_SAVE_PEER_CURRENT
+        _folder = new TempFolder();
+        const std::string dir = _folder->Path().string();
+        ASSERT_EQ(RunProcess({BB_SAVE_MONO, BB_SAVE_PEER_CURRENT, "write", dir}).exitCode, 0);
+        ASSERT_EQ(RunProcess({BB_SAVE_MONO, BB_SAVE_PEER_LEGACY, "write", dir}).exitCode, 0);
+        std::vector<std::string> dump = {BB_SAVE_MONO, BB_SAVE_PEER_CURRENT, "dump"};
+        for (const auto& [name, save] : AllCases()) {
+            WriteBytes(*_folder / ("ours_" + name + ".save"), EncodeSave(*save));
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(_folder->Path())) {
+            dump.push_back(entry.path().string());
+        }
+        ProcessResult result = RunProcess(dump);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        _peerDumps = new std::map<std::string, std::string>(Sections(result.output));
+#endif
+    }
+    static void TearDownTestSuite() {
+        delete _peerDumps;
+        _peerDumps = nullptr;
+        delete _folder;
+        _folder = nullptr;
+    }
+    void SetUp() override {
+#ifndef BB_SAVE_PEER_CURRENT
+        GTEST_SKIP() << "mono/mcs not installed";
+#endif
+        ASSERT_NE(_peerDumps, nullptr);
+    }
+
+    static std::string PeerDump(const std::string& file) {
+        auto found = _peerDumps->find(file);
+        return found == _peerDumps->end() ? "(no dump)" : found->second;
+    }
+    static DecodedSave DecodeFile(const std::string& file) {
+        return DecodeSave(ReadBytes(*_folder / file));
+    }
+
+    static inline TempFolder* _folder = nullptr;
+    static inline std::map<std::string, std::string>* _peerDumps = nullptr;
+};
+
+TEST_F(SaveInterop, BinaryFormatterFilesReadFieldByField) {
+    for (const auto& [name, expected] : AllCases()) {
+        SCOPED_TRACE(name);
+        DecodedSave decoded = DecodeFile(name + ".save");
+        ASSERT_TRUE(decoded.data) << decoded.error;
+        EXPECT_EQ(Dump(*decoded.data), PeerDump(name + ".save"));
+        EXPECT_EQ(Dump(*decoded.data), Dump(*expected));
+    }
+}
+
+TEST_F(SaveInterop, OurFilesReadInBinaryFormatterFieldByField) {
+    for (const auto& [name, save] : AllCases()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(PeerDump("ours_" + name + ".save"), Dump(*save));
+    }
+}
+
+TEST_F(SaveInterop, LegacyRecordWithoutOptionalMembersIsRepaired) {
+    DecodedSave decoded = DecodeFile("legacy.save");
+    ASSERT_TRUE(decoded.data) << decoded.error;
+    EXPECT_EQ(Dump(*decoded.data), PeerDump("legacy.save"));
+    const GameProgress& p = decoded.data->gameProgress;
+    EXPECT_EQ(p.Coins.Value(), 1234);
+    EXPECT_EQ(p.Orbs.Value(), 0);
+    EXPECT_EQ(p.selectedCharacterId, "Dash");
+    EXPECT_EQ(p.boosterModifiers, BoosterModifiers{});
+    EXPECT_TRUE(p.characterProgress.empty());
+    EXPECT_TRUE(p.ActiveBoosterIds().empty());
+    ASSERT_NE(p.weaponProgress.Find("Shotgun"), nullptr);
+    EXPECT_EQ(p.weaponProgress.Find("Shotgun")->level, 1);
+    EXPECT_EQ(p.weaponProgress.Find("Shotgun")->extraShots, 2);
+    EXPECT_TRUE(p.tutorialProgress.BasicGameplay);
+    EXPECT_TRUE(p.tutorialProgress.SpendMoney);
+    EXPECT_FALSE(p.tutorialProgress.Shield);
+}
+
+TEST_F(SaveInterop, DictionaryCountersSurviveOurRoundTrip) {
+    // A dictionary that held an entry keeps its (empty) entry list and counters.
+    DecodedSave decoded = DecodeFile("extremes.save");
+    ASSERT_TRUE(decoded.data) << decoded.error;
+    const auto& active = decoded.data->gameProgress.ActiveBoosterIds();
+    EXPECT_TRUE(active.empty());
+    EXPECT_TRUE(active.HasHeldEntry());
+    EXPECT_EQ(active.Version(), 2);
+    DecodedSave again = DecodeSave(EncodeSave(*decoded.data));
+    ASSERT_TRUE(again.data) << again.error;
+    EXPECT_EQ(again.data->gameProgress.ActiveBoosterIds().HashSize(), active.HashSize());
+    EXPECT_EQ(again.data->gameProgress.ActiveBoosterIds().Version(), 2);
+    EXPECT_FALSE(again.data->gameProgress.characterProgress.HasHeldEntry());
+}
+
+}  // namespace

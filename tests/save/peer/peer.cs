@@ -1,0 +1,291 @@
+// peer.cs -- our interop peer: writes and reads save files with the runtime's BinaryFormatter.
+//   peer write DIR            writes every case as DIR/<case>.save
+//   peer dump FILE...         prints each file's graph field by field (or "error: ...")
+//   peer bench FILE COUNT     times COUNT encode+decode round trips of FILE's graph
+using System;
+using System.Collections.Generic;
+using System.Diagnostics;
+using System.IO;
+using System.Runtime.Serialization.Formatters.Binary;
+using System.Text;
+using Ombrel.Model.SaveFile;
+
+public static class Peer
+{
+    const long Local = 2;
+
+    static DateTime Time(long ticks, DateTimeKind kind) { return new DateTime(ticks, kind); }
+
+    static PersistentData Fresh()
+    {
+        var save = new PersistentData();
+        save.lastSavedTime = Time(638000000000000000L, DateTimeKind.Utc);
+        return save;
+    }
+
+#if !LEGACY
+    static PersistentData Rich()
+    {
+        var save = Fresh();
+        var p = save.gameProgress;
+        p.levelCurrentTry = 3;
+        p.selectedGunId = "Lança-chamas ☄";
+        p.coins = 900;
+        p.currentStage = 42;
+        p.wallLevel = 7;
+        p.disableAds = true;
+        p.Orbs.Value = 55;
+        p.Coins.Value = 123456;
+        p.boosterModifiers.PowerMultiplier = 1.5f;
+        p.boosterModifiers.ExtraShots = 2;
+        p.boosterModifiers.GoldMultiplier = 2.25f;
+        p.boosterModifiers.LaserSight = true;
+        p.AddBooster("BOOSTER_GOLD", Time(638100000000000000L, DateTimeKind.Local));
+        p.AddBooster("BOOSTER_POWER", Time(638100000123456789L, DateTimeKind.Local));
+        p.AddBooster("ÜBER_射击", Time(638100009999999999L, DateTimeKind.Local));
+        p.bulletsLevel = 11;
+        p.selectedCharacterId = "Kripp";
+        p.lastDayPlay = Time(638099000000000000L, DateTimeKind.Local);
+        p.consecutiveDaysPlayed = 4;
+        p.currentGameMode = GameMode.Challenge;
+        p.availableGunUnlocks = 1;
+        p.availableBulletUpgrades = 2;
+        p.maxChallengeStage = 9;
+        p.lastChallengeStage = 8;
+        string[] guns = { "Submachine Gun", "Escopeta ção", "ロケット", "Laser 🔫" };
+        for (int i = 0; i < guns.Length; i++)
+        {
+            var w = p.GetWeaponProgress(guns[i]);
+            w.Unlocked = i % 2 == 0;
+            w.HasBeenUsed = i != 1;
+            w.powerLevel = i * 5;
+            w.extraShots = i;
+            w.level = 1 + i;
+        }
+        string[] chars = { "Dash", "Kripp", "Trix" };
+        for (int i = 0; i < chars.Length; i++)
+        {
+            var c = p.GetCharacterProgress(chars[i]);
+            c.Unlocked = i != 2;
+            c.HasBeenUsed = i == 0;
+        }
+        p.tutorialProgress.BasicGameplay = true;
+        p.tutorialProgress.FasterBalls = true;
+        p.tutorialProgress.UpgradeWall = true;
+        save.preferences.SFXVolume = 0f;
+        save.preferences.MusicVolume = 1f;
+        save.stats.stats["enemies"] = 1000;
+        save.stats.stats["perdas"] = -5;
+        return save;
+    }
+
+    static PersistentData Extremes()
+    {
+        var save = Fresh();
+        save.lastSavedTime = DateTime.SpecifyKind(DateTime.MaxValue, DateTimeKind.Utc);
+        var p = save.gameProgress;
+        p.levelCurrentTry = int.MinValue;
+        p.selectedGunId = null;
+        p.coins = int.MaxValue;
+        p.currentStage = int.MinValue;
+        p.wallLevel = -1;
+        p.Orbs.Value = int.MinValue;
+        p.Coins.Value = int.MaxValue;
+        p.boosterModifiers.PowerMultiplier = float.MaxValue;
+        p.boosterModifiers.ExtraShots = int.MinValue;
+        p.boosterModifiers.GoldMultiplier = -0.0f;
+        p.bulletsLevel = int.MaxValue;
+        p.selectedCharacterId = "";
+        p.lastDayPlay = DateTime.SpecifyKind(DateTime.MaxValue, DateTimeKind.Local);
+        p.consecutiveDaysPlayed = -7;
+        p.currentGameMode = GameMode.Emergency;
+        p.availableGunUnlocks = -2147483647;
+        p.availableBulletUpgrades = 2147483646;
+        p.maxChallengeStage = -100;
+        p.lastChallengeStage = 100;
+        var w = p.GetWeaponProgress("");
+        w.powerLevel = int.MaxValue;
+        w.extraShots = int.MinValue;
+        w.level = -3;
+        p.AddBooster("held once", Time(1, DateTimeKind.Unspecified));
+        p.RemoveBooster("held once");
+        save.preferences.SFXVolume = 1.401298E-45f;
+        save.preferences.MusicVolume = -3.4028235E+38f;
+        save.stats.stats["min"] = int.MinValue;
+        save.stats.stats["max"] = int.MaxValue;
+        return save;
+    }
+
+    static PersistentData Tutorials()
+    {
+        var save = Fresh();
+        var t = save.gameProgress.tutorialProgress;
+        t.BasicGameplay = t.LoseCondition = t.FasterBalls = t.SpendMoney = true;
+        t.UpgradeWeapon = t.PlayAgain = t.UpgradeWall = t.UseRocketBackup = true;
+        t.UseBomberBackup = t.Shield = true;
+        save.gameProgress.tutorialProgress = t;
+        save.gameProgress.currentGameMode = GameMode.Endless;
+        return save;
+    }
+#else
+    static PersistentData Legacy()
+    {
+        var save = Fresh();
+        var p = save.gameProgress;
+        p.coins = 1234;
+        p.currentStage = 5;
+        p.selectedGunId = "Submachine Gun";
+        var w = p.GetWeaponProgress("Submachine Gun");
+        w.Unlocked = true;
+        w.powerLevel = 3;
+        p.GetWeaponProgress("Shotgun").extraShots = 2;
+        p.tutorialProgress.BasicGameplay = true;
+        p.tutorialProgress.SpendMoney = true;
+        return save;
+    }
+#endif
+
+    static Dictionary<string, PersistentData> Cases()
+    {
+        var cases = new Dictionary<string, PersistentData>();
+#if LEGACY
+        cases["legacy"] = Legacy();
+#else
+        cases["fresh"] = Fresh();
+        cases["rich"] = Rich();
+        cases["extremes"] = Extremes();
+        cases["tutorials"] = Tutorials();
+#endif
+        return cases;
+    }
+
+    // ---- field-by-field dump, the same text our C++ side prints ----
+
+    static string Hex(string s)
+    {
+        if (s == null) return "null";
+        var sb = new StringBuilder("s:");
+        foreach (byte b in Encoding.UTF8.GetBytes(s)) sb.Append(b.ToString("x2"));
+        return sb.ToString();
+    }
+
+    static string Bits(float f) { return BitConverter.ToInt32(BitConverter.GetBytes(f), 0).ToString("x8"); }
+    static string B(bool b) { return b ? "1" : "0"; }
+    static string T(DateTime d) { return d.Ticks + ":" + (int)d.Kind; }
+
+    static void Dump(PersistentData save, StringBuilder o)
+    {
+        o.Append("lastSavedTime=").Append(T(save.lastSavedTime)).Append('\n');
+        var p = save.gameProgress;
+        if (p == null) { o.Append("gameProgress=null\n"); }
+        else
+        {
+            string g = "gameProgress.";
+            o.Append(g + "levelCurrentTry=" + p.levelCurrentTry + "\n");
+            o.Append(g + "selectedGunId=" + Hex(p.selectedGunId) + "\n");
+            o.Append(g + "coins=" + p.coins + "\n");
+            o.Append(g + "currentStage=" + p.currentStage + "\n");
+            o.Append(g + "wallLevel=" + p.wallLevel + "\n");
+            o.Append(g + "disableAds=" + B(p.disableAds) + "\n");
+#if !LEGACY
+            o.Append(g + "Orbs=" + (p.Orbs == null ? "null" : p.Orbs.Value.ToString()) + "\n");
+            o.Append(g + "Coins=" + (p.Coins == null ? "null" : p.Coins.Value.ToString()) + "\n");
+            var m = p.boosterModifiers;
+            o.Append(g + "boosterModifiers=" + (m == null ? "null" :
+                Bits(m.PowerMultiplier) + "," + m.ExtraShots + "," + Bits(m.GoldMultiplier) + "," + B(m.LaserSight)) + "\n");
+            foreach (var e in p.ActiveBoostersForPeer)
+                o.Append(g + "activeBoosters[" + Hex(e.Key) + "]=" + T(e.Value.TimeOfActivation) + "," + Hex(e.Value.BoosterName) + "\n");
+            o.Append(g + "bulletsLevel=" + p.bulletsLevel + "\n");
+            o.Append(g + "selectedCharacterId=" + Hex(p.selectedCharacterId) + "\n");
+            o.Append(g + "lastDayPlay=" + T(p.lastDayPlay) + "\n");
+            o.Append(g + "consecutiveDaysPlayed=" + p.consecutiveDaysPlayed + "\n");
+            o.Append(g + "currentGameMode=" + (int)p.currentGameMode + "\n");
+            o.Append(g + "availableGunUnlocks=" + p.availableGunUnlocks + "\n");
+            o.Append(g + "availableBulletUpgrades=" + p.availableBulletUpgrades + "\n");
+            o.Append(g + "maxChallengeStage=" + p.maxChallengeStage + "\n");
+            o.Append(g + "lastChallengeStage=" + p.lastChallengeStage + "\n");
+#endif
+            foreach (var e in p.weaponProgress)
+            {
+                var w = e.Value;
+                o.Append(g + "weaponProgress[" + Hex(e.Key) + "]=" + B(w.Unlocked) + "," + B(w.HasBeenUsed) + "," +
+                         w.powerLevel + "," + w.extraShots +
+#if !LEGACY
+                         "," + w.level +
+#endif
+                         "\n");
+            }
+            var t = p.tutorialProgress;
+            o.Append(g + "tutorialProgress=" + B(t.BasicGameplay) + B(t.LoseCondition) + B(t.FasterBalls) + B(t.SpendMoney)
+#if !LEGACY
+                     + B(t.UpgradeWeapon) + B(t.PlayAgain) + B(t.UpgradeWall) + B(t.UseRocketBackup)
+                     + B(t.UseBomberBackup) + B(t.Shield)
+#endif
+                     + "\n");
+#if !LEGACY
+            foreach (var e in p.characterProgress)
+                o.Append(g + "characterProgress[" + Hex(e.Key) + "]=" + B(e.Value.Unlocked) + "," + B(e.Value.HasBeenUsed) + "\n");
+#endif
+        }
+        if (save.preferences == null) o.Append("preferences=null\n");
+        else o.Append("preferences=" + Bits(save.preferences.SFXVolume) + "," + Bits(save.preferences.MusicVolume) + "\n");
+        if (save.stats == null || save.stats.stats == null) o.Append("stats=null\n");
+        else foreach (var e in save.stats.stats) o.Append("stats[" + Hex(e.Key) + "]=" + e.Value + "\n");
+    }
+
+    static PersistentData Read(byte[] bytes)
+    {
+        using (var stream = new MemoryStream(bytes))
+            return (PersistentData)new BinaryFormatter().Deserialize(stream);
+    }
+
+    static byte[] Write(PersistentData save)
+    {
+        using (var stream = new MemoryStream())
+        {
+            new BinaryFormatter().Serialize(stream, save);
+            return stream.ToArray();
+        }
+    }
+
+    public static int Main(string[] args)
+    {
+        var stdout = new StreamWriter(Console.OpenStandardOutput(), new UTF8Encoding(false));
+        stdout.NewLine = "\n";
+        try
+        {
+            if (args.Length == 2 && args[0] == "write")
+            {
+                foreach (var c in Cases())
+                    File.WriteAllBytes(Path.Combine(args[1], c.Key + ".save"), Write(c.Value));
+            }
+            else if (args.Length >= 2 && args[0] == "dump")
+            {
+                for (int i = 1; i < args.Length; i++)
+                {
+                    var o = new StringBuilder("== " + Path.GetFileName(args[i]) + "\n");
+                    try { Dump(Read(File.ReadAllBytes(args[i])), o); }
+                    catch (Exception e) { o.Append("error: " + e.GetType().Name + ": " + e.Message + "\n"); }
+                    stdout.Write(o.ToString());
+                }
+            }
+            else if (args.Length == 3 && args[0] == "bench")
+            {
+                var save = Read(File.ReadAllBytes(args[1]));
+                int count = int.Parse(args[2]);
+                for (int i = 0; i < 200; i++) Read(Write(save));
+                var watch = Stopwatch.StartNew();
+                for (int i = 0; i < count; i++) Read(Write(save));
+                watch.Stop();
+                stdout.Write("ns_per_round_trip=" + (long)(watch.Elapsed.TotalMilliseconds * 1e6 / count) + "\n");
+            }
+            else
+            {
+                Console.Error.WriteLine("usage: peer write DIR | dump FILE... | bench FILE COUNT");
+                return 2;
+            }
+        }
+        finally { stdout.Flush(); }
+        return 0;
+    }
+}
