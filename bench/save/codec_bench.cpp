@@ -35,7 +35,8 @@ void TimePeer() {
     const auto file = std::filesystem::temp_directory_path() / "bb-save-bench-rich.save";
     const auto bytes = EncodeSave(*SaveTest::RichCase());
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     SaveTest::ProcessResult r =
         SaveTest::RunProcess({BB_SAVE_MONO, BB_SAVE_PEER_CURRENT, "bench", file.string(), "3000"});
     std::filesystem::remove(file);
@@ -45,9 +46,10 @@ void TimePeer() {
     }
     gPeer = {Field(r.output, "ns_per_write"), Field(r.output, "ns_per_read"),
              Field(r.output, "ns_per_round_trip")};
-    std::printf("BinaryFormatter (Mono), rich save of %zu bytes: write %.0f ns, read %.0f ns, "
-                "round trip %.0f ns\n",
-                bytes.size(), gPeer.write, gPeer.read, gPeer.roundTrip);
+    std::printf(
+        "BinaryFormatter (Mono), rich save of %zu bytes: write %.0f ns, read %.0f ns, "
+        "round trip %.0f ns\n",
+        bytes.size(), gPeer.write, gPeer.read, gPeer.roundTrip);
 #else
     std::printf("BinaryFormatter timing skipped: mono/mcs were not found at configure time\n");
 #endif

@@ -18,6 +18,7 @@ DumpResult Dump(const std::filesystem::path& file);
 
 // Reads JSON in the form Dump prints (or a plain cloud document) and writes it as a save file
 // to OUT, atomically. Returns the error, or nothing.
-std::optional<std::string> Write(const std::filesystem::path& json, const std::filesystem::path& out);
+std::optional<std::string> Write(const std::filesystem::path& json,
+                                 const std::filesystem::path& out);
 
 }  // namespace SaveTool

@@ -64,8 +64,9 @@ TEST(SaveTool, BadInputIsRefusedWithTheFileAndTheFault) {
     const std::vector<Case> dumps = {
         {"missing.save", "missing.save: no such file"},
         {"cut.save", "cut.save: not a readable save file: file ends inside a record"},
-        {"typo.json", "typo.json: neither a save file nor a save document: "
-                      "$.gameProgress.wallLevel: expected an integer"},
+        {"typo.json",
+         "typo.json: neither a save file nor a save document: "
+         "$.gameProgress.wallLevel: expected an integer"},
         {"null.json", "null.json: neither a save file nor a save document: the document is null"},
     };
     for (const auto& c : dumps) {
