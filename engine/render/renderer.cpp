@@ -144,7 +144,8 @@ void Renderer::DrawSprite(const SpriteDraw& d) {
     Rect region = d.sprite->PixelRegion();
     Vector2 size = d.size.SqrLength() > 0 ? d.size : region.Size();
     SDL_Rect src = ToSdlRect(region);
-    Vector2 pivotPx{d.sprite->pivot.x * size.x, (1.0f - d.sprite->pivot.y) * size.y};
+    Vector2 pivot = d.pivot.x >= 0.0f ? d.pivot : d.sprite->pivot;
+    Vector2 pivotPx{pivot.x * size.x, (1.0f - pivot.y) * size.y};
     if (d.flipX)
         pivotPx.x = size.x - pivotPx.x;
     if (d.flipY)
@@ -177,10 +178,15 @@ void Renderer::DrawMesh(const Mesh& mesh, const Image* image, BlendMode blend) {
         vertices.push_back(
             {{v.position.x, v.position.y},
              {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-             {v.uv.x, v.uv.y}});
+             // SDL refuses a whole mesh over one UV a rounding error outside 0..1.
+             {mathf::Clamp01(v.uv.x), mathf::Clamp01(v.uv.y)}});
     }
-    SDL_RenderGeometry(_sdl, texture, vertices.data(), static_cast<int>(vertices.size()),
-                       mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    if (SDL_RenderGeometry(_sdl, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           mesh.indices.data(), static_cast<int>(mesh.indices.size())) != 0 &&
+        !_geometryErrorLogged) {
+        _geometryErrorLogged = true;
+        Log::Error(std::string("Renderer: a mesh was refused: ") + SDL_GetError());
+    }
     ++_stats.drawCalls;
 }
 

@@ -35,6 +35,9 @@ struct SpriteDraw {
     bool flipX = false;
     bool flipY = false;
     BlendMode blend = BlendMode::Alpha;
+    // Turning point and anchor in the sprite, (0, 0) lower-left; negative uses the
+    // sprite's own pivot (UI draws rects about their centre).
+    Vector2 pivot{-1.0f, -1.0f};
 };
 
 struct RenderStats {
@@ -111,6 +114,7 @@ private:
     std::unordered_map<std::string, CachedText> _texts;
     std::uint64_t _frame = 0;
     RenderStats _stats;
+    bool _geometryErrorLogged = false;  // reported once, not every frame
 };
 
 }  // namespace engine

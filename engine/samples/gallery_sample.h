@@ -1,13 +1,12 @@
-// gallery_sample.h -- "gallery": sprites, lines, radial fills, masked scrolling
-// content, buttons and texts on one screen.
+// gallery_sample.h -- "gallery": world sprites with tints, flips and a glow material,
+// lines, shapes, and a UI canvas with radial and horizontal fills, a masked scrolling
+// list, buttons, toggles, a text field and texts.
 #pragma once
-
-#include <memory>
 
 #include "engine/samples/sample.h"
 
 namespace engine {
 
-std::unique_ptr<Sample> CreateGallerySample(SampleContext& context);
+void BuildGallerySample(Scene& scene, SampleContext& context);
 
 }  // namespace engine

@@ -8,17 +8,19 @@ namespace engine {
 
 const std::vector<SampleEntry>& Samples() {
     static const std::vector<SampleEntry> kSamples = {
-        {"gallery", [](SampleContext& c) { return CreateGallerySample(c); }},
+        {"gallery", &BuildGallerySample},
     };
     return kSamples;
 }
 
-std::unique_ptr<Sample> CreateSample(const std::string& name, SampleContext& context) {
+bool BuildSample(const std::string& name, Scene& scene, SampleContext& context) {
     for (const SampleEntry& entry : Samples()) {
-        if (name == entry.name)
-            return entry.create(context);
+        if (name == entry.name) {
+            entry.build(scene, context);
+            return true;
+        }
     }
-    return nullptr;
+    return false;
 }
 
 std::filesystem::path AssetsFolder() {

@@ -84,8 +84,10 @@ void AppEntryPoint::Start() {
     _machine = std::make_unique<MainMachineMsm>(engine::Handle<Util::RoutineRunner>(&runner));
 
     // The run-time copy of the game configuration is published in Constants.Config
-    // here once the configuration module exists; the view creation data (cameras,
-    // background, view templates) is stored on the machine here once views exist.
+    // here once the configuration module exists.
+
+    // Cameras and the game background join the view data once the engine has them.
+    _machine->SetData<ViewCreationData>(std::make_shared<ViewCreationData>(_setup.viewTemplates));
 
     _machine->SetParam("clear_save", ClearSave);
     _machine->SetParam("starting_level", StartingLevel);

@@ -13,6 +13,7 @@
 #include "framework/app/launch_options.h"
 #include "framework/app/main_machine_msm.h"
 #include "framework/app/sdk_layer.h"
+#include "framework/app/view_creation_data.h"
 
 namespace Ombrel::Controllers {
 
@@ -31,6 +32,8 @@ struct AppEntryPointSetup {
     IAppHost* host = nullptr;
     // Starts the services root with (LocalModeOnly, IgnoreRemoteConfig); not awaited.
     std::function<void(bool, bool)> initServices;
+    // Where view templates are found by resource name.
+    ViewCreationData::TemplateSource viewTemplates;
 };
 
 class AppEntryPoint : public engine::Component {

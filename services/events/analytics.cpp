@@ -3,15 +3,15 @@
 
 #include <utility>
 
+#include "engine/core/format.h"
 #include "services/core/cv_main.h"
-#include "services/log/text_format.h"
 
 namespace Ombrel::Util {
 namespace {
 
 using Corvane::Runtime::CvMain;
 using Corvane::Runtime::Platform::EventParameters;
-using Corvane::Runtime::TextFormat::ToText;
+using engine::ToText;
 
 Analytics::ExperimentSource& ExperimentSourceSlot() {
     static Analytics::ExperimentSource source;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/log/text_format.h"
+#include "engine/core/format.h"
 
 namespace Corvane::Runtime {
 
@@ -50,13 +50,13 @@ public:
     // "ERROR        " + the formatted message, as an error tagged with AppName.
     template <class... Args>
     void Error(std::string_view format, const Args&... args) const {
-        WriteError(TextFormat::Format(format, args...));
+        WriteError(engine::Format(format, args...));
     }
     // The same line, then the exception on the engine log's exception channel.
     template <class... Args>
     void Error(const std::exception& exception, std::string_view format,
                const Args&... args) const {
-        WriteError(TextFormat::Format(format, args...));
+        WriteError(engine::Format(format, args...));
         WriteException(exception);
     }
 
@@ -64,7 +64,7 @@ private:
     template <class... Args>
     void Discard(Level level, std::string_view format, const Args&... args) const {
         if (discardedLines) {
-            discardedLines(level, TextFormat::Format(format, args...));
+            discardedLines(level, engine::Format(format, args...));
         }
     }
     void WriteError(std::string_view message) const;

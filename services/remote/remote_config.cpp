@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "services/remote/default_properties.h"
 
@@ -151,7 +152,7 @@ void RemoteConfig::Update(double realDeltaSeconds) {
     _fetchSeconds += realDeltaSeconds;
     if (_fetchSeconds >= _settings.fetchTimeoutSeconds) {
         ReportLoadedWithoutValues("the remote configuration fetch did not complete within " +
-                                  TextFormat::ToText(_settings.fetchTimeoutSeconds) + " s");
+                                  engine::ToText(_settings.fetchTimeoutSeconds) + " s");
     }
 }
 

@@ -86,11 +86,11 @@ def _cell():
 def build(cat):
     for theme in THEMES:
         body, defs = _background(theme)
-        cat.add("board", f"background_game_{theme}", 1440, 2960, body,
+        cat.add("board", f"board_background_{theme}", 1440, 2960, body,
                 f"Match background of {theme.capitalize()} (the character's gameBackground)",
                 "full screen, behind the board", defs=defs)
         body, defs = _background(theme, menu=True)
-        cat.add("board", f"background_menu_{theme}", 1440, 2960, body,
+        cat.add("board", f"menu_background_{theme}", 1440, 2960, body,
                 f"Menu background of {theme.capitalize()} (menuBackground)", "full screen", defs=defs)
     cat.add("board", "board_side_wall", 60, 440, _side_wall(), "Left side wall, tiles vertically",
             "mirror horizontally for the right wall")

@@ -153,7 +153,7 @@ def build(cat):
     for name in CHARS:
         for pose, step in frames:
             suffix = f"{pose}_{step}" if pose in ("idle", "moving") else pose
-            cat.add("characters", f"character_{name}_{suffix}", 320, 400, frame(name, pose, step),
+            cat.add("characters", f"char_{name}_{suffix}", 320, 400, frame(name, pose, step),
                     f"{name.capitalize()}, animator state \"{'ChangeGun' if pose == 'changegun' else pose.capitalize()}\""
                     + (f" frame {step}" if pose in ("idle", "moving") else ""),
                     f"pivot (160, 388); gun grip at {HAND[pose]}")

@@ -10,46 +10,47 @@ from svg import *
 
 # sprite -> (body colour, dark, what it is): one bullet look per gun family.
 BULLETS = {
-    "bullet_round": (GOLD, GOLD_DARK, "Round bullet (most guns)"),
-    "bullet_pellet": (ORANGE, ORANGE_DARK, "Shotgun pellet"),
-    "bullet_sniper": (CYAN, CYAN_DARK, "Piercing dart of the sniper rifle"),
-    "bullet_cluster": (PINK, "#d94c9c", "Splitter bullet, splits on a wall bounce"),
-    "bullet_spark": (PINK, "#d94c9c", "Splitter child bullet"),
-    "bullet_venom": (LIME, GREEN_DARK, "Poison bullet"),
-    "bullet_dagger": (PURPLE, PURPLE_DARK, "Backstab blade bullet"),
+    "bullet_standard": (GOLD, GOLD_DARK, "Round bullet (most guns)"),
+    "bullet_shotgun": (ORANGE, ORANGE_DARK, "Shotgun pellet"),
+    "bullet_pierce": (CYAN, CYAN_DARK, "Piercing dart of the sniper rifle"),
+    "bullet_spread": (PINK, "#d94c9c", "Splitter bullet, splits on a wall bounce"),
+    "bullet_spread_child": (PINK, "#d94c9c", "Splitter child bullet"),
+    "bullet_poison": (LIME, GREEN_DARK, "Poison bullet"),
+    "bullet_backstab": (PURPLE, PURPLE_DARK, "Backstab blade bullet"),
     "bullet_ricochet": (RED, RED_DARK, "Ricochet bullet, hits harder per bounce"),
     "bullet_gold": (GOLD_LIGHT, GOLD_DARK, "Gold Digger coin bullet"),
 }
 
 # glow sprite -> (colour, long?)
 GLOWS = {
-    "bullet_glow": ("#fff2b0", False),
-    "bullet_glow_long": ("#9cecff", True),
-    "bullet_glow_green": ("#c8ff7a", False),
-    "bullet_glow_orange": ("#ffb877", False),
-    "bullet_glow_pink": ("#ffb3e0", False),
-    "bullet_glow_purple": ("#cdb0ff", False),
-    "bullet_glow_red": ("#ffa0a0", False),
+    "bullet_standard_glow": ("#fff2b0", False),
+    "bullet_shotgun_glow": ("#ffb877", False),
+    "bullet_pierce_glow": ("#9cecff", True),
+    "bullet_spread_glow": ("#ffb3e0", False),
+    "bullet_poison_glow": ("#c8ff7a", False),
+    "bullet_backstab_glow": ("#cdb0ff", False),
+    "bullet_ricochet_glow": ("#ffa0a0", False),
+    "bullet_gold_glow": ("#fff2b0", False),
 }
 
 
 def _bullet_body(kind):
     col, dark, _ = BULLETS[kind]
-    if kind == "bullet_sniper":  # a dart
+    if kind == "bullet_pierce":  # a dart
         return [path("M24 2 L36 30 L30 46 L18 46 L12 30Z", fill=col, stroke=INK, sw=OUTLINE_SMALL),
                 path("M24 8 L28 28 L20 28Z", fill=WHITE, opacity=0.8)]
-    if kind == "bullet_dagger":  # a small blade
+    if kind == "bullet_backstab":  # a small blade
         return [poly([(24, 2), (38, 34), (24, 46), (10, 34)], fill=col, stroke=INK, sw=OUTLINE_SMALL),
                 poly([(24, 10), (30, 32), (24, 38)], fill=WHITE, opacity=0.6)]
-    r = {"bullet_pellet": 12, "bullet_spark": 10, "bullet_cluster": 17}.get(kind, 15)
+    r = {"bullet_shotgun": 12, "bullet_spread_child": 10, "bullet_spread": 17}.get(kind, 15)
     parts = [circle(24, 24, r, fill=col, stroke=INK, sw=OUTLINE_SMALL),
              path(f"M{24 - r + 4} 28 Q24 {24 + r + 2} {24 + r - 4} 28", stroke=dark, sw=4),
              circle(19, 19, r * 0.3, fill=WHITE, opacity=0.85)]
     if kind == "bullet_ricochet":
         parts.append(path("M16 24 L22 18 L26 28 L32 22", stroke=WHITE, sw=3))
-    if kind == "bullet_venom":
+    if kind == "bullet_poison":
         parts.append(circle(28, 28, 3, fill=GREEN_DARK))
-    if kind == "bullet_cluster":
+    if kind == "bullet_spread":
         parts += [circle(20, 30, 3.5, fill=dark), circle(30, 28, 3.5, fill=dark), circle(26, 20, 3, fill=dark)]
     if kind == "bullet_gold":
         parts.append(rect(22, 15, 4, 18, 2, fill=GOLD_DARK))
@@ -286,14 +287,10 @@ def _wall_hit(frame):
 
 
 def build(cat):
-    glow_of = {"bullet_sniper": "bullet_glow_long", "bullet_venom": "bullet_glow_green",
-               "bullet_pellet": "bullet_glow_orange", "bullet_cluster": "bullet_glow_pink",
-               "bullet_spark": "bullet_glow_pink", "bullet_dagger": "bullet_glow_purple",
-               "bullet_ricochet": "bullet_glow_red"}
     for name, (_, _, what) in BULLETS.items():
         cat.add("bullets", name, 48, 48, _bullet_body(name), what,
                 "points up; drawn at about 44 px (radius 0.12), pivot centre")
-        cat.compose(f"{name}_lit", 120, 120, [glow_of.get(name, "bullet_glow"), name])
+        cat.compose(f"{name}_lit", 120, 120, [("bullet_spread" if name == "bullet_spread_child" else name) + "_glow", name])
     for name in GLOWS:
         body, defs = _glow(name)
         cat.add("bullets", name, 120, 120, body, "Glow drawn under a bullet" +
@@ -313,11 +310,11 @@ def build(cat):
         cat.add("fx", f"fx_wall_hit_{f}", 240, 160, _wall_hit(f), f"Wall hit debris frame {f}",
                 "pivot (120, 140)")
     for f in range(4):
-        cat.add("fx", f"fx_explosion_a_{f}", 300, 300, _burst(f), f"Piece destruction burst frame {f}",
+        cat.add("fx", f"fx_burst_{f}", 300, 300, _burst(f), f"Piece destruction burst frame {f}",
                 "white: tint with the piece colour; 15 fps")
-        cat.add("fx", f"fx_explosion_b_{f}", 300, 300, _pop(f), f"Piece destruction pop frame {f}",
+        cat.add("fx", f"fx_pop_{f}", 300, 300, _pop(f), f"Piece destruction pop frame {f}",
                 "white: tint with the piece colour; 15 fps")
-        cat.add("fx", f"fx_bomb_explosion_{f}", 360, 360, _explosion(f), f"Bomb explosion frame {f}",
+        cat.add("fx", f"fx_explosion_{f}", 360, 360, _explosion(f), f"Bomb explosion frame {f}",
                 "bomb carriers and the bomber's bombs; 12 fps")
     for v in (1, 2, 3):
         cat.add("fx", f"fx_splatter_{v}", 600, 600, _splatter(v), f"Splatter goo overlay {v}",
@@ -331,10 +328,10 @@ def build(cat):
     cat.add("backup", "backup_bomb", 60, 90, _bomb_drop(), "Bomb dropped by the bomber")
     cat.add("backup", "backup_mine", 100, 100, _mine(False), "Mine laid by the mine field")
     cat.add("backup", "backup_mine_armed", 100, 100, _mine(True), "Mine, blinking frame")
-    cat.add("backup", "backup_lasers_beam", 60, 400, _laser_beam(), "Robot laser beam, tiles vertically")
-    cat.add("backup", "backup_lasers_robot", 160, 120, _laser_robot(), "Laser robot emitter at a beam's foot")
+    cat.add("backup", "backup_laser_beam", 60, 400, _laser_beam(), "Robot laser beam, tiles vertically")
+    cat.add("backup", "backup_laser_robot", 160, 120, _laser_robot(), "Laser robot emitter at a beam's foot")
     cat.add("backup", "backup_blob_projectile", 100, 100, _blob(True), "Poison blob in flight")
     cat.add("backup", "backup_blob", 220, 140, _blob(False), "Poison blob left on the board")
     cat.compose("rocket_flying", 80, 230, ["backup_rocket@0,-30", "backup_rocket_flame_0@0,84"])
-    cat.compose("burst_tinted", 300, 300, ["fx_explosion_a_1#fa7921"])
-    cat.compose("pop_tinted", 300, 300, ["fx_explosion_b_1#5bc0eb"])
+    cat.compose("burst_tinted", 300, 300, ["fx_burst_1#fa7921"])
+    cat.compose("pop_tinted", 300, 300, ["fx_pop_1#5bc0eb"])

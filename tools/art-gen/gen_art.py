@@ -34,11 +34,18 @@ Every SVG here is written by `tools/art-gen/gen_art.py` (run it from the reposit
 `python3 tools/art-gen/gen_art.py`); edit the generator, not the files. This README and
 `tools/art-preview/composites.txt` are written by it too.
 
-Look at the art with the contact sheet tool:
+Look at the art with the contact sheet tool (sheets of the committed art are in `docs/art/`):
 
     cmake --build --preset release --target art-preview
+    ./tools/art-preview/make_sheets.sh            # rewrites docs/art/*.png
     ./build/release/tools/art-preview/art-preview --composites tools/art-preview/composites.txt \\
-        -o docs/art/contact_sheet.png
+        --only piece_normal -o /tmp/sheet.png     # any subset, any size
+
+`python3 tools/art-gen/check_names.py` lists sprite and sound names used by `assets/data` that
+no file here provides. An animated or layered sprite is named by its prefix: `fx_burst` is
+`fx_burst_0` ... `fx_burst_3`; `char_dash` is the `char_dash_<state>` frames; a piece
+template `piece_normal_1` is the tinted body `piece_normal_1` plus its faces
+`piece_normal_1_face_<state>`.
 
 ## Style
 
@@ -47,8 +54,8 @@ Look at the art with the contact sheet tool:
   a few white highlights. No text glyphs: the engine draws every text with DejaVu Sans.
 - Sizes are reference pixels of the 1440 x 2960 portrait screen; each SVG's width/height is its
   intended size. One board cell is 220 x 220; the board is 6 x 220 between two 60 px side walls.
-- Pieces are layered: the body (`piece_*_<variant>`) is white and light grey so the game tints it
-  with the colour cycle (multiply); the face (`piece_*_face_<state>`) is drawn on top untinted and
+- Pieces are layered: the body (`piece_<kind>_<variant>`) is white and light grey so the game tints it
+  with the colour cycle (multiply); the face (`piece_<kind>_<variant>_face_<state>`) is drawn on top untinted and
   carries the dark plate where the HP number goes. Graphic variants 1-3 are the templates the game
   cycles through every few stages. Faces exist for the animator states "Idle", "Hit", "Laugh".
 - Characters: one file per animation frame, all 320 x 400, feet at (160, 388); the gun sprite is

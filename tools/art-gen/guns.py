@@ -1,24 +1,23 @@
 """guns.py -- each gun drawn once in side view and used three ways.
 
-Names follow the designers' gun data: `ui_weapon_<gun>` and `icon_weapon_<gun>` for menus
-(muzzle to the right), `weapon_<gun>_off` / `weapon_<gun>_on` for the in-match WeaponOff and
-WeaponOn renderers (muzzle up; grip pivot at (50, 176), the hand anchor of the character frames),
-`character_weapon_<gun>` for the weapon drawn on the menu figure, `icon_power_<gun>` beside the
-attack power in the HUD, and `fx_muzzle_<gun>_<frame>` for the muzzle flash.
+`gun_<slug>_ui` is the side view for menus (muzzle to the right), `gun_<slug>_icon` a square
+menu icon. `gun_<slug>` and `gun_<slug>_on` are the in-match sprites held by the character
+(muzzle up, the WeaponOff and WeaponOn renderers); their grip pivot is at (50, 176), the hand
+anchor given in the characters' notes. `fx_muzzle_flash_<frame>` is the shared muzzle flash.
 """
 
 from svg import *
 
 # slug -> (what it does, body colour, accent colour)
 GUNS = {
-    "smg": ("Submachine Gun: many quick shots", STEEL_DARK, ORANGE),
+    "submachine": ("Submachine Gun: many quick shots", STEEL_DARK, ORANGE),
     "shotgun": ("Shotgun: a fan of pellets", WOOD, RED),
-    "sniper": ("Sniper Rifle: bullets pierce pieces", NAVY_LIGHT, CYAN),
-    "splitter": ("Splitter: bullets split on a wall bounce", PURPLE, PINK),
-    "venom": ("Venom Blaster: bullets poison what they hit", GREEN_DARK, LIME),
+    "pierce": ("Sniper Rifle: bullets pierce pieces", NAVY_LIGHT, CYAN),
+    "spread": ("Splitter: bullets split on a wall bounce", PURPLE, PINK),
+    "poison": ("Venom Blaster: bullets poison what they hit", GREEN_DARK, LIME),
     "backstab": ("Backstabber: extra damage from behind", "#4a3a66", PURPLE),
     "ricochet": ("Ricochet: damage rises on every bounce", RED_DARK, GOLD),
-    "golddigger": ("Gold Digger: extra coins per kill", GOLD_DARK, GOLD_LIGHT),
+    "pistol": ("Gold Digger pistol: extra coins per kill", GOLD_DARK, GOLD_LIGHT),
 }
 
 
@@ -26,10 +25,10 @@ def side_view(slug, on=False):
     """Side view in a 360 x 200 box, muzzle at (350, 80), grip centre at (110, 150)."""
     _, body, accent = GUNS[slug]
     p = []
-    long_barrel = slug in ("sniper", "shotgun")
+    long_barrel = slug in ("pierce", "shotgun")
     bx = 350 if long_barrel else 300
     # stock
-    if slug in ("shotgun", "sniper", "smg"):
+    if slug in ("shotgun", "pierce", "submachine"):
         p.append(path("M70 66 L10 78 L14 124 L70 110Z", fill=WOOD if slug == "shotgun" else body,
                       stroke=INK, sw=7))
     # barrel
@@ -42,15 +41,15 @@ def side_view(slug, on=False):
     # grip and trigger guard
     p += [path("M86 104 L120 104 L112 184 L72 184Z", fill=body, stroke=INK, sw=7),
           path("M124 108 Q150 140 170 108", stroke=INK, sw=6)]
-    if slug == "smg":
+    if slug == "submachine":
         p.append(rect(150, 104, 28, 66, 6, fill=STEEL_DARK, stroke=INK, sw=6))
     # accent details that make each gun recognisable
-    if slug == "sniper":
+    if slug == "pierce":
         p += [rect(110, 24, 90, 22, 10, fill=NAVY, stroke=INK, sw=6), circle(200, 35, 9, fill=CYAN, stroke=INK, sw=4)]
-    if slug == "splitter":
+    if slug == "spread":
         for dy in (-22, 0, 22):
             p.append(rect(300, 72 + dy, 46, 14, 6, fill=accent, stroke=INK, sw=5))
-    if slug == "venom":
+    if slug == "poison":
         p += [rect(120, 6, 56, 50, 16, fill=LIME, stroke=INK, sw=6), circle(136, 26, 7, fill=WHITE, opacity=0.8),
               circle(158, 38, 5, fill=GREEN_DARK)]
     if slug == "backstab":
@@ -59,7 +58,7 @@ def side_view(slug, on=False):
     if slug == "ricochet":
         p.append(circle(bx - 10, 79, 22, fill=accent, stroke=INK, sw=6))
         p.append(path(f"M{bx - 22} 80 l8 -10 l6 16 l8 -10", stroke=INK, sw=4))
-    if slug == "golddigger":
+    if slug == "pistol":
         p += [circle(150, 30, 26, fill=GOLD, stroke=INK, sw=6), circle(150, 30, 14, stroke=GOLD_DARK, sw=4),
               poly([(bx - 6, 58), (bx + 10, 79), (bx - 6, 100)], fill=GOLD_LIGHT, stroke=INK, sw=5)]
     p += [rect(76, 60, 120, 10, 5, fill=accent), circle(84, 86, 7, fill=accent, stroke=INK, sw=3)]
@@ -80,37 +79,24 @@ def _muzzle(frame, colour):
             poly(inner, fill=WHITE, opacity=0.9)]
 
 
-def _badge(slug, inner, size=200, colour=None):
-    _, body, accent = GUNS[slug]
-    c = size / 2
-    return [circle(c, c, c - 6, fill=colour or accent, stroke=INK),
-            circle(c, c, c - 22, fill=WHITE, opacity=0.3)] + inner
-
-
 def build(cat):
     held = "translate(0 220) rotate(-90) scale(0.6) translate(0 -10)"
     for slug, (what, body, accent) in GUNS.items():
-        cat.add("guns", f"ui_weapon_{slug}", 360, 200, side_view(slug), f"{what} (menus, carousel)",
+        cat.add("guns", f"gun_{slug}_ui", 360, 200, side_view(slug), f"{what} (menus, carousel, icon)",
                 "muzzle right; pivot centre; black it out (colour mod 0) while locked")
-        cat.add("guns", f"icon_weapon_{slug}", 200, 200,
+        cat.add("guns", f"gun_{slug}_icon", 200, 200,
                 [rect(6, 6, 188, 188, 40, fill=NAVY_LIGHT, stroke=INK),
                  g(side_view(slug), transform="translate(100 100) scale(0.5) translate(-180 -100)")],
                 f"{what}: square menu icon")
         for on in (False, True):
-            cat.add("guns", f"weapon_{slug}_" + ("on" if on else "off"), 100, 220,
+            cat.add("guns", f"gun_{slug}" + ("_on" if on else ""), 100, 220,
                     [g(side_view(slug, on), transform=held)],
                     f"{what}, held in the match" + (" while firing (WeaponOn)" if on else " (WeaponOff)"),
                     "muzzle up; grip pivot (50, 176)")
-        cat.add("guns", f"character_weapon_{slug}", 100, 220, [g(side_view(slug), transform=held)],
-                f"{what}, on the menu figure (characterSprite)", "same placement as weapon_*_off")
-        cat.add("guns", f"icon_power_{slug}", 120, 120,
-                _badge(slug, [poly([(66, 14), (30, 66), (58, 66), (48, 106), (90, 50), (62, 50)],
-                                   fill=WHITE, stroke=INK, sw=5)], 120),
-                f"{what}: power icon beside the attack power")
-        for f in range(3):
-            cat.add("fx", f"fx_muzzle_{slug}_{f}", 120, 160, _muzzle(f, accent),
-                    f"Muzzle flash of the {slug} frame {f}", "pivot bottom centre at the muzzle; 20 fps")
-        cat.compose(f"dash_with_{slug}", 320, 400, ["character_dash_idle_0", f"weapon_{slug}_off@76,-10*0.9"])
-    cat.compose("kripp_shooting_smg", 320, 400, ["character_kripp_shooting", "weapon_smg_on@76,-22*0.9",
-                                                 "fx_muzzle_smg_1@60,-160*0.6"])
-    cat.compose("trix_victory_venom", 320, 400, ["character_trix_victory", "weapon_venom_off@76,-60*0.9"])
+        cat.compose(f"dash_with_{slug}", 320, 400, ["char_dash_idle_0", f"gun_{slug}@76,-10*0.9"])
+    for f in range(3):
+        cat.add("fx", f"fx_muzzle_flash_{f}", 120, 160, _muzzle(f, GOLD), f"Muzzle flash frame {f}",
+                "pivot bottom centre at the muzzle; 20 fps")
+    cat.compose("kripp_shooting_submachine", 320, 400, ["char_kripp_shooting", "gun_submachine_on@76,-22*0.9",
+                                                        "fx_muzzle_flash_1@60,-160*0.6"])
+    cat.compose("trix_victory_poison", 320, 400, ["char_trix_victory", "gun_poison@76,-60*0.9"])

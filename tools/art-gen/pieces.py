@@ -276,7 +276,7 @@ def _poisoned(frame):
     return parts
 
 
-VARIANTS = {1: "a", 2: "b", 3: "c"}
+VARIANTS = {1: "1", 2: "2", 3: "3"}
 MOODS = ["idle", "hit", "laugh"]
 
 
@@ -290,30 +290,30 @@ def _faces(cat, template, kind, variant, width=TILE):
 def build(cat):
     for kind in ("normal", "tough"):
         for v, letter in VARIANTS.items():
-            t = f"enemy_{kind}_{letter}"
+            t = f"piece_{kind}_{letter}"
             cat.add("pieces", t, TILE, TILE, _body_1x1(v, kind == "tough"),
                     f"{kind.capitalize()} enemy body, graphic variant {letter} (TintedParts: tinted)",
                     "pivot centre; face layer on top")
             _faces(cat, t, kind, v)
     for v, letter in VARIANTS.items():
-        t = f"enemy_boss_{letter}"
+        t = f"piece_boss_{letter}"
         cat.add("pieces", t, 2 * TILE, TILE, _boss_body(v),
                 f"Boss body two cells wide, graphic variant {letter} (tinted)", "pivot centre")
         _faces(cat, t, "boss", v, 2 * TILE)
     for v, letter in VARIANTS.items():
-        t = f"enemy_flying_{letter}"
+        t = "piece_flying" if v == 1 else f"piece_flying_{letter}"
         cat.add("pieces", t, TILE, TILE, _flying_body(v), f"Flying enemy body, variant {letter} (tinted)",
                 "pivot centre; wings behind it")
         _faces(cat, t, "flying", v)
-    cat.add("pieces", "enemy_flying_wings_up", TILE, TILE, _wings(True), "Flying enemy wings, up beat",
+    cat.add("pieces", "piece_flying_wings_up", TILE, TILE, _wings(True), "Flying enemy wings, up beat",
             "animator state \"Fly\" alternates up/down at 8 fps; drawn behind the body")
-    cat.add("pieces", "enemy_flying_wings_down", TILE, TILE, _wings(False), "Flying enemy wings, down beat")
-    cat.add("pieces", "enemy_target", TILE, TILE, _target(3), "Challenge target (targetSprite default look)",
+    cat.add("pieces", "piece_flying_wings_down", TILE, TILE, _wings(False), "Flying enemy wings, down beat")
+    cat.add("pieces", "piece_target", TILE, TILE, _target(3), "Challenge target (targetSprite default look)",
             "untinted")
     for hits in (1, 2, 3):
-        cat.add("pieces", f"enemy_target_{hits}", TILE, TILE, _target(hits),
+        cat.add("pieces", f"piece_target_{hits}", TILE, TILE, _target(hits),
                 f"Challenge target with {hits} hit(s) left (healthSprites entry {hits - 1})", "untinted")
-    cat.add("pieces", "enemy_backup_box", TILE, TILE, _backup_box(),
+    cat.add("pieces", "piece_backup_box", TILE, TILE, _backup_box(),
             "Backup box enemy: destroying it releases a powerup", "untinted")
     cat.add("pieces", "enemy_shield", 240, 110, _shield(240),
             "Shield part (EnemyShield) under a 1x1 piece", "place its centre 96 px below the piece centre")
@@ -327,24 +327,20 @@ def build(cat):
             "drawn over the face")
     cat.add("pieces", "status_frozen_boss", 2 * TILE, TILE, _frozen(2 * TILE), "Frozen overlay on a boss")
     for f in (0, 1):
-        cat.add("pieces", f"fx_poison_{f}", TILE, TILE, _poisoned(f),
+        cat.add("pieces", f"status_poisoned_{f}", TILE, TILE, _poisoned(f),
                 f"Poison effect on a piece, bubbling frame {f}", "loop the two frames at 4 fps")
 
     tints = TINT_SAMPLES
-    for i, letter in enumerate("abc"):
-        cat.compose(f"normal_{letter}_tinted", 220, 220, [f"enemy_normal_{letter}#{tints[i]}",
-                                                          f"enemy_normal_{letter}_face_idle"])
-        cat.compose(f"tough_{letter}_tinted", 220, 220, [f"enemy_tough_{letter}#{tints[i + 3]}",
-                                                         f"enemy_tough_{letter}_face_idle"])
-        cat.compose(f"boss_{letter}_tinted", 440, 220, [f"enemy_boss_{letter}#{tints[5 - i]}",
-                                                        f"enemy_boss_{letter}_face_{MOODS[i]}"])
-        cat.compose(f"flying_{letter}_tinted", 220, 220, [f"enemy_flying_wings_{'up' if i != 1 else 'down'}",
-                                                          f"enemy_flying_{letter}#{tints[(i + 1) % 8]}",
-                                                          f"enemy_flying_{letter}_face_{MOODS[i]}"])
-    cat.compose("shielded_laugh", 240, 240, [f"enemy_normal_a#{tints[4]}", "enemy_normal_a_face_laugh",
+    for i, v in enumerate("123"):
+        fly = "piece_flying" if v == "1" else f"piece_flying_{v}"
+        cat.compose(f"normal_{v}_tinted", 220, 220, [f"piece_normal_{v}#{tints[i]}", f"piece_normal_{v}_face_idle"])
+        cat.compose(f"tough_{v}_tinted", 220, 220, [f"piece_tough_{v}#{tints[i + 3]}", f"piece_tough_{v}_face_idle"])
+        cat.compose(f"boss_{v}_tinted", 440, 220, [f"piece_boss_{v}#{tints[5 - i]}", f"piece_boss_{v}_face_{MOODS[i]}"])
+        cat.compose(f"flying_{v}_tinted", 220, 220, [f"piece_flying_wings_{'up' if i != 1 else 'down'}",
+                                                     f"{fly}#{tints[(i + 1) % 8]}", f"{fly}_face_{MOODS[i]}"])
+    cat.compose("shielded_laugh", 240, 240, [f"piece_normal_1#{tints[4]}", "piece_normal_1_face_laugh",
                                              "enemy_shield@0,96"])
-    cat.compose("bomb_carrier_hit", 240, 240, [f"enemy_normal_b#{tints[1]}", "enemy_normal_b_face_hit",
+    cat.compose("bomb_carrier_hit", 240, 240, [f"piece_normal_2#{tints[1]}", "piece_normal_2_face_hit",
                                                "enemy_bomb@70,-70"])
-    cat.compose("frozen_tough", 220, 220, [f"enemy_tough_b#{tints[3]}", "enemy_tough_b_face_hit",
-                                           "status_frozen"])
-    cat.compose("poisoned", 220, 220, [f"enemy_normal_c#{tints[0]}", "enemy_normal_c_face_hit", "fx_poison_0"])
+    cat.compose("frozen_tough", 220, 220, [f"piece_tough_2#{tints[3]}", "piece_tough_2_face_hit", "status_frozen"])
+    cat.compose("poisoned", 220, 220, [f"piece_normal_3#{tints[0]}", "piece_normal_3_face_hit", "status_poisoned_0"])

@@ -1,23 +1,18 @@
 // engine-demo -- opens a sample scene in a window, or renders it headless and saves
 // screenshots. Runs until the window closes (or for --frames frames).
-#include <SDL.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
+#include <memory>
 
-#include "engine/audio/audio_system.h"
-#include "engine/core/log.h"
-#include "engine/input/input.h"
-#include "engine/platform/display.h"
-#include "engine/platform/event_pump.h"
-#include "engine/platform/frame_pacer.h"
+#include "engine/platform/platform_host.h"
 #include "engine/samples/sample.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/frame_loop.h"
 
 namespace {
 
-constexpr float kFixedDelta = 1.0f / 60.0f;  // headless runs on a virtual clock
+constexpr double kFixedDelta = 1.0 / 60.0;  // headless runs on a virtual clock
 constexpr int kDefaultHeadlessFrames = 60;
 constexpr int kDemoFrames[] = {1, 30, 90};  // frames the --demo run captures
 
@@ -30,7 +25,15 @@ struct Options {
     std::string screenshotDir;
     int width = 540;
     int height = 1110;
+    bool requireWindow = false;
 };
+
+bool Save(engine::Renderer& renderer, const std::filesystem::path& file) {
+    if (!renderer.SaveScreenshot(file))
+        return false;
+    std::printf("engine-demo: wrote %s\n", std::filesystem::absolute(file).string().c_str());
+    return true;
+}
 
 }  // namespace
 
@@ -41,10 +44,13 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless, "render offscreen without a window");
     app.add_option("--frames", o.frames, "frames to run, then quit");
     app.add_option("--screenshot", o.screenshot, "save the last frame as PNG here");
-    app.add_flag("--demo", o.demo, "render a few frames and save them into --screenshot-dir");
+    app.add_flag("--demo", o.demo,
+                 "render a few frames headless and save them into --screenshot-dir");
     app.add_option("--screenshot-dir", o.screenshotDir, "folder for --demo screenshots");
     app.add_option("--width", o.width, "window width in pixels");
     app.add_option("--height", o.height, "window height in pixels");
+    app.add_flag("--require-window", o.requireWindow,
+                 "fail instead of falling back to headless (smoke tests)");
     CLI11_PARSE(app, argc, argv);
 
     if (o.demo) {
@@ -56,90 +62,60 @@ int main(int argc, char** argv) {
     if (o.headless && o.frames < 0)
         o.frames = kDefaultHeadlessFrames;
 
-    SDL_SetMainReady();
-    if (SDL_Init(0) != 0) {
-        std::fprintf(stderr, "engine-demo: SDL failed: %s\n", SDL_GetError());
-        return 1;
+    engine::PlatformConfig config;
+    config.display.headless = o.headless;
+    config.display.width = o.width;
+    config.display.height = o.height;
+    config.display.title = "Engine demo";
+    config.assetsFolder = engine::AssetsFolder();
+    engine::PlatformHost host(config);
+    if (o.requireWindow && host.IsHeadless()) {
+        std::fprintf(stderr, "engine-demo: no window could be opened\n");
+        return 3;
     }
-    engine::DisplayConfig displayConfig;
-    displayConfig.headless = o.headless;
-    displayConfig.width = o.width;
-    displayConfig.height = o.height;
-    displayConfig.title = "Engine demo";
-    auto display = engine::Display::Create(displayConfig);
-    engine::AudioConfig audioConfig;
-    if (display->IsHeadless())
-        audioConfig.driver = "dummy";
-    engine::AudioSystem audio(audioConfig);
-    engine::Input input;
-    engine::EventPump pump;
-    engine::FramePacer pacer;
-    engine::ImageCache images(engine::AssetsFolder());
 
-    engine::SampleContext context{display->GetRenderer(), input, audio, images,
-                                  display->ScreenSize()};
-    auto sample = engine::CreateSample(o.sample, context);
-    if (!sample) {
+    auto scene = std::make_unique<engine::Scene>();
+    host.Attach(*scene);
+    engine::SampleContext context{host.GetImages(), host.GetAudio()};
+    if (!engine::BuildSample(o.sample, *scene, context)) {
         std::fprintf(stderr, "engine-demo: no sample named '%s'\n", o.sample.c_str());
         return 2;
     }
 
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool paused = false;
-    for (int frame = 1; o.frames < 0 || frame <= o.frames; ++frame) {
-        input.BeginFrame();
-        bool quit = false;
-        for (engine::AppEvent e : pump.Pump(*display, input)) {
-            if (e == engine::AppEvent::Quit)
-                quit = true;
-            if (e == engine::AppEvent::Pause)
-                paused = true;
-            if (e == engine::AppEvent::Resume)
-                paused = false;
-        }
-        if (quit)
-            break;
-        float dt = kFixedDelta;
-        if (!display->IsHeadless()) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
-            last = now;
-            if (paused)
-                dt = 0.0f;
-        }
-        context.screenSize = display->ScreenSize();
-        sample->Update(context, dt);
-        display->BeginFrame(sample->ClearColor());
-        sample->Render(context);
+    int frame = 0;
+    bool failed = false;
+    host.onFrameDrawn = [&] {
+        ++frame;
         if (o.demo) {
             for (int shot : kDemoFrames) {
-                if (shot != frame)
-                    continue;
-                auto file = std::filesystem::path(o.screenshotDir) /
-                            ("engine-demo-" + o.sample + "-" + std::to_string(frame) + ".png");
-                if (display->GetRenderer().SaveScreenshot(file)) {
-                    std::printf("engine-demo: wrote %s\n",
-                                std::filesystem::absolute(file).string().c_str());
+                if (shot == frame) {
+                    failed |= !Save(host.GetRenderer(), std::filesystem::path(o.screenshotDir) /
+                                                            ("engine-demo-" + o.sample + "-" +
+                                                             std::to_string(frame) + ".png"));
                 }
             }
         }
-        if (!o.screenshot.empty() && frame == o.frames) {
-            if (!display->GetRenderer().SaveScreenshot(o.screenshot))
-                return 1;
-            std::printf("engine-demo: wrote %s\n",
-                        std::filesystem::absolute(o.screenshot).string().c_str());
-        }
-        display->GetRenderer().EndFrame();
-        display->Present();
-        if (!display->IsHeadless())
-            pacer.Wait();
+        if (!o.screenshot.empty() && frame == o.frames)
+            failed |= !Save(host.GetRenderer(), o.screenshot);
+    };
+
+    if (host.IsHeadless()) {
+        engine::VirtualClock clock;
+        engine::FrameLoop loop(*scene, clock);
+        for (int i = 0; i < o.frames && !host.QuitRequested(); ++i)
+            loop.StepFrame(kFixedDelta);
+    } else {
+        engine::RealClock clock;
+        engine::FrameLoop loop(*scene, clock);
+        loop.SetTargetFrameRate(engine::kDefaultTargetFrameRate);
+        while (!host.QuitRequested() && (o.frames < 0 || frame < o.frames))
+            loop.RunFrame();
     }
     if (o.demo) {
         std::printf("engine-demo: screenshots are in %s\n",
                     std::filesystem::absolute(o.screenshotDir).string().c_str());
     }
-    sample.reset();
-    display.reset();
-    SDL_Quit();
-    return 0;
+    host.Detach();
+    scene.reset();
+    return failed ? 1 : 0;
 }

@@ -82,9 +82,9 @@ std::vector<Recipe> Build() {
     };
 
     // --- Shooting and bullets -------------------------------------------------------------
-    // Clip names follow the designers' sound events (assets/data/audio_events.json).
+    // Clip names are the ones the designers' sound events list (assets/data/audio_events.json).
     add(
-        "aim", "starting to aim (event sfx_aim)", 0.14f,
+        "sfx_aim", "starting to aim (event sfx_aim)", 0.14f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.08f, 520, 780, 0.5f, Wave::Sine, Env(0.005f, 0.08f, 0.2f, 0.04f)));
         },
@@ -92,8 +92,8 @@ std::vector<Recipe> Build() {
     for (int i = 0; i < 2; ++i) {
         const float k = i == 0 ? 1.0f : 1.09f;
         add(
-            "shoot_smg_" + std::to_string(i + 1), "a submachine-gun shot (event sfx_shoot_smg)",
-            0.16f,
+            i == 0 ? std::string("sfx_shoot") : std::string("sfx_shoot_2"),
+            "a quick gun shot (events sfx_shoot_*)", 0.16f,
             [k](Buffer& b) {
                 b.Add(Tone(0, 0.07f, 1100 * k, 360 * k, 0.6f, Wave::Triangle,
                            Env(0.001f, 0.08f, 0, 0.03f)));
@@ -102,7 +102,7 @@ std::vector<Recipe> Build() {
             0.12f);
     }
     add(
-        "shoot_shotgun", "a shotgun blast (event sfx_shoot_shotgun)", 0.35f,
+        "sfx_shoot_shotgun", "a shotgun blast (for event sfx_shoot_shotgun)", 0.35f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.12f, 0.7f, Env(0.001f, 0.15f, 0, 0.06f), 3500, 120, 700));
             b.Add(Tone(0, 0.1f, 180, 70, 0.7f, Wave::Sine, Env(0.001f, 0.12f, 0, 0.04f)));
@@ -110,7 +110,7 @@ std::vector<Recipe> Build() {
         },
         0.14f);
     add(
-        "shoot_sniper", "a sniper shot (event sfx_shoot_sniper)", 0.5f,
+        "sfx_shoot_sniper", "a sniper shot (for event sfx_shoot_sniper)", 0.5f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.03f, 0.6f, Env(0.0005f, 0.04f, 0, 0.02f), 8000, 1200));
             b.Add(Tone(0, 0.25f, 1400, 180, 0.45f, Wave::Triangle, Env(0.001f, 0.25f, 0, 0.1f)));
@@ -120,8 +120,8 @@ std::vector<Recipe> Build() {
     for (int i = 0; i < 2; ++i) {
         const float k = i == 0 ? 1.0f : 0.9f;
         add(
-            "shoot_energy_" + std::to_string(i + 1), "an energy-gun shot (event sfx_shoot_energy)",
-            0.2f,
+            "sfx_shoot_energy_" + std::to_string(i + 1),
+            "an energy-gun shot (for event sfx_shoot_energy)", 0.2f,
             [k](Buffer& b) {
                 Note n = Tone(0, 0.12f, 1500 * k, 420 * k, 0.5f, Wave::Sine,
                               Env(0.001f, 0.12f, 0, 0.04f));
@@ -135,8 +135,8 @@ std::vector<Recipe> Build() {
     for (int i = 0; i < 3; ++i) {
         const float f = bouncePitch[i];
         add(
-            "bounce_" + std::to_string(i + 1), "a bullet bouncing off a wall (events sfx_bounce_*)",
-            0.12f,
+            "sfx_bounce_wall_" + std::to_string(i + 1),
+            "a bullet bouncing off a wall (events sfx_bounce_*)", 0.12f,
             [f](Buffer& b) {
                 b.Add(Tone(0, 0.05f, f, f * 0.85f, 0.6f, Wave::Sine, Env(0.001f, 0.06f, 0, 0.02f)));
                 b.Add(Tone(0, 0.03f, f * 2.01f, 0, 0.2f, Wave::Triangle,
@@ -147,8 +147,8 @@ std::vector<Recipe> Build() {
     const float hitPitch[] = {240, 270, 215};
     for (int i = 0; i < 3; ++i) {
         const float f = hitPitch[i];
-        add("enemy_hit_" + std::to_string(i + 1), "a bullet hitting a piece (event sfx_enemy_hit)",
-            0.16f, [f](Buffer& b) {
+        add("sfx_hit_piece_" + std::to_string(i + 1),
+            "a bullet hitting a piece (event sfx_enemy_hit)", 0.16f, [f](Buffer& b) {
                 b.Add(Tone(0, 0.06f, f * 1.6f, f * 0.6f, 0.8f, Wave::Sine,
                            Env(0.001f, 0.08f, 0, 0.03f)));
                 b.Add(Noise(0, 0.04f, 0.4f, Env(0.001f, 0.04f, 0, 0.02f), 3500, 300));
@@ -159,8 +159,8 @@ std::vector<Recipe> Build() {
     for (int i = 0; i < 2; ++i) {
         const float a = deathNotes[i][0];
         const float c = deathNotes[i][1];
-        add("enemy_death_" + std::to_string(i + 1), "a piece destroyed (event sfx_enemy_death)",
-            0.5f, [a, c](Buffer& b) {
+        add(i == 0 ? std::string("sfx_piece_destroyed") : std::string("sfx_piece_destroyed_2"),
+            "a piece destroyed (event sfx_enemy_death)", 0.5f, [a, c](Buffer& b) {
                 b.Add(Tone(0, 0.06f, 260, 900, 0.7f, Wave::Sine, Env(0.001f, 0.07f, 0, 0.03f)));
                 b.Add(Noise(0, 0.25f, 0.35f, Env(0.002f, 0.2f, 0, 0.05f), 6000, 200, 600));
                 b.Add(Bell(0.05f, 0.2f, M(a), 0.25f, 2.0f, 1.0f, 0.25f));
@@ -168,7 +168,7 @@ std::vector<Recipe> Build() {
             });
     }
     add(
-        "boss_death", "a boss destroyed (event sfx_boss_death)", 1.6f,
+        "sfx_boss_death", "a boss destroyed (for event sfx_boss_death)", 1.6f,
         [](Buffer& b) {
             Boom(b, 0, 1.2f);
             b.Add(Tone(0, 0.1f, 200, 800, 0.5f, Wave::Sine, Env(0.001f, 0.1f, 0, 0.03f)));
@@ -177,14 +177,14 @@ std::vector<Recipe> Build() {
         },
         0.17f);
     add(
-        "shield_bounce", "a bullet bouncing off a shield", 0.45f,
+        "sfx_shield_bounce", "a bullet bouncing off a shield", 0.45f,
         [](Buffer& b) {
             b.Add(Bell(0, 0.3f, 1250, 0.55f, 3.5f, 2.5f, 0.3f));
             b.Add(Bell(0.01f, 0.3f, 1870, 0.25f, 2.7f, 1.5f, 0.25f));
         },
         0.12f);
     add(
-        "enemy_laugh", "a piece laughing after a shield bounce (event sfx_enemy_laugh)", 0.5f,
+        "sfx_laugh", "a piece laughing after a shield bounce (event sfx_enemy_laugh)", 0.5f,
         [](Buffer& b) {
             for (int i = 0; i < 3; ++i) {
                 Note n = Tone(i * 0.12f, 0.07f, 520 - i * 30.0f, 470 - i * 30.0f, 0.45f,
@@ -199,8 +199,8 @@ std::vector<Recipe> Build() {
     for (int i = 0; i < 2; ++i) {
         const float up = i == 0 ? 0.0f : 2.0f;
         add(
-            "coin_" + std::to_string(i + 1), "coins popping out of a killed piece (event sfx_gold)",
-            0.3f,
+            i == 0 ? std::string("sfx_gold") : std::string("sfx_gold_2"),
+            "coins popping out of a killed piece (event sfx_gold)", 0.3f,
             [up](Buffer& b) {
                 b.Add(Tone(0, 0.05f, M(83 + up), 0, 0.35f, Wave::Square,
                            Env(0.002f, 0.05f, 0.4f, 0.02f)));
@@ -211,7 +211,7 @@ std::vector<Recipe> Build() {
             0.12f);
     }
     add(
-        "target_hit", "a challenge target hit (event sfx_target_hit)", 0.4f,
+        "sfx_target_hit", "a challenge target hit (for event sfx_target_hit)", 0.4f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.05f, 330, 200, 0.7f, Wave::Sine, Env(0.001f, 0.06f, 0, 0.02f)));
             b.Add(Noise(0, 0.03f, 0.3f, Env(0.001f, 0.03f, 0, 0.01f), 2500, 200));
@@ -219,7 +219,7 @@ std::vector<Recipe> Build() {
         },
         0.13f);
     add(
-        "box_open", "a backup box broken open (event sfx_box_open)", 0.9f,
+        "sfx_box_open", "a backup box broken open (for event sfx_box_open)", 0.9f,
         [](Buffer& b) {
             for (int i = 0; i < 3; ++i) {
                 b.Add(Noise(i * 0.04f, 0.03f, 0.5f, Env(0.001f, 0.04f, 0, 0.02f), 2200, 150));
@@ -231,7 +231,7 @@ std::vector<Recipe> Build() {
 
     // --- Status effects and enemies -------------------------------------------------------
     add(
-        "bomb_explosion", "a bomb carrier exploding, bomber bombs, mines", 1.0f,
+        "sfx_bomb_explosion", "a bomb carrier exploding, bomber bombs, mines", 1.0f,
         [](Buffer& b) {
             Boom(b, 0, 1.0f);
             b.Add(Noise(0.05f, 0.3f, 0.25f, Env(0.01f, 0.3f, 0, 0.2f), 900, 0));
@@ -239,7 +239,7 @@ std::vector<Recipe> Build() {
         },
         0.2f);
     add(
-        "freeze", "the freeze powerup icing pieces", 1.0f,
+        "sfx_freeze", "the freeze powerup icing pieces", 1.0f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.7f, 0.3f, Env(0.15f, 0.6f, 0.3f, 0.2f), 9000, 3000));
             const float notes[] = {96, 100, 103, 107, 100, 108};
@@ -250,7 +250,7 @@ std::vector<Recipe> Build() {
         },
         0.12f);
     add(
-        "ice_shatter", "the ice on a frozen piece shattering", 0.4f,
+        "sfx_ice_shatter", "the ice on a frozen piece shattering", 0.4f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.12f, 0.5f, Env(0.001f, 0.12f, 0, 0.05f), 9000, 2500));
             b.Add(Bell(0, 0.15f, 2300, 0.3f, 2.4f, 2.0f, 0.15f));
@@ -258,14 +258,14 @@ std::vector<Recipe> Build() {
         },
         0.12f);
     add(
-        "poison_tick", "poison hurting a piece at the end of a turn", 0.3f,
+        "sfx_poison_tick", "poison hurting a piece at the end of a turn", 0.3f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.06f, 260, 620, 0.6f, Wave::Sine, Env(0.004f, 0.06f, 0, 0.02f)));
             b.Add(Tone(0.09f, 0.06f, 320, 740, 0.45f, Wave::Sine, Env(0.004f, 0.06f, 0, 0.02f)));
         },
         0.13f);
     add(
-        "poison_splash", "a poison blob landing", 0.45f,
+        "sfx_poison_splash", "a poison blob landing", 0.45f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.2f, 0.5f, Env(0.002f, 0.2f, 0, 0.1f), 1800, 100));
             for (int i = 0; i < 4; ++i) {
@@ -275,7 +275,7 @@ std::vector<Recipe> Build() {
         },
         0.13f);
     add(
-        "boss_arrival", "a boss row arriving", 2.2f,
+        "sfx_boss_arrival", "a boss row arriving", 2.2f,
         [](Buffer& b) {
             Boom(b, 0, 1.4f);
             Boom(b, 0.45f, 1.0f);
@@ -292,7 +292,7 @@ std::vector<Recipe> Build() {
         },
         0.2f);
     add(
-        "danger", "a piece one row from the wall", 0.9f,
+        "sfx_danger", "a piece one row from the wall", 0.9f,
         [](Buffer& b) {
             for (int i = 0; i < 2; ++i) {
                 b.Add(Tone(i * 0.4f, 0.16f, 740, 0, 0.4f, Wave::Square,
@@ -304,14 +304,14 @@ std::vector<Recipe> Build() {
         },
         0.13f);
     add(
-        "speed_up", "bullets speeding up (speedx4, speedx16, forced advance)", 0.6f,
+        "sfx_speed_up", "bullets speeding up (speedx4, speedx16, forced advance)", 0.6f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.4f, 220, 1200, 0.45f, Wave::Triangle, Env(0.02f, 0.4f, 0.5f, 0.1f)));
             b.Add(Noise(0, 0.45f, 0.25f, Env(0.05f, 0.4f, 0.3f, 0.1f), 1200, 300, 7000));
         },
         0.13f);
     add(
-        "lines_cleared", "rows cleared message", 0.9f,
+        "sfx_lines_cleared", "rows cleared message", 0.9f,
         [](Buffer& b) {
             Arpeggio(b, 0, {72, 76, 79, 84}, 0.07f, 0.4f);
             b.Echo(0.12f, 0.3f, 0.35f);
@@ -320,7 +320,7 @@ std::vector<Recipe> Build() {
 
     // --- The wall and the shooter ---------------------------------------------------------
     add(
-        "wall_hit", "a piece hitting the player's wall (event sfx_wall_hit)", 0.6f,
+        "sfx_wall_damaged", "a piece hitting the player's wall (event sfx_wall_hit)", 0.6f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.2f, 140, 55, 0.9f, Wave::Sine, Env(0.002f, 0.25f, 0, 0.05f)));
             b.Add(Noise(0, 0.25f, 0.5f, Env(0.002f, 0.25f, 0, 0.1f), 1200, 60));
@@ -331,7 +331,7 @@ std::vector<Recipe> Build() {
         },
         0.18f);
     add(
-        "wall_fall", "the wall falling: the match is lost (event sfx_wall_fall)", 1.4f,
+        "sfx_wall_broken", "the wall falling: the match is lost (event sfx_wall_fall)", 1.4f,
         [](Buffer& b) {
             Boom(b, 0, 1.3f);
             for (int i = 0; i < 10; ++i) {
@@ -342,7 +342,7 @@ std::vector<Recipe> Build() {
         },
         0.18f);
     add(
-        "player_move", "the shooter walking to its next position (event sfx_player_move)", 0.35f,
+        "sfx_move", "the shooter walking to its next position (event sfx_player_move)", 0.35f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.03f, 0.5f, Env(0.002f, 0.04f, 0, 0.02f), 900, 80));
             b.Add(Noise(0.16f, 0.03f, 0.45f, Env(0.002f, 0.04f, 0, 0.02f), 800, 80));
@@ -351,7 +351,7 @@ std::vector<Recipe> Build() {
 
     // --- Powerups and backups -------------------------------------------------------------
     add(
-        "powerup", "a character powerup starting", 0.8f,
+        "sfx_powerup", "a character powerup starting", 0.8f,
         [](Buffer& b) {
             Note n = Tone(0, 0.5f, 300, 1200, 0.4f, Wave::Sine, Env(0.01f, 0.5f, 0.5f, 0.1f));
             n.fmRatio = 2;
@@ -361,14 +361,14 @@ std::vector<Recipe> Build() {
         },
         0.14f);
     add(
-        "rocket_launch", "backup rockets launching", 1.0f,
+        "sfx_rocket_launch", "backup rockets launching", 1.0f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.8f, 0.6f, Env(0.05f, 0.8f, 0.4f, 0.15f), 400, 60, 5000));
             b.Add(Tone(0, 0.7f, 80, 160, 0.4f, Wave::Sine, Env(0.05f, 0.7f, 0.5f, 0.2f)));
         },
         0.16f);
     add(
-        "bomber", "the bomber flying over", 1.8f,
+        "sfx_bomber", "the bomber flying over", 1.8f,
         [](Buffer& b) {
             Note n = Tone(0, 1.4f, 130, 95, 0.35f, Wave::Saw, Env(0.5f, 1.2f, 0.7f, 0.4f));
             n.vibratoHz = 12;
@@ -379,7 +379,7 @@ std::vector<Recipe> Build() {
         },
         0.14f);
     add(
-        "lasers", "robot lasers firing", 1.0f,
+        "sfx_lasers", "robot lasers firing", 1.0f,
         [](Buffer& b) {
             for (int i = 0; i < 4; ++i) {
                 b.Add(Tone(i * 0.2f, 0.15f, 1600, 500, 0.35f, Wave::Square,
@@ -389,13 +389,13 @@ std::vector<Recipe> Build() {
         },
         0.12f);
     add(
-        "mine_beep", "a mine being laid", 0.2f,
+        "sfx_mine_beep", "a mine being laid", 0.2f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.06f, 1320, 0, 0.4f, Wave::Triangle, Env(0.002f, 0.08f, 0.3f, 0.03f)));
         },
         0.1f);
     add(
-        "revive", "the wall rebuilt after a revive", 1.4f,
+        "sfx_revive", "the wall rebuilt after a revive", 1.4f,
         [](Buffer& b) {
             const float chord[] = {67, 71, 74, 79};
             for (int i = 0; i < 4; ++i) {
@@ -412,14 +412,14 @@ std::vector<Recipe> Build() {
 
     // --- Menus and rewards ----------------------------------------------------------------
     add(
-        "button_click", "any button press (ButtonSFX)", 0.08f,
+        "sfx_button_click", "any button press (ButtonSFX)", 0.08f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.025f, 1300, 800, 0.6f, Wave::Sine, Env(0.001f, 0.03f, 0, 0.01f)));
             b.Add(Noise(0, 0.006f, 0.2f, Env(0.0005f, 0.006f, 0, 0.003f), 7000, 2000));
         },
         0.1f);
     add(
-        "coins_credited", "coins credited", 0.35f,
+        "sfx_coins_credited", "coins credited", 0.35f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.06f, M(83), 0, 0.35f, Wave::Square, Env(0.002f, 0.06f, 0.5f, 0.02f)));
             b.Add(Tone(0.07f, 0.2f, M(88), 0, 0.35f, Wave::Square, Env(0.002f, 0.2f, 0.2f, 0.06f)));
@@ -427,7 +427,7 @@ std::vector<Recipe> Build() {
         },
         0.12f);
     add(
-        "orbs_credited", "orbs credited", 0.6f,
+        "sfx_orbs_credited", "orbs credited", 0.6f,
         [](Buffer& b) {
             b.Add(Bell(0, 0.3f, M(84), 0.35f, 3.0f, 1.5f, 0.4f));
             b.Add(Bell(0.08f, 0.35f, M(91), 0.3f, 3.0f, 1.5f, 0.45f));
@@ -435,7 +435,7 @@ std::vector<Recipe> Build() {
         },
         0.12f);
     add(
-        "purchase", "a purchase in the store or an orb exchange", 0.8f,
+        "sfx_purchase", "a purchase in the store or an orb exchange", 0.8f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.05f, 0.3f, Env(0.001f, 0.05f, 0, 0.02f), 6000, 1500));
             b.Add(
@@ -449,7 +449,7 @@ std::vector<Recipe> Build() {
         },
         0.13f);
     add(
-        "upgrade", "a weapon, bullet or wall upgrade bought", 0.9f,
+        "sfx_upgrade", "a weapon, bullet or wall upgrade bought", 0.9f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.3f, 330, 990, 0.35f, Wave::Triangle, Env(0.01f, 0.3f, 0.6f, 0.05f)));
             Arpeggio(b, 0.25f, {79, 83, 86, 91}, 0.06f, 0.3f, 0.3f);
@@ -457,7 +457,7 @@ std::vector<Recipe> Build() {
         },
         0.14f);
     add(
-        "change_weapon", "another gun chosen in the carousel", 0.3f,
+        "sfx_change_weapon", "another gun chosen in the carousel", 0.3f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.02f, 0.5f, Env(0.001f, 0.02f, 0, 0.01f), 5000, 800));
             b.Add(Noise(0.09f, 0.03f, 0.6f, Env(0.001f, 0.03f, 0, 0.01f), 4000, 500));
@@ -465,21 +465,21 @@ std::vector<Recipe> Build() {
         },
         0.12f);
     add(
-        "change_character", "another character chosen", 0.5f,
+        "sfx_change_character", "another character chosen", 0.5f,
         [](Buffer& b) {
             b.Add(Tone(0, 0.15f, 400, 900, 0.35f, Wave::Sine, Env(0.01f, 0.15f, 0.4f, 0.05f)));
             b.Add(Bell(0.12f, 0.3f, M(86), 0.3f, 2.0f, 1.0f, 0.3f));
         },
         0.12f);
     add(
-        "wheel_tick", "the spin wheel passing a wedge", 0.04f,
+        "sfx_wheel_tick", "the spin wheel passing a wedge", 0.04f,
         [](Buffer& b) {
             b.Add(
                 Tone(0, 0.012f, 1900, 1500, 0.6f, Wave::Triangle, Env(0.0005f, 0.015f, 0, 0.005f)));
         },
         0.1f);
     add(
-        "wheel_win", "the spin wheel stopping on a prize", 1.2f,
+        "sfx_wheel_win", "the spin wheel stopping on a prize", 1.2f,
         [](Buffer& b) {
             Arpeggio(b, 0, {72, 76, 79, 84, 88}, 0.07f, 0.35f, 0.35f);
             const float chord[] = {84, 88, 91};
@@ -490,7 +490,7 @@ std::vector<Recipe> Build() {
         },
         0.13f);
     add(
-        "reward_chest", "the daily reward chest opening", 1.3f,
+        "sfx_reward_chest", "the daily reward chest opening", 1.3f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.25f, 0.3f, Env(0.05f, 0.2f, 0.2f, 0.05f), 600, 80));
             b.Add(Tone(0, 0.25f, 180, 140, 0.3f, Wave::Triangle, Env(0.05f, 0.2f, 0.4f, 0.05f)));

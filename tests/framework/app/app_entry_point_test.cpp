@@ -61,6 +61,7 @@ TEST_F(AppEntryPointTest, AfterStartUpTheMachineIsInSplashWithSplashAlone) {
               (std::deque<int>{static_cast<int>(MainMachineState::SPLASH)}));
     EXPECT_FALSE(entry.Machine()->HasParam("local_mode_only"));  // cleared by the change
     EXPECT_NE(entry.Machine()->GetRoutineRunner(), nullptr);
+    EXPECT_TRUE(entry.Machine()->GetData<ViewCreationData>());
     EXPECT_TRUE(host.neverSleeps);
     EXPECT_EQ(host.frameRate, 60);
     EXPECT_LT(IndexOf("AppEntryPoint.Start"), IndexOf("AppEntryPoint.Start END"));

@@ -3,6 +3,8 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
+#include "framework/util/created_msg.h"
+#include "framework/util/draw.h"
 #include "framework/util/messager.h"
 #include "framework/util/routine_runner.h"
 #include "framework/util/routine_util.h"
@@ -107,6 +109,43 @@ TEST(SceneObjectExtensions, GetOrAddComponentAddsOnce) {
     auto& second = SceneObjectExtensions::GetOrAddComponent<RoutineRunner>(object);
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(object.GetComponents<RoutineRunner>().size(), 1u);
+}
+
+TEST(Messager, CarriesCreatedMessages) {
+    engine::Scene scene;
+    auto& bullet = scene.CreateObject("Bullet").AddComponent<RoutineRunner>();
+    engine::Handle<RoutineRunner> seen;
+    Messager::Instance(scene)
+        ->AddMessageHandler<Gameplay::CreatedMsg<engine::Handle<RoutineRunner>>>(
+            [&](const auto& msg) { seen = msg.Object; });
+    Messager::Instance(scene)->SendMessage(Gameplay::CreatedMsg<engine::Handle<RoutineRunner>>(
+        engine::Handle<RoutineRunner>(&bullet)));
+    EXPECT_EQ(seen.Get(), &bullet);
+}
+
+TEST(Draw, CrossAndBoxGeometry) {
+    using V = engine::Vector2;
+    auto x = Draw::XLines({2, 3}, engine::Color::Red());
+    EXPECT_EQ(x[0].from, V(1, 4));
+    EXPECT_EQ(x[0].to, V(3, 2));
+    EXPECT_EQ(x[1].from, V(1, 2));
+    EXPECT_EQ(x[1].to, V(3, 4));
+    auto box = Draw::BoxLines({0, 0}, 2, engine::Color::Green());
+    const V expected[] = {{-2, 2}, {2, 2}, {2, -2}, {-2, -2}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(box[i].from, expected[i]);
+        EXPECT_EQ(box[i].to, expected[(i + 1) % 4]);
+    }
+}
+
+TEST(Draw, LinesLastOneFrameInDevelopmentBuilds) {
+    engine::Scene scene;
+    Draw::X(scene, {0, 0}, engine::Color::White());
+    Draw::Box(scene, {0, 0}, 1, engine::Color::White());
+    const auto& lines = scene.GetExtension<DebugLines>().Lines();
+    EXPECT_EQ(lines.size(), Draw::ENABLED ? 6u : 0u);
+    scene.AdvanceFrame(kFrame);
+    EXPECT_TRUE(lines.empty());
 }
 
 }  // namespace

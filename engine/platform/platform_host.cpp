@@ -1,0 +1,81 @@
+// platform_host.cpp -- the per-frame glue between SDL and a scene.
+#include "engine/platform/platform_host.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+constexpr int kPresentOrder = 1000;  // after everything else at the frame's end
+}
+
+PlatformHost::PlatformHost(const PlatformConfig& config) : _images(config.assetsFolder) {
+    SDL_SetMainReady();
+    if (SDL_WasInit(0) == 0)
+        _ownsSdl = SDL_Init(0) == 0;
+    _display = Display::Create(config.display);
+    AudioConfig audio;
+    audio.driver =
+        _display->IsHeadless() && config.audioDriver.empty() ? "dummy" : config.audioDriver;
+    _audio = std::make_unique<AudioSystem>(audio);
+}
+
+PlatformHost::~PlatformHost() {
+    Detach();
+    _audio.reset();
+    _display.reset();
+    if (_ownsSdl)
+        SDL_Quit();
+}
+
+void PlatformHost::Attach(Scene& scene) {
+    Detach();
+    _scene = &scene;
+    RenderSystem::Of(scene).SetRenderer(&_display->GetRenderer());
+    ui::UiSystem::Of(scene).SetInput(&_input);
+    _startHook = scene.AddSystem(FramePhase::FrameStart, system_order::kInput, "platform input",
+                                 [this] { FrameStart(); });
+    _endHook = scene.AddSystem(FramePhase::FrameEnd, kPresentOrder, "platform present",
+                               [this] { FrameEnd(); });
+}
+
+void PlatformHost::Detach() {
+    if (_scene == nullptr)
+        return;
+    _startHook.Reset();
+    _endHook.Reset();
+    RenderSystem::Of(*_scene).SetRenderer(nullptr);
+    ui::UiSystem::Of(*_scene).SetInput(nullptr);
+    _scene = nullptr;
+}
+
+void PlatformHost::FrameStart() {
+    _input.BeginFrame();
+    for (AppEvent e : _pump.Pump(*_display, _input)) {
+        switch (e) {
+            case AppEvent::Quit:
+                _quit = true;
+                break;
+            case AppEvent::Pause:
+            case AppEvent::Resume:
+                _paused = e == AppEvent::Pause;
+                if (onPauseChanged)
+                    onPauseChanged(_paused);
+                break;
+        }
+    }
+    _display->BeginFrame(Color::Black());
+}
+
+void PlatformHost::FrameEnd() {
+    if (onFrameDrawn)
+        onFrameDrawn();
+    _display->GetRenderer().EndFrame();
+    _display->Present();
+}
+
+}  // namespace engine
