@@ -1,5 +1,6 @@
-// A scene with a services root on the embedded platform, driven frame by frame, that
-// records the progress texts (with their frame) and the start-up steps in one list.
+// A scene with a services root on the embedded platform, driven frame by frame on a
+// virtual clock, recording the progress texts (with their frame) and the start-up
+// steps in one list.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "services/core/cv_main.h"
 #include "services/platform/embedded_game_services.h"
@@ -71,15 +74,11 @@ protected:
         return *root;
     }
 
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            scene.AdvanceFrame(kFrame);
-        }
-    }
+    void RunFrames(int count) { loop.StepFrames(count, kFrame); }
     // Runs frames until `task` is done (at most ten seconds).
     void RunUntilDone(const Platform::ServiceTask& task) {
         for (int i = 0; i < 600 && !task.IsDone(); ++i) {
-            scene.AdvanceFrame(kFrame);
+            loop.StepFrame(kFrame);
         }
     }
 
@@ -92,6 +91,8 @@ protected:
     Platform::EmbeddedGameServices* embedded = nullptr;
     CvMain* root = nullptr;
     engine::Scene scene;
+    engine::VirtualClock clock;
+    engine::FrameLoop loop{scene, clock};
 };
 
 }  // namespace Corvane::Runtime::testing
