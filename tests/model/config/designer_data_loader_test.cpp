@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/gameplay/rewards/level_rewards.h"
 #include "model/gameplay/rules.h"
 
 namespace Ombrel::Model {
@@ -110,6 +111,17 @@ TEST(DesignerData, ShippedDataLoadsAndHoldsWhatTheGameExpects) {
     EXPECT_GT(config.EndlessModeConfig.SpawnPattern->WaveCount(), 0);
     EXPECT_EQ(config.Wall->GetHitPoints(0), 10);
     EXPECT_FALSE(config.OrbPurchases.empty());
+
+    // Boosters of every kind; level rewards naming configured guns; the item list fully known.
+    std::set<Gameplay::BoosterKind> boosterKinds;
+    for (const auto& b : config.Boosters)
+        boosterKinds.insert(b->Kind());
+    EXPECT_EQ(boosterKinds.size(), 5u);
+    ASSERT_TRUE(config.Rewards);
+    EXPECT_GE(config.Rewards->Rewards.size(), 20u);
+    EXPECT_EQ(config.Rewards->Rewards.front().gun->name, "Submachine Gun");
+    config.Rewards->InitRewards();
+    EXPECT_GT(config.Rewards->AllRewards().size(), 10u);
     EXPECT_FALSE(config.InAppPurchases.empty());
 }
 
@@ -213,6 +225,21 @@ TEST(DesignerData, BrokenDataNamesTheFileAndTheField) {
              });
          },
          "a fixed wave has exactly 6 cells"},
+        {"unknown gun in the level rewards",
+         [](BrokenData& d) { d.Edit("rewards.json", [](json& j) { j["Rewards"][4] = "Laser"; }); },
+         "rewards.json: Rewards[4]: unknown gun \"Laser\""},
+        {"default reward outside the catalogue",
+         [](BrokenData& d) {
+             d.Edit("rewards.json", [](json& j) { j["DefaultReward"] = "jackpot"; });
+         },
+         "rewards.json: DefaultReward: unknown reward \"jackpot\""},
+        {"repeated booster",
+         [](BrokenData& d) {
+             d.Edit("boosters.json", [](json& j) {
+                 j["boosters"][1]["Localized_name"] = j["boosters"][0]["Localized_name"];
+             });
+         },
+         "boosters.json: boosters[1].Localized_name: repeated booster"},
         {"missing required field",
          [](BrokenData& d) {
              d.Edit("game_config.json", [](json& j) { j.erase("StartingCoins"); });
