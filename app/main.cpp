@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/scene/scene.h"
 #include "framework/app/app_entry_point.h"
 #include "framework/app/launch_options.h"
+#include "model/config/loader/designer_data.h"
 
 namespace {
 
@@ -36,6 +38,13 @@ std::atomic<bool> gStopRequested{false};
 
 void RequestStop(int) {
     gStopRequested = true;
+}
+
+// The designer data ships in the assets folder; BB_ASSETS_DIR points elsewhere.
+std::filesystem::path DesignerDataFolder() {
+    const char* env = std::getenv("BB_ASSETS_DIR");
+    std::filesystem::path assets = env && *env ? std::filesystem::path(env) : BB_DEFAULT_ASSETS_DIR;
+    return assets / "data";
 }
 
 std::filesystem::path ExecutableFolder(const char* argv0) {
@@ -85,6 +94,17 @@ int main(int argc, char** argv) {
     if (options.settingsFile)
         engine::Log::Info("Settings read from " + options.settingsFile->string());
 
+    std::shared_ptr<const Ombrel::Model::GameConfig> gameConfig;
+    try {
+        auto data = Ombrel::Model::LoadDesignerData(DesignerDataFolder());
+        gameConfig = std::make_shared<const Ombrel::Model::GameConfig>(std::move(data.config));
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("bounce-bastion: the designer data cannot be read: ") +
+                           e.what());
+        engine::Log::CloseFile();
+        return 1;
+    }
+
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
@@ -110,6 +130,7 @@ int main(int argc, char** argv) {
         DesktopHost host(*display, loop);
 
         Ombrel::Controllers::AppEntryPointSetup setup;
+        setup.gameConfig = gameConfig;
         setup.switches = options.switches;
         setup.sdk = options.sdk;
         setup.host = &host;

@@ -8,6 +8,7 @@
 #include "framework/app/messages.h"
 #include "framework/util/debug_log.h"
 #include "framework/util/routine_runner.h"
+#include "model/config/game/constants.h"
 
 namespace Ombrel::Controllers {
 
@@ -83,8 +84,7 @@ void AppEntryPoint::Start() {
     auto& runner = runnerObject.AddComponent<Util::RoutineRunner>();
     _machine = std::make_unique<MainMachineMsm>(engine::Handle<Util::RoutineRunner>(&runner));
 
-    // The run-time copy of the game configuration is published in Constants.Config
-    // here once the configuration module exists.
+    PublishConfig();
 
     // Cameras and the game background join the view data once the engine has them.
     _machine->SetData<ViewCreationData>(std::make_shared<ViewCreationData>(_setup.viewTemplates));
@@ -97,6 +97,22 @@ void AppEntryPoint::Start() {
 
     _machine->ChangeState(MainMachineState::SPLASH);
     DebugLog::Write("AppEntryPoint.Start END");
+}
+
+void AppEntryPoint::PublishConfig() {
+    // A private copy: the designer asset stays as loaded, the game reads the copy.
+    if (!_setup.gameConfig) {
+        engine::Log::Error("AppEntryPoint: no game configuration was loaded");
+        return;
+    }
+    auto config = std::make_shared<Model::GameConfig>(*_setup.gameConfig);
+    try {
+        config->Initialize();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("AppEntryPoint: game configuration refused: ") + e.what());
+        return;
+    }
+    Model::Constants::Config = std::move(config);
 }
 
 // ---- every frame ---------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "framework/app/main_machine_msm.h"
 #include "framework/app/sdk_layer.h"
 #include "framework/app/view_creation_data.h"
+#include "model/config/game/game_config.h"
 
 namespace Ombrel::Controllers {
 
@@ -27,6 +28,8 @@ public:
 };
 
 struct AppEntryPointSetup {
+    // The designer configuration as loaded; the entry publishes an initialised copy.
+    std::shared_ptr<const Model::GameConfig> gameConfig;
     StartUpSwitches switches;
     SdkSettings sdk;
     IAppHost* host = nullptr;
@@ -71,6 +74,7 @@ public:
 private:
     void StartSdks();
     void ActivateSocial();
+    void PublishConfig();
     engine::Routine InitServicesLater();
 
     AppEntryPointSetup _setup;

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "framework/app/messages.h"
+#include "model/config/game/constants.h"
 
 namespace Ombrel::Controllers {
 namespace {
@@ -29,6 +30,7 @@ class AppEntryPointTest : public ::testing::Test {
 protected:
     AppEntryPoint& Create(SdkSettings sdk = {"abcdef123456", "123456789012345"}) {
         AppEntryPointSetup setup;
+        setup.gameConfig = designerConfig;
         setup.switches.LocalModeOnly = true;
         setup.switches.StartingLevel = 3;
         setup.sdk = sdk;
@@ -45,6 +47,9 @@ protected:
         return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
     }
 
+    void TearDown() override { Model::Constants::Config.reset(); }
+
+    std::shared_ptr<const Model::GameConfig> designerConfig = std::make_shared<Model::GameConfig>();
     engine::LogCapture log;
     engine::Scene scene;
     FakeHost host;
@@ -62,6 +67,8 @@ TEST_F(AppEntryPointTest, AfterStartUpTheMachineIsInSplashWithSplashAlone) {
     EXPECT_FALSE(entry.Machine()->HasParam("local_mode_only"));  // cleared by the change
     EXPECT_NE(entry.Machine()->GetRoutineRunner(), nullptr);
     EXPECT_TRUE(entry.Machine()->GetData<ViewCreationData>());
+    ASSERT_TRUE(Model::Constants::Config);
+    EXPECT_NE(Model::Constants::Config, designerConfig);  // the run-time copy
     EXPECT_TRUE(host.neverSleeps);
     EXPECT_EQ(host.frameRate, 60);
     EXPECT_LT(IndexOf("AppEntryPoint.Start"), IndexOf("AppEntryPoint.Start END"));
