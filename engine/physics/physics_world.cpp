@@ -302,6 +302,11 @@ const CollisionMatrix& PhysicsWorld::GetCollisionMatrix() const {
     return _impl->def.matrix;
 }
 
+void PhysicsWorld::SetGravity(Vector2 gravity) {
+    _impl->def.gravity = gravity;
+    _impl->world->SetGravity(ToB2(gravity));
+}
+
 BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     Impl& w = *_impl;
     if (w.RefuseWhileLocked("CreateBody"))
@@ -662,6 +667,17 @@ bool PhysicsWorld::IsLocked() const {
 }
 
 void PhysicsWorld::Step(float dt) {
+    Simulate(dt);
+    DispatchEvents();
+}
+
+void PhysicsWorld::DispatchEvents() {
+    if (_impl->locked || _impl->inDispatch)
+        return;
+    _impl->Dispatch();
+}
+
+void PhysicsWorld::Simulate(float dt) {
     Impl& w = *_impl;
     if (dt <= 0.0f)
         return;
@@ -697,6 +713,7 @@ void PhysicsWorld::Step(float dt) {
             b.b2->SetAngularVelocity(b.savedAngularVelocity);
             b.hasTarget = false;
         }
+        b.stepVelocity = (FromB2(b.b2->GetPosition()) - b.prevPosition) / dt;
         if (b.type != BodyType::Static) {
             float moved = Vector2::Distance(b.prevPosition, FromB2(b.b2->GetPosition()));
             w.maxDisplacement = std::max(w.maxDisplacement, moved);
@@ -723,7 +740,6 @@ void PhysicsWorld::Step(float dt) {
     for (ColliderRecord& c : w.colliders)
         c.dirty = false;
     w.locked = false;
-    w.Dispatch();
 }
 
 int PhysicsWorld::BodyCount() const {

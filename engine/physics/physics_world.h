@@ -47,6 +47,7 @@ public:
     // --- Layers
     void SetCollisionMatrix(const CollisionMatrix& matrix);
     const CollisionMatrix& GetCollisionMatrix() const;
+    void SetGravity(Vector2 gravity);
 
     // --- Bodies. Every call is null-safe: a dead id does nothing and reads zero.
     BodyId CreateBody(const BodyDef& def);
@@ -89,7 +90,12 @@ public:
     std::uintptr_t GetUserData(ColliderId collider) const;
 
     // --- Stepping. `dt` in seconds of game time; dt <= 0 does nothing.
+    // Step = Simulate + DispatchEvents; owners that sync transforms in between call
+    // the two halves themselves.
     void Step(float dt);
+    void Simulate(float dt);
+    // Hands the events recorded since the last dispatch to the contact handler.
+    void DispatchEvents();
     void SetContactHandler(ContactHandler handler);
     // True while the step runs (Box2D, the sweep, the trigger pass).
     bool IsLocked() const;

@@ -124,7 +124,7 @@ void PhysicsWorld::Impl::SweepProjectile(std::uint32_t bodyIndex, float dt) {
         if (n.Length() <= kTinyLength)
             n = -vel;
         n = n.Normalized();
-        Vector2 otherVel = BodyVelocity(ob);
+        Vector2 otherVel = ob.stepVelocity;
         float closing = Vector2::Dot(vel - otherVel, n);
         if (closing < 0.0f) {
             float e = std::max(me.material.bounciness, other.material.bounciness);

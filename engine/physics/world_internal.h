@@ -64,6 +64,9 @@ struct BodyRecord {
     Vector2 savedVelocity;
     float savedAngularVelocity = 0.0f;
     bool dirty = true;
+    // How the body really moved over the step just taken (a kinematic body driven to
+    // a target has its own velocity restored afterwards).
+    Vector2 stepVelocity;
 };
 
 struct RecordedContact {

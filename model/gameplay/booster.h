@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/config/remote/remote_values.h"
+#include "model/gameplay/asset.h"
 
 namespace Ombrel::Model::SaveFile {
 class PersistentData;

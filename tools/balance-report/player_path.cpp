@@ -1,6 +1,8 @@
 // player_path.cpp -- the typical player's upgrades, stage by stage.
 #include "player_path.h"
 
+#include "model/gameplay/rewards/level_rewards.h"
+
 namespace balance {
 
 using Ombrel::Model::GameConfig;
@@ -17,7 +19,11 @@ PlayerPath::PlayerPath(const GameConfig& config)
     Refresh();
 }
 
-void PlayerPath::EnterStage(int /*stage*/) {
+void PlayerPath::EnterStage(int stage) {
+    _progress.currentStage = stage;
+    if (_config.Rewards)
+        _config.Rewards->GiveAllRewards(_progress, _config);
+    _state.extraShots = _progress.GetWeaponProgress(kStarterGun).extraShots;
     while (_state.coins >= _gun->GetUpgradeCost(_state.powerLevel, _state.extraShots)) {
         _state.coins -= _gun->GetUpgradeCost(_state.powerLevel, _state.extraShots);
         ++_state.powerLevel;

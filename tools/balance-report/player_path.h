@@ -1,11 +1,12 @@
 // player_path.h -- the typical player of the balance report: starter gun, every stage won,
-// all coins spent on the gun's power.
+// all coins spent on the gun's power, extra shots from the level rewards.
 #pragma once
 
 #include <string>
 
 #include "model/config/game/game_config.h"
 #include "model/gameplay/grid_summary.h"
+#include "save/records/game_progress.h"
 
 namespace balance {
 
@@ -33,6 +34,7 @@ private:
     void Refresh();
 
     const Ombrel::Model::GameConfig& _config;
+    Ombrel::Model::SaveFile::GameProgress _progress;  // level rewards are replayed into it
     Ombrel::Model::Gameplay::Asset<Ombrel::Model::Gameplay::Gun> _gun;
     PlayerState _state;
 };

@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "model/config/loader/json_reader_internal.h"
+#include "model/gameplay/rewards/boosters.h"
+#include "model/gameplay/rewards/level_rewards.h"
 
 namespace Ombrel::Model {
 namespace {
@@ -645,6 +647,99 @@ void LoadSpawnPatterns(JsonObject& file, Registries& r) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// [SECTION] Boosters and rewards
+
+void LoadBoosters(JsonObject& file, GameConfig& config) {
+    std::set<std::string> names;
+    for (const JsonNode& node : file.Field("boosters").Array()) {
+        JsonObject obj(node);
+        std::string type = TypeOf(obj);
+        std::shared_ptr<Booster> booster;
+        if (type == "GoldBooster") {
+            auto b = std::make_shared<GoldBooster>();
+            b->Multiplier = RequiredRemoteFloat(obj, "Multiplier");
+            booster = b;
+        } else if (type == "PowerBooster") {
+            auto b = std::make_shared<PowerBooster>();
+            b->Multiplier = RequiredRemoteFloat(obj, "Multiplier");
+            booster = b;
+        } else if (type == "ShotsBooster") {
+            auto b = std::make_shared<ShotsBooster>();
+            b->ExtraShots = RequiredRemoteInt(obj, "ExtraShots");
+            booster = b;
+        } else if (type == "SightBooster") {
+            booster = std::make_shared<SightBooster>();
+        } else if (type == "OrbsBooster") {
+            auto b = std::make_shared<OrbsBooster>();
+            b->Orbs = obj.Field("Orbs").Int();
+            booster = b;
+        } else {
+            UnknownType(obj, type,
+                        "GoldBooster, PowerBooster, ShotsBooster, SightBooster, OrbsBooster");
+        }
+        booster->name = obj.String("name");
+        booster->Localized_name = obj.Field("Localized_name").String();
+        if (booster->Localized_name.empty())
+            obj.Field("Localized_name").Fail("a booster needs a name term");
+        if (!names.insert(booster->Localized_name).second) {
+            obj.Field("Localized_name")
+                .Fail("repeated booster \"" + booster->Localized_name + "\"");
+        }
+        booster->Localizable_description = obj.String("Localizable_description");
+        booster->DurationInMinutes = RequiredRemoteFloat(obj, "DurationInMinutes");
+        booster->BoosterIcon = obj.String("BoosterIcon");
+        config.Boosters.push_back(booster);
+        obj.Finish();
+    }
+}
+
+std::shared_ptr<Rewards::Reward> ReadReward(JsonObject& obj, Registries& r) {
+    std::string type = TypeOf(obj);
+    std::shared_ptr<Rewards::Reward> reward;
+    if (type == "CoinReward") {
+        auto c = std::make_shared<Rewards::CoinReward>();
+        c->CoinAmmount = RequiredRemoteInt(obj, "CoinAmmount");
+        reward = c;
+    } else if (type == "GunReward") {
+        auto g = std::make_shared<Rewards::GunReward>();
+        g->gun = r.guns.Resolve(obj.Field("gun"));
+        reward = g;
+    } else if (type == "CharacterReward") {
+        auto c = std::make_shared<Rewards::CharacterReward>();
+        c->character = r.characters.Resolve(obj.Field("character"));
+        reward = c;
+    } else if (type == "RandomGunReward") {
+        reward = std::make_shared<Rewards::RandomGunReward>();
+    } else if (type == "BulletUpgradeReward") {
+        reward = std::make_shared<Rewards::BulletUpgradeReward>();
+    } else {
+        UnknownType(obj, type,
+                    "CoinReward, GunReward, CharacterReward, RandomGunReward, BulletUpgradeReward");
+    }
+    reward->name = obj.Field("name").String();
+    reward->icon = obj.String("icon");
+    reward->message = obj.String("message");
+    return reward;
+}
+
+void LoadRewards(JsonObject& file, Registries& r, GameConfig& config) {
+    auto rewards = std::make_shared<LevelRewards>();
+    Registry<Rewards::Reward> catalogue("reward");
+    for (const JsonNode& node : file.Field("AvailableRewards").Array()) {
+        JsonObject obj(node);
+        auto reward = ReadReward(obj, r);
+        catalogue.Add(obj.Field("name"), reward);
+        obj.Finish();
+    }
+    rewards->AvailableRewards = catalogue.All();
+    rewards->DefaultReward = catalogue.Resolve(file.Field("DefaultReward"));
+    rewards->RewardsList = ReadRemoteString(file.Field("RewardsList"));
+    for (const JsonNode& gun : file.Field("Rewards").Array())
+        rewards->Rewards.push_back(ShotReward{r.guns.Resolve(gun)});
+    config.Rewards = rewards;
+}
+
+// ---------------------------------------------------------------------------------------------
 // [SECTION] Store
 
 std::shared_ptr<Purchases::IPurchaseAction> ReadPurchaseAction(const JsonNode& node) {
@@ -868,7 +963,8 @@ const std::vector<std::string>& DesignerDataFiles() {
     static const std::vector<std::string> files = {
         "audio_events.json",   "shake_presets.json", "bullet_templates.json", "guns.json",
         "powerups.json",       "characters.json",    "enemies.json",          "wall.json",
-        "spawn_patterns.json", "store.json",         "game_config.json",
+        "spawn_patterns.json", "boosters.json",      "rewards.json",          "store.json",
+        "game_config.json",
     };
     return files;
 }
@@ -897,6 +993,9 @@ DesignerData LoadDesignerData(const std::filesystem::path& folder) {
     auto& characters = files.Open("characters.json");
     LoadCharacters(characters, r);
     characters.Finish();
+    c.Guns = r.guns.All();
+    c.Characters = r.characters.All();
+    CheckStarters(guns, characters, c);
     auto& enemies = files.Open("enemies.json");
     LoadEnemies(enemies, r);
     enemies.Finish();
@@ -906,16 +1005,18 @@ DesignerData LoadDesignerData(const std::filesystem::path& folder) {
     auto& patterns = files.Open("spawn_patterns.json");
     LoadSpawnPatterns(patterns, r);
     patterns.Finish();
+    auto& boosters = files.Open("boosters.json");
+    LoadBoosters(boosters, c);
+    boosters.Finish();
+    auto& rewards = files.Open("rewards.json");
+    LoadRewards(rewards, r, c);
+    rewards.Finish();
     auto& store = files.Open("store.json");
     LoadStore(store, c);
     store.Finish();
     auto& config = files.Open("game_config.json");
     LoadGameConfig(config, r, c);
     config.Finish();
-
-    c.Guns = r.guns.All();
-    c.Characters = r.characters.All();
-    CheckStarters(guns, characters, c);
 
     data.audioEvents = r.audio.All();
     data.shakePresets = r.shakes.All();

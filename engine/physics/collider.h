@@ -1,0 +1,110 @@
+// collider.h -- shapes on scene objects: circle, box, edge chain, convex polygon.
+// A collider belongs to the nearest enabled RigidBody on its object or above it;
+// without one it gets a static body of its own that follows its transform. Its
+// layer is its object's layer (a change counts from the next step). Sizes are in
+// world units; object scale is not applied.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/physics_types.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine::physics {
+
+class PhysicsScene;
+class RigidBody;
+
+class Collider : public Component {
+public:
+    bool IsTrigger() const { return _isTrigger; }
+    void SetTrigger(bool trigger);
+    Vector2 Offset() const { return _offset; }
+    void SetOffset(Vector2 offset);
+    PhysicsMaterial Material() const { return _material; }
+    void SetMaterial(PhysicsMaterial material);
+    // The body it belongs to, null when it stands alone (static).
+    RigidBody* AttachedRigidBody() const { return _attached.Get(); }
+    ColliderId Id() const { return _collider; }
+
+protected:
+    // The shape in the object's own space (offset and trigger flag are added).
+    virtual ColliderDef ShapeDef() const = 0;
+    // Shape setters call this: the collider is rebuilt with its new shape.
+    void Rebuild();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsScene;
+    friend class RigidBody;
+    void Attach();
+    void Detach();
+
+    bool _isTrigger = false;
+    Vector2 _offset;
+    PhysicsMaterial _material;
+    ColliderId _collider;
+    BodyId _ownBody;  // the static body of a collider without a RigidBody
+    Handle<RigidBody> _attached;
+    PhysicsScene* _physics = nullptr;
+    int _layer = 0;
+    Vector2 _syncedPosition;
+    float _syncedAngle = 0.0f;
+};
+
+class CircleCollider : public Collider {
+public:
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+
+protected:
+    ColliderDef ShapeDef() const override;
+
+private:
+    float _radius = 0.5f;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vector2 Size() const { return _size; }
+    void SetSize(Vector2 size);
+
+protected:
+    ColliderDef ShapeDef() const override;
+
+private:
+    Vector2 _size{1.0f, 1.0f};
+};
+
+// Open chain of two-sided segments (walls).
+class EdgeCollider : public Collider {
+public:
+    const std::vector<Vector2>& Points() const { return _points; }
+    void SetPoints(std::vector<Vector2> points);
+
+protected:
+    ColliderDef ShapeDef() const override;
+
+private:
+    std::vector<Vector2> _points{{-0.5f, 0.0f}, {0.5f, 0.0f}};
+};
+
+// Convex, 3 to 8 points.
+class PolygonCollider : public Collider {
+public:
+    const std::vector<Vector2>& Points() const { return _points; }
+    void SetPoints(std::vector<Vector2> points);
+
+protected:
+    ColliderDef ShapeDef() const override;
+
+private:
+    std::vector<Vector2> _points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,210 @@
+// level_rewards.cpp -- granting and replaying the stage rewards.
+#include "model/gameplay/rewards/level_rewards.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "model/config/game/game_config.h"
+#include "model/config/remote/remote_lookup.h"
+#include "save/records/game_progress.h"
+
+namespace Ombrel::Model::Gameplay {
+namespace {
+
+using SaveFile::GameProgress;
+using SaveFile::WeaponProgress;
+
+constexpr std::string_view kStarterGun = "Submachine Gun";
+constexpr std::string_view kStarterCharacter = "Dash";
+constexpr std::string_view kOtherCharacters[] = {"Trix", "Kripp"};
+
+struct GunAndProgress {
+    Asset<Gun> gun;
+    WeaponProgress* progress;  // stable: the save's map keeps values in place
+
+    bool CanTakeShot() const {
+        return gun->baseShots.Value() + progress->extraShots < gun->maxShots.Value();
+    }
+};
+
+// A weapon the configuration no longer has (an old save, a renamed gun) is left out of the shot
+// rewards instead of stopping the game at start-up.
+Asset<Gun> FindGun(const GameConfig& config, const std::string& id) {
+    if (config.HasGun(id))
+        return config.GetGun(id);
+    engine::Log::Warning("Level rewards: weapon \"" + id +
+                         "\" of the save is not configured; it gets no shots");
+    return nullptr;
+}
+
+void UnlockAndUse(GameProgress& progress, std::string_view characterOrGun, bool isGun) {
+    if (isGun) {
+        auto& entry = progress.GetWeaponProgress(characterOrGun);
+        if (!entry.Unlocked) {
+            entry.Unlocked = true;
+            entry.HasBeenUsed = true;
+        }
+    } else {
+        auto& entry = progress.GetCharacterProgress(characterOrGun);
+        if (!entry.Unlocked) {
+            entry.Unlocked = true;
+            entry.HasBeenUsed = true;
+        }
+    }
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find(separator, start);
+        parts.push_back(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+RewardInfo ShotReward::GiveReward(GameProgress& progress, int /*stage*/) const {
+    if (!gun)
+        return {};
+    auto& entry = progress.GetWeaponProgress(gun->name);
+    RewardInfo info;
+    info.icon = gun->icon;
+    if (entry.Unlocked) {
+        entry.extraShots += 1;
+        info.message = PLUS_SHOT_TERM;
+    } else {
+        entry.Unlocked = true;
+        info.message = NEW_WEAPON_TERM;
+    }
+    return info;
+}
+
+RewardInfo LevelRewards::GetReward(GameProgress& progress, const GameConfig& config) const {
+    const int k = progress.currentStage;
+    if (k < 0)
+        return {};
+    if (static_cast<std::size_t>(k) < Rewards.size())
+        return Rewards[k].GiveReward(progress, k);
+
+    std::vector<GunAndProgress> candidates;
+    for (const std::string& id : progress.GetUnlockedWeaponIds()) {
+        Asset<Gun> gun = FindGun(config, id);
+        if (!gun)
+            continue;
+        GunAndProgress pair{gun, &progress.GetWeaponProgress(id)};
+        if (pair.CanTakeShot())
+            candidates.push_back(pair);
+    }
+    if (candidates.empty())
+        return {};
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const GunAndProgress& a, const GunAndProgress& b) {
+                         return a.progress->extraShots < b.progress->extraShots;
+                     });
+    return ShotReward{candidates.front().gun}.GiveReward(progress, k);
+}
+
+void LevelRewards::GiveAllRewards(GameProgress& progress, const GameConfig& config) const {
+    UnlockAndUse(progress, kStarterCharacter, false);
+    for (std::string_view other : kOtherCharacters) {
+        auto& entry = progress.GetCharacterProgress(other);
+        if (!entry.Unlocked)
+            entry.Unlocked = true;
+    }
+    UnlockAndUse(progress, kStarterGun, true);
+
+    for (auto [id, entry] : progress.AllWeapons()) {
+        entry.Unlocked = false;
+        entry.extraShots = 0;
+    }
+
+    std::vector<GunAndProgress> rotation;
+    bool rotationBuilt = false;
+    std::size_t r = 0;
+    for (int i = 0; i <= progress.currentStage; ++i) {
+        if (static_cast<std::size_t>(i) < Rewards.size()) {
+            Rewards[i].GiveReward(progress, i);
+            continue;
+        }
+        if (!rotationBuilt) {
+            rotationBuilt = true;
+            for (auto [id, entry] : progress.AllWeapons()) {
+                if (Asset<Gun> gun = FindGun(config, id))
+                    rotation.push_back({gun, &entry});
+            }
+        }
+        if (rotation.empty())
+            return;
+        GunAndProgress& pair = rotation[r];
+        pair.progress->extraShots += 1;
+        if (!pair.CanTakeShot()) {
+            rotation.erase(rotation.begin() + static_cast<std::ptrdiff_t>(r));
+            if (rotation.empty())
+                return;
+        }
+        // Advances after a removal too: the pair that slid into place waits one round.
+        r = (r + 1) % rotation.size();
+    }
+}
+
+const std::vector<Asset<Rewards::Reward>>& LevelRewards::AllRewards() const {
+    return _rewards;
+}
+
+void LevelRewards::InitRewards() const {
+    _rewards.clear();
+    for (const std::string& entry : Split(RewardsList.Value(), ';')) {
+        Asset<Rewards::Reward> chosen;
+        for (const std::string& alternative : Split(entry, ',')) {
+            auto it = std::find_if(
+                AvailableRewards.begin(), AvailableRewards.end(),
+                [&](const Asset<Rewards::Reward>& r) { return r && r->name == alternative; });
+            if (it != AvailableRewards.end()) {
+                chosen = *it;
+                break;
+            }
+        }
+        if (!chosen)
+            chosen = DefaultReward;
+        RemoteLookup::DebugLine("Reward:" + (chosen ? chosen->name : std::string()));
+        _rewards.push_back(chosen);
+    }
+}
+
+Asset<Rewards::Reward> LevelRewards::GetRewardNew(GameProgress& progress,
+                                                  const GameConfig& /*config*/) const {
+    if (_rewards.empty())
+        InitRewards();
+    const int k = progress.currentStage;
+    Asset<Rewards::Reward> reward =
+        k >= 0 && static_cast<std::size_t>(k) < _rewards.size() ? _rewards[k] : DefaultReward;
+    if (!reward)
+        return nullptr;
+    reward->GiveReward(progress);
+    RemoteLookup::DebugLine("<color=red>REWARD FOR LEVEL " + std::to_string(k + 1) + ":</color> " +
+                            reward->name + " - " + reward->message);
+    return reward;
+}
+
+void LevelRewards::GiveAllRewardsNew(GameProgress& progress, const GameConfig& /*config*/) const {
+    if (_rewards.empty())
+        InitRewards();
+    UnlockAndUse(progress, kStarterCharacter, false);
+    UnlockAndUse(progress, kStarterGun, true);
+    for (int i = 0; i <= progress.currentStage && static_cast<std::size_t>(i) < _rewards.size();
+         ++i) {
+        const Rewards::Reward* reward = _rewards[i].get();
+        if (dynamic_cast<const Rewards::GunReward*>(reward) ||
+            dynamic_cast<const Rewards::CharacterReward*>(reward)) {
+            reward->GiveReward(progress);
+        }
+    }
+}
+
+}  // namespace Ombrel::Model::Gameplay
