@@ -1,0 +1,34 @@
+// cloud_json.h -- the cloud copy of the save: one line of JSON with the public members in save
+// order; observables as {"Value": n}, dictionaries as objects, the mode as its number, ISO 8601
+// date-times, null for absent strings. The support form (savetool) adds activeBoosters.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "save/records/persistent_data.h"
+
+namespace Ombrel::Model::SaveFile {
+
+enum class JsonForm {
+    Cloud,    // the cloud copy: public members only
+    Support,  // the cloud copy plus activeBoosters
+};
+
+std::string ToSaveJson(const PersistentData& save, JsonForm form = JsonForm::Cloud);
+
+// Larger documents are refused unread.
+constexpr std::size_t kMaxSaveJsonBytes = 4u << 20;
+
+struct JsonReadResult {
+    std::unique_ptr<PersistentData> data;  // null for a refused document and for "null"
+    std::string error;                     // empty unless refused
+};
+
+// Reads a document into a new PersistentData: members present overwrite the new record's
+// values, types and sizes are checked, unknown members are refused; Migrate hooks run.
+// activeBoosters is accepted only in the support form.
+JsonReadResult FromSaveJson(std::string_view text, JsonForm form = JsonForm::Cloud);
+
+}  // namespace Ombrel::Model::SaveFile

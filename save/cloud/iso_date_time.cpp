@@ -1,0 +1,144 @@
+// iso_date_time.cpp -- civil dates from day counts (the days-from-civil algorithm).
+#include "save/cloud/iso_date_time.h"
+
+#include <cstdio>
+
+namespace Ombrel::Model::SaveFile {
+
+namespace {
+
+// Days from 0001-01-01 of a proleptic Gregorian date.
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    constexpr std::int64_t kDaysTo0001 = -719162;  // 0001-01-01 relative to 1970-01-01
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468 - kDaysTo0001;
+}
+
+struct Civil {
+    std::int64_t year;
+    unsigned month, day;
+};
+
+Civil CivilFromDays(std::int64_t daysFrom0001) {
+    std::int64_t z = daysFrom0001 - 719162 + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {y + (m <= 2), m, d};
+}
+
+bool IsLeap(std::int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+unsigned DaysInMonth(std::int64_t y, unsigned m) {
+    static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
+}
+
+bool Digits(std::string_view s, std::size_t at, std::size_t n, int& out) {
+    if (at + n > s.size())
+        return false;
+    out = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = s[at + i];
+        if (c < '0' || c > '9')
+            return false;
+        out = out * 10 + (c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FormatIso8601(DateTime value) {
+    const std::int64_t days = value.ticks / DateTime::kTicksPerDay;
+    std::int64_t rest = value.ticks % DateTime::kTicksPerDay;
+    const Civil c = CivilFromDays(days);
+    const auto seconds = static_cast<int>(rest / DateTime::kTicksPerSecond);
+    auto fraction = static_cast<int>(rest % DateTime::kTicksPerSecond);
+    char buf[64];
+    int n =
+        std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(c.year),
+                      c.month, c.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    std::string out(buf, static_cast<std::size_t>(n));
+    if (fraction != 0) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%07d", fraction);
+        std::string f(digits);
+        while (!f.empty() && f.back() == '0')
+            f.pop_back();
+        out += '.';
+        out += f;
+    }
+    if (value.kind == DateTimeKind::Utc) {
+        out += 'Z';
+    } else if (value.kind == DateTimeKind::Local) {
+        std::int64_t offset = DateTime::LocalOffsetSecondsAtLocal(value.ticks);
+        char sign = offset < 0 ? '-' : '+';
+        if (offset < 0)
+            offset = -offset;
+        n = std::snprintf(buf, sizeof buf, "%c%02d:%02d", sign, static_cast<int>(offset / 3600),
+                          static_cast<int>(offset / 60 % 60));
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+std::optional<DateTime> ParseIso8601(std::string_view s) {
+    int year, month, day, hour, minute, second;
+    if (s.size() < 19 || !Digits(s, 0, 4, year) || s[4] != '-' || !Digits(s, 5, 2, month) ||
+        s[7] != '-' || !Digits(s, 8, 2, day) || s[10] != 'T' || !Digits(s, 11, 2, hour) ||
+        s[13] != ':' || !Digits(s, 14, 2, minute) || s[16] != ':' || !Digits(s, 17, 2, second)) {
+        return std::nullopt;
+    }
+    if (year < 1 || month < 1 || month > 12 || day < 1 ||
+        static_cast<unsigned>(day) > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+        second > 59) {
+        return std::nullopt;
+    }
+    std::size_t at = 19;
+    std::int64_t fraction = 0;
+    if (at < s.size() && s[at] == '.') {
+        ++at;
+        int digits = 0;
+        while (at < s.size() && s[at] >= '0' && s[at] <= '9') {
+            if (++digits > 7)
+                return std::nullopt;
+            fraction = fraction * 10 + (s[at] - '0');
+            ++at;
+        }
+        if (digits == 0)
+            return std::nullopt;
+        for (int i = digits; i < 7; ++i)
+            fraction *= 10;
+    }
+    std::int64_t ticks =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) *
+            DateTime::kTicksPerDay +
+        ((hour * 60 + minute) * 60 + second) * DateTime::kTicksPerSecond + fraction;
+    if (at == s.size())
+        return DateTime{ticks, DateTimeKind::Unspecified};
+    if (s[at] == 'Z' && at + 1 == s.size())
+        return DateTime{ticks, DateTimeKind::Utc};
+    int oh, om;
+    if ((s[at] != '+' && s[at] != '-') || at + 6 != s.size() || !Digits(s, at + 1, 2, oh) ||
+        s[at + 3] != ':' || !Digits(s, at + 4, 2, om) || oh > 14 || om > 59) {
+        return std::nullopt;
+    }
+    std::int64_t offset = (oh * 60 + om) * 60 * DateTime::kTicksPerSecond;
+    std::int64_t utc = s[at] == '+' ? ticks - offset : ticks + offset;
+    if (utc < 0 || utc > DateTime::kMaxTicks)
+        return std::nullopt;
+    return DateTime{utc, DateTimeKind::Utc}.ToLocalTime();
+}
+
+}  // namespace Ombrel::Model::SaveFile

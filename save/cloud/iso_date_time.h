@@ -1,0 +1,20 @@
+// iso_date_time.h -- date-times as ISO 8601 text, keeping their kind: UTC ends in "Z", local
+// carries this machine's offset ("+01:00"), unspecified has no suffix. Fractions of a second
+// keep up to seven digits, trailing zeros dropped.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "save/records/date_time.h"
+
+namespace Ombrel::Model::SaveFile {
+
+std::string FormatIso8601(DateTime value);
+
+// Accepts yyyy-MM-ddTHH:mm:ss[.fffffff][Z|+hh:mm|-hh:mm]. A text with an offset becomes the
+// same instant in local time (local kind). Nothing for anything else or an out-of-range date.
+std::optional<DateTime> ParseIso8601(std::string_view text);
+
+}  // namespace Ombrel::Model::SaveFile
