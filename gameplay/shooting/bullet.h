@@ -41,6 +41,9 @@ public:
     float Rotation() const;
     engine::Vector2 Direction() const { return v; }
     engine::Vector2 Velocity() const;
+    // Falling toward the player: the only way a bullet comes back through the bottom boundary
+    // (it crosses it going up when fired).
+    bool IsReturning() const { return Velocity().y < 0.0f; }
 
     // IBulletBody
     void EnsureRigidBody() override;

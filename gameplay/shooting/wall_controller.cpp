@@ -9,8 +9,28 @@ namespace Ombrel::Gameplay {
 void WallController::CheckTrigger(engine::physics::Collider* collider) {
     if (!collider)
         return;
-    if (Bullet* bullet = collider->GetObject().GetComponent<Bullet>())
-        OnBulletTouchedWall.Invoke(*bullet);
+    Bullet* bullet = collider->GetObject().GetComponent<Bullet>();
+    if (!bullet)
+        return;
+    std::erase_if(_inside, [](const Inside& i) { return !i.collider.Get(); });
+    for (Inside& i : _inside) {
+        if (i.collider.Get() == collider) {
+            i.sections += 1;
+            return;
+        }
+    }
+    _inside.push_back({engine::Handle<engine::physics::Collider>(collider), 1});
+    OnBulletTouchedWall.Invoke(*bullet);
+}
+
+void WallController::CheckTriggerExit(engine::physics::Collider* collider) {
+    for (auto it = _inside.begin(); it != _inside.end(); ++it) {
+        if (it->collider.Get() == collider) {
+            if (--it->sections <= 0)
+                _inside.erase(it);
+            return;
+        }
+    }
 }
 
 void WallSection::Start() {
@@ -22,6 +42,11 @@ void WallSection::OnTriggerEnter(const engine::physics::Collision& collision) {
         Start();
     if (WallController* controller = _wallController.Get())
         controller->CheckTrigger(collision.otherCollider);
+}
+
+void WallSection::OnTriggerExit(const engine::physics::Collision& collision) {
+    if (WallController* controller = _wallController.Get())
+        controller->CheckTriggerExit(collision.otherCollider);
 }
 
 }  // namespace Ombrel::Gameplay

@@ -5,6 +5,8 @@
 #include "engine/physics/rigid_body.h"  // collider.h needs it complete
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_receiver.h"
+#include <vector>
+
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "gameplay/common/event.h"
@@ -18,8 +20,18 @@ public:
     // The bullet reference is valid during the call only.
     Event<Bullet&> OnBulletTouchedWall;
 
-    // Raises OnBulletTouchedWall when the collider's object carries a bullet.
+    // Raises OnBulletTouchedWall when the collider's object carries a bullet. A bullet
+    // straddling two sections is reported once: only its first entry into the boundary counts.
     void CheckTrigger(engine::physics::Collider* collider);
+    // A collider left a section.
+    void CheckTriggerExit(engine::physics::Collider* collider);
+
+private:
+    struct Inside {
+        engine::Handle<engine::physics::Collider> collider;
+        int sections = 0;
+    };
+    std::vector<Inside> _inside;
 };
 
 // One trigger collider of the bottom boundary.
@@ -27,6 +39,7 @@ class WallSection final : public engine::Component, public engine::physics::Cont
 public:
     void Start() override;
     void OnTriggerEnter(const engine::physics::Collision& collision) override;
+    void OnTriggerExit(const engine::physics::Collision& collision) override;
 
 private:
     engine::Handle<WallController> _wallController;
