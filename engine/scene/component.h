@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/handle.h"
@@ -62,10 +63,15 @@ public:
 
 protected:
     Component();
+    // A clone keeps the enabled flag and nothing of the scene's bookkeeping. Component
+    // types that can be copied are cloned with their object (templates, Instantiate);
+    // handles they hold still point where the original's did.
+    Component(const Component& other) : Object(other), _enabled(other._enabled) {}
 
 private:
     friend class Scene;
     friend class SceneObject;
+    friend class Templates;
     friend struct detail::RoutineRecord;
     friend class detail::RoutineScheduler;
 
@@ -82,6 +88,9 @@ private:
     std::int32_t _typeIndex = -1;
     void* _typeList = nullptr;
     std::int32_t _routineCount = 0;
+    unsigned _phases = 0;
+    // Copies this component for a clone; null for types that cannot be copied.
+    std::unique_ptr<Component> (*_cloner)(const Component&) = nullptr;
 };
 
 }  // namespace engine

@@ -11,7 +11,6 @@ class Scene;
 
 class Object {
 public:
-    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
@@ -25,6 +24,8 @@ public:
 
 protected:
     Object() = default;
+    // Copies start as new, unregistered objects (used when cloning components).
+    Object(const Object&) : Object() {}
 
 private:
     friend class Scene;

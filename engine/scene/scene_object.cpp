@@ -45,6 +45,7 @@ bool SceneObject::SurvivesSceneChange() const {
 Component& SceneObject::Attach(std::unique_ptr<Component> component, unsigned phases) {
     Component& ref = *component;
     ref._object = this;
+    ref._phases = phases;
     _components.push_back(std::move(component));
     GetScene().OnComponentAttached(ref, phases);
     return ref;

@@ -74,6 +74,7 @@ private:
     SceneObject() = default;
 
     Component& Attach(std::unique_ptr<Component> component, unsigned phases);
+    friend class Templates;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -126,6 +127,11 @@ T& SceneObject::AddComponent(Args&&... args) {
     static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    if constexpr (std::is_copy_constructible_v<T>) {
+        ref._cloner = [](const Component& original) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(original));
+        };
+    }
     Attach(std::move(component), detail::PhasesOf<T>());
     return ref;
 }

@@ -1,0 +1,205 @@
+// settings.cpp -- the settings file: {"ints": {...}, "floats": {...}, "strings": {...}}.
+#include "engine/settings/settings.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/folders.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kInts = "ints";
+constexpr const char* kFloats = "floats";
+constexpr const char* kStrings = "strings";
+constexpr int kIndent = 2;
+
+std::string Stamp() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+}  // namespace
+
+Settings::Settings(std::filesystem::path file) : _file(std::move(file)) {
+    Load();
+}
+
+Settings& Settings::Shared() {
+    static Settings shared(Folders::ConfigFolder() / kSettingsFileName);
+    return shared;
+}
+
+void Settings::Load() {
+    _values.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(_file, ec))
+        return;
+    std::string problem;
+    try {
+        std::ifstream in(_file, std::ios::binary);
+        if (!in)
+            throw std::runtime_error("cannot open it");
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json doc = nlohmann::json::parse(text.str());
+        if (!doc.is_object())
+            throw std::runtime_error("it is not a JSON object");
+        std::map<std::string, Value, std::less<>> values;
+        auto section = [&](const char* name) -> const nlohmann::json* {
+            auto it = doc.find(name);
+            if (it == doc.end())
+                return nullptr;
+            if (!it->is_object())
+                throw std::runtime_error(std::string("\"") + name + "\" is not an object");
+            return &*it;
+        };
+        if (const auto* ints = section(kInts)) {
+            for (const auto& [key, v] : ints->items()) {
+                if (!v.is_number_integer())
+                    throw std::runtime_error("int \"" + key + "\" is not an integer");
+                auto n = v.get<std::int64_t>();
+                if (n < std::numeric_limits<std::int32_t>::min() ||
+                    n > std::numeric_limits<std::int32_t>::max()) {
+                    throw std::runtime_error("int \"" + key + "\" is out of range");
+                }
+                values[key] = static_cast<std::int32_t>(n);
+            }
+        }
+        if (const auto* floats = section(kFloats)) {
+            for (const auto& [key, v] : floats->items()) {
+                if (!v.is_number())
+                    throw std::runtime_error("float \"" + key + "\" is not a number");
+                values[key] = v.get<float>();
+            }
+        }
+        if (const auto* strings = section(kStrings)) {
+            for (const auto& [key, v] : strings->items()) {
+                if (!v.is_string())
+                    throw std::runtime_error("string \"" + key + "\" is not a string");
+                values[key] = v.get<std::string>();
+            }
+        }
+        _values = std::move(values);
+        return;
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    std::filesystem::path aside = _file;
+    aside += ".corrupt-" + Stamp();
+    for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+        aside = _file;
+        aside += ".corrupt-" + Stamp() + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(_file, aside, ec);
+    if (ec) {
+        Log::Error("Settings file " + _file.string() + " is unreadable (" + problem +
+                   ") and could not be moved aside: " + ec.message() +
+                   "; starting with empty settings");
+        return;
+    }
+    _setAside = aside;
+    Log::Error("Settings file " + _file.string() + " is unreadable (" + problem + "); kept as " +
+               aside.string() + ", starting with empty settings");
+}
+
+void Settings::Reload() {
+    Load();
+}
+
+int Settings::GetInt(std::string_view key, int defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end())
+        return defaultValue;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float Settings::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end())
+        return defaultValue;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end())
+        return std::string(defaultValue);
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+void Settings::SetInt(std::string_view key, int value) {
+    _values[std::string(key)] = static_cast<std::int32_t>(value);
+}
+
+void Settings::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("Settings::SetFloat: \"" + std::string(key) +
+                   "\" is not a finite number; not stored");
+        return;
+    }
+    _values[std::string(key)] = value;
+}
+
+void Settings::SetString(std::string_view key, std::string_view value) {
+    _values[std::string(key)] = std::string(value);
+}
+
+bool Settings::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
+
+void Settings::DeleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it != _values.end())
+        _values.erase(it);
+}
+
+void Settings::DeleteAll() {
+    _values.clear();
+}
+
+bool Settings::Save() {
+    nlohmann::json doc = {{kInts, nlohmann::json::object()},
+                          {kFloats, nlohmann::json::object()},
+                          {kStrings, nlohmann::json::object()}};
+    for (const auto& [key, value] : _values) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            doc[kInts][key] = *i;
+        if (const auto* f = std::get_if<float>(&value))
+            doc[kFloats][key] = *f;
+        if (const auto* s = std::get_if<std::string>(&value))
+            doc[kStrings][key] = *s;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(_file.parent_path(), ec);
+    std::filesystem::path temp = _file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << doc.dump(kIndent) << '\n';
+        out.flush();
+        if (!out) {
+            Log::Error("Settings: cannot write " + temp.string());
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, _file, ec);
+    if (ec) {
+        Log::Error("Settings: cannot replace " + _file.string() + ": " + ec.message());
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
