@@ -64,7 +64,7 @@ TEST(LayerSettings, MissingFileIsAnError) {
 
 TEST(LayerSettings, ShippedFileKeepsTheBulletRules) {
     std::string error;
-    auto s = LoadLayerSettings(std::string(BB_DATA_DIR) + "/physics_layers.json", error);
+    auto s = LoadLayerSettings(std::string(BB_SETTINGS_DIR) + "/physics_layers.json", error);
     ASSERT_TRUE(s) << error;
     const CollisionMatrix& m = ApplyLayerNames(*s);
     int level = Layers::NameToLayer("Level");
