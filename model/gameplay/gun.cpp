@@ -3,6 +3,7 @@
 
 #include "engine/core/math.h"
 #include "model/gameplay/rules.h"
+#include "model/gameplay/saturating.h"
 
 namespace Ombrel::Model::Gameplay {
 namespace {
@@ -27,17 +28,17 @@ int Gun::GetBulletPower(int bulletIndex, int upgradedPower) const {
 }
 
 int Gun::GetAttackPower(int upgradedPower, int upgradedShots) const {
-    const int shots = GetShots(upgradedShots);
-    int total = 0;
+    const std::int64_t shots = GetShots(upgradedShots);
+    double total = 0.0;
     for (const Bullet& b : bullets)
-        total += b.GetBulletPower(upgradedPower) * shots;
-    return total;
+        total += static_cast<double>(b.GetBulletPower(upgradedPower) * shots);
+    return SaturateToInt(total);
 }
 
 int Gun::GetUpgradeCost(int upgradedPower, int upgradedShots) const {
     float perShot = static_cast<float>(kCostPerPowerLevel * upgradedPower + kBaseCostPerShot);
     float cost = bulletCostModifier * perShot * static_cast<float>(GetShots(upgradedShots));
-    return engine::mathf::RoundToInt(cost);
+    return SaturateToInt(engine::mathf::RoundHalfEven(cost));
 }
 
 }  // namespace Ombrel::Model::Gameplay

@@ -6,21 +6,12 @@
 #include <limits>
 
 #include "engine/core/math.h"
+#include "model/gameplay/saturating.h"
 
 namespace Ombrel::Gameplay {
 namespace {
 
-// Float to int with the out-of-range ends pinned, so silly designer numbers cannot overflow.
-int SaturatingInt(float v) {
-    constexpr float kMax = 2147483520.0f;  // largest float below 2^31
-    if (std::isnan(v))
-        return 0;
-    if (v >= kMax)
-        return std::numeric_limits<int>::max();
-    if (v <= -kMax)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
+using Model::Gameplay::SaturateToInt;
 
 }  // namespace
 
@@ -32,16 +23,20 @@ void Rules::ClearModifiers() {
 int Rules::MonsterHealth(int baseHealth, float stageMultiplier, int stage) {
     float growth = std::pow(stageMultiplier, static_cast<float>(stage));
     float health = growth * static_cast<float>(baseHealth);
-    return SaturatingInt(engine::mathf::RoundHalfEven(health));
+    return SaturateToInt(engine::mathf::RoundHalfEven(health));
 }
 
 int Rules::BulletPower(int BasePower, int PowerMultiplier, int upgradedPower) {
-    float raw = static_cast<float>(BasePower + PowerMultiplier * upgradedPower);
-    return SaturatingInt(std::ceil(Rules::PowerMultiplier() * raw));
+    // In 64 bits first: remote powers times a high level must not overflow.
+    float raw = static_cast<float>(static_cast<std::int64_t>(BasePower) +
+                                   static_cast<std::int64_t>(PowerMultiplier) * upgradedPower);
+    return SaturateToInt(std::ceil(Rules::PowerMultiplier() * raw));
 }
 
 int Rules::NumberOfShots(int baseShots, int upgradedShots, int maxShots) {
-    return ExtraShots() + std::min(baseShots + upgradedShots, maxShots);
+    std::int64_t capped =
+        std::min(static_cast<std::int64_t>(baseShots) + upgradedShots, std::int64_t{maxShots});
+    return SaturateToInt(static_cast<double>(ExtraShots() + capped));
 }
 
 }  // namespace Ombrel::Gameplay

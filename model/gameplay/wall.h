@@ -6,6 +6,7 @@
 
 #include "model/gameplay/asset.h"
 #include "model/gameplay/audio_event.h"
+#include "model/gameplay/saturating.h"
 #include "model/gameplay/shake_preset.h"
 
 namespace Ombrel::Model::Gameplay {
@@ -20,11 +21,14 @@ struct Wall {
     std::int32_t healthBase = 10;
     std::int32_t healthMultiplier = 1;
 
+    // Pinned to the int range: a damaged or edited save may hold any level.
     std::int32_t GetUpgradeCost(int currentLevel) const {
-        return upgradeBaseCost + currentLevel * upgradeMultiplier;
+        return SaturateToInt(static_cast<double>(upgradeBaseCost) +
+                             static_cast<double>(currentLevel) * upgradeMultiplier);
     }
     std::int32_t GetHitPoints(int currentLevel) const {
-        return healthBase + currentLevel * healthMultiplier;
+        return SaturateToInt(static_cast<double>(healthBase) +
+                             static_cast<double>(currentLevel) * healthMultiplier);
     }
 };
 

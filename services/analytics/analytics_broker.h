@@ -3,6 +3,7 @@
 // records it with the events service.
 #pragma once
 
+#include "engine/scene/component.h"
 #include "services/analytics/analytic_source.h"
 #include "services/analytics/analytics_event_data.h"
 #include "services/log/log.h"
@@ -10,7 +11,7 @@
 
 namespace Corvane::Runtime::Analytics {
 
-class AnalyticsBroker : public IAnalyticSource {
+class AnalyticsBroker : public engine::Component, public IAnalyticSource {
 public:
     // `platform` and `log` must outlive this source (all belong to the services root).
     AnalyticsBroker(Platform::IGameServicesPlatform& platform, const Log& log)

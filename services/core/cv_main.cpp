@@ -69,21 +69,7 @@ CvMain::CvMain(ServicesSettings settings, ServicesBackends backends)
     _remoteConfig = std::make_unique<Remote::RemoteConfig>(std::move(remoteService), _log,
                                                            _settings.remoteConfig);
 
-    std::vector<std::unique_ptr<Analytics::IAnalyticSource>> sources;
-    for (const AnalyticsSourceKind kind : _settings.analyticsSources) {
-        switch (kind) {
-            case AnalyticsSourceKind::Broker:
-                sources.push_back(std::make_unique<Analytics::AnalyticsBroker>(*_platform, _log));
-                break;
-            case AnalyticsSourceKind::Trace:
-                sources.push_back(std::make_unique<Analytics::DeltaDNA>(_log));
-                break;
-        }
-    }
-    for (auto& source : backends.additionalAnalyticsSources) {
-        sources.push_back(std::move(source));
-    }
-    _analytics = std::make_unique<Analytics::AnalyticsFactory>(std::move(sources));
+    _attachAnalyticsSources = std::move(backends.attachAnalyticsSources);
 }
 
 CvMain::~CvMain() {
@@ -111,6 +97,29 @@ void CvMain::Awake() {
     }
     g_instance = this;
     GetObject().SetSurvivesSceneChange(true);
+    BuildAnalytics();
+}
+
+void CvMain::BuildAnalytics() {
+    engine::Scene& scene = GetObject().GetScene();
+    engine::SceneObject& analytics = scene.CreateObject("Analytics", &GetTransform());
+    // One child per configured source, so hierarchy order is the configured order.
+    for (const AnalyticsSourceKind kind : _settings.analyticsSources) {
+        switch (kind) {
+            case AnalyticsSourceKind::Broker:
+                scene.CreateObject("AnalyticsBroker", &analytics.GetTransform())
+                    .AddComponent<Analytics::AnalyticsBroker>(*_platform, _log);
+                break;
+            case AnalyticsSourceKind::Trace:
+                scene.CreateObject("DeltaDNA", &analytics.GetTransform())
+                    .AddComponent<Analytics::DeltaDNA>(_log);
+                break;
+        }
+    }
+    if (_attachAnalyticsSources) {
+        _attachAnalyticsSources(analytics);
+    }
+    _analytics = &analytics.AddComponent<Analytics::AnalyticsFactory>();
 }
 
 void CvMain::Start() {
@@ -134,6 +143,9 @@ void CvMain::OnDestroy() {
 Platform::ServiceTask CvMain::Init(bool LocalModeOnly, bool IgnoreRemoteConfig) {
     if (_started || _duplicate) {
         return Platform::ServiceTask::Success();
+    }
+    if (_analytics == nullptr) {
+        return Platform::ServiceTask::Failure("the services root has not woken yet");
     }
     _started = true;
     Platform::ServiceTask result;

@@ -34,6 +34,7 @@ public:
 
     Corvane::Runtime::Log& Log() { return _log; }
     Remote::RemoteConfig& RemoteConfig() { return *_remoteConfig; }
+    // The analytics pipeline, built when the root wakes (on a child object "Analytics").
     Analytics::AnalyticsFactory& Analytics() { return *_analytics; }
     Platform::IGameServicesPlatform& Platform() { return *_platform; }
     StartupHooks& Startup() { return _startup; }
@@ -53,14 +54,15 @@ private:
     engine::Routine InitGamingServicesAsync(bool localModeOnly, Platform::ServiceTask result);
     engine::Routine InitializePlatform(Platform::ServiceTask result);
     void Report(std::string_view text) const;
-    void BuildServices();
+    void BuildAnalytics();
 
     ServicesSettings _settings;
     Corvane::Runtime::Log _log;
     std::unique_ptr<Platform::IGameServicesPlatform> _platform;
     std::unique_ptr<Platform::INetworkMonitor> _network;
     std::unique_ptr<Remote::RemoteConfig> _remoteConfig;
-    std::unique_ptr<Analytics::AnalyticsFactory> _analytics;
+    Analytics::AnalyticsFactory* _analytics = nullptr;  // a component below this one
+    std::function<void(engine::SceneObject&)> _attachAnalyticsSources;
     StartupHooks _startup;
     bool _started = false;
     bool _duplicate = false;

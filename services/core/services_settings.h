@@ -6,7 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "services/analytics/analytic_source.h"
+#include "engine/scene/scene_object.h"
+
 #include "services/platform/game_services_platform.h"
 #include "services/remote/remote_config.h"
 #include "services/remote/remote_config_service.h"
@@ -38,8 +39,9 @@ struct ServicesBackends {
     std::unique_ptr<Platform::IGameServicesPlatform> platform;
     std::unique_ptr<Platform::INetworkMonitor> network;
     std::unique_ptr<Remote::IRemoteConfigService> remoteConfigService;
-    // Sources attached after the configured ones (a networked exporter, a test recorder).
-    std::vector<std::unique_ptr<Analytics::IAnalyticSource>> additionalAnalyticsSources;
+    // Adds further source components (a networked exporter, a test recorder) on or below
+    // the analytics object, after the configured ones and before the factory collects.
+    std::function<void(engine::SceneObject& analytics)> attachAnalyticsSources;
 };
 
 // Start-up steps of services that attach to the root later (local notifications,

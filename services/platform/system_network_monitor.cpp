@@ -7,6 +7,21 @@
 
 namespace Corvane::Runtime::Platform {
 
+bool SystemNetworkMonitor::HasConnectedInterface(const ifaddrs* list) {
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr) {
+            continue;
+        }
+        const int family = entry->ifa_addr->sa_family;
+        const unsigned flags = entry->ifa_flags;
+        if ((family == AF_INET || family == AF_INET6) && (flags & IFF_UP) &&
+            (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SystemNetworkMonitor::IsConnected() const {
     if (_forceOffline) {
         return false;
@@ -15,16 +30,7 @@ bool SystemNetworkMonitor::IsConnected() const {
     if (getifaddrs(&list) != 0) {
         return false;
     }
-    bool connected = false;
-    for (const ifaddrs* entry = list; entry != nullptr && !connected; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr) {
-            continue;
-        }
-        const int family = entry->ifa_addr->sa_family;
-        const unsigned flags = entry->ifa_flags;
-        connected = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) &&
-                    (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
-    }
+    const bool connected = HasConnectedInterface(list);
     freeifaddrs(list);
     return connected;
 }

@@ -4,6 +4,8 @@
 
 #include "services/platform/game_services_platform.h"
 
+struct ifaddrs;
+
 namespace Corvane::Runtime::Platform {
 
 class SystemNetworkMonitor : public INetworkMonitor {
@@ -11,6 +13,9 @@ public:
     // `forceOffline` (a setting) reports no connection whatever the device says.
     explicit SystemNetworkMonitor(bool forceOffline = false) : _forceOffline(forceOffline) {}
     bool IsConnected() const override;
+
+    // The decision on an interface list as the operating system reports it.
+    static bool HasConnectedInterface(const ifaddrs* list);
 
 private:
     bool _forceOffline;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "model/config/remote/remote_lookup.h"
+#include "model/gameplay/saturating.h"
 
 namespace Ombrel::Model {
 namespace {
@@ -25,8 +26,10 @@ Asset<T> Lookup(const std::map<std::string, Asset<T>>& map, const std::string& i
     return it->second;
 }
 
-std::int32_t FloorToInt(float v) {
-    return static_cast<std::int32_t>(std::floor(v));
+// The floor in single precision, then the sum pinned to the int range (remote values can be
+// anything).
+std::int32_t BasePlusFloor(std::int32_t base, float extra) {
+    return Gameplay::SaturateToInt(static_cast<double>(base) + std::floor(extra));
 }
 
 }  // namespace
@@ -50,12 +53,12 @@ Asset<Gameplay::Character> GameConfig::GetCharacter(const std::string& character
 
 std::int32_t GameConfig::GetBulletsUpgradeCost(int bulletsLevel) const {
     float extra = BulletsUpgradeMultiplier.Value() * static_cast<float>(bulletsLevel);
-    return BulletsUpgradeBaseCost.Value() + FloorToInt(extra);
+    return BasePlusFloor(BulletsUpgradeBaseCost.Value(), extra);
 }
 
 std::int32_t GameConfig::GetUnlockRandomWeaponCost(int weaponCount) const {
     float extra = UnlockRandomWeaponMultiplier.Value() * static_cast<float>(weaponCount - 1);
-    return UnlockRandomWeaponBaseCost.Value() + FloorToInt(extra);
+    return BasePlusFloor(UnlockRandomWeaponBaseCost.Value(), extra);
 }
 
 std::int32_t GameConfig::RemoteInt(const std::string& name, std::int32_t def) const {

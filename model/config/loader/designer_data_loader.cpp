@@ -963,7 +963,8 @@ const std::vector<std::string>& DesignerDataFiles() {
     static const std::vector<std::string> files = {
         "audio_events.json",   "shake_presets.json", "bullet_templates.json", "guns.json",
         "powerups.json",       "characters.json",    "enemies.json",          "wall.json",
-        "spawn_patterns.json", "store.json",         "game_config.json",
+        "spawn_patterns.json", "boosters.json",      "rewards.json",          "store.json",
+        "game_config.json",
     };
     return files;
 }

@@ -240,6 +240,82 @@ TEST(DesignerData, BrokenDataNamesTheFileAndTheField) {
              });
          },
          "boosters.json: boosters[1].Localized_name: repeated booster"},
+        {"composite naming an unknown event",
+         [](BrokenData& d) {
+             d.Edit("audio_events.json",
+                    [](json& j) { j["audioEvents"][7]["Entries"][0]["Event"] = "sfx_nope"; });
+         },
+         "audio_events.json: audioEvents[7].Entries[0].Event: unknown audio event \"sfx_nope\""},
+        {"volume range upside down",
+         [](BrokenData& d) {
+             d.Edit("audio_events.json", [](json& j) {
+                 j["audioEvents"][0]["volume"] = json::array({0.9, 0.1});
+             });
+         },
+         "audio_events.json: audioEvents[0].volume: minimum above maximum"},
+        {"shake vibrato as text",
+         [](BrokenData& d) {
+             d.Edit("shake_presets.json", [](json& j) { j["shakePresets"][0]["vibrato"] = "ten"; });
+         },
+         "shake_presets.json: shakePresets[0].vibrato: expected an integer, found a text"},
+        {"spread naming an unknown template",
+         [](BrokenData& d) {
+             d.Edit("bullet_templates.json", [](json& j) {
+                 j["bulletTemplates"][4]["modifiers"][0]["BulletTemplate"] = "bullet_nope";
+             });
+         },
+         "bullet_templates.json: bulletTemplates[4].modifiers[0].BulletTemplate: unknown bullet "
+         "template \"bullet_nope\""},
+        {"unknown bullet modifier",
+         [](BrokenData& d) {
+             d.Edit("bullet_templates.json",
+                    [](json& j) { j["bulletTemplates"][5]["modifiers"][0]["type"] = "Homing"; });
+         },
+         "bullet_templates.json: bulletTemplates[5].modifiers[0].type: unknown type \"Homing\""},
+        {"unknown powerup of a character",
+         [](BrokenData& d) {
+             d.Edit("characters.json",
+                    [](json& j) { j["characters"][1]["powerup2"]["action"] = "powerup_nuke"; });
+         },
+         "characters.json: characters[1].powerup2.action: unknown powerup action "
+         "\"powerup_nuke\""},
+        {"alternative wave outside the pattern",
+         [](BrokenData& d) {
+             d.Edit("spawn_patterns.json",
+                    [](json& j) { j["patterns"][1]["alternativeEnemyWaves"][2] = 10; });
+         },
+         "spawn_patterns.json: patterns[1].alternativeEnemyWaves[2]: no wave 10 in this pattern"},
+        {"challenge target with min above max",
+         [](BrokenData& d) {
+             d.Edit("spawn_patterns.json",
+                    [](json& j) { j["challengePatterns"][0]["targets"][0]["min"] = 30; });
+         },
+         "spawn_patterns.json: challengePatterns[0].targets[0]: needs 0 <= min <= max"},
+        {"repeated product id",
+         [](BrokenData& d) {
+             d.Edit("store.json", [](json& j) {
+                 j["OrbPurchases"][2]["GoogleCode"] = j["OrbPurchases"][0]["GoogleCode"];
+             });
+         },
+         "store.json: OrbPurchases[2].GoogleCode: repeated product id \"orbs_pack_small\""},
+        {"unknown purchase action",
+         [](BrokenData& d) {
+             d.Edit("store.json",
+                    [](json& j) { j["InAppPurchases"][0]["Action"]["type"] = "FreeCoins"; });
+         },
+         "store.json: InAppPurchases[0].Action.type: unknown type \"FreeCoins\""},
+        {"remote value without its default",
+         [](BrokenData& d) {
+             d.Edit("game_config.json", [](json& j) { j["StartingCoins"].erase("default"); });
+         },
+         "game_config.json: StartingCoins: missing field \"default\""},
+        {"challenge mode naming a regular pattern",
+         [](BrokenData& d) {
+             d.Edit("game_config.json",
+                    [](json& j) { j["ChallengesModeConfig"]["SpawnPattern"] = "stage_first"; });
+         },
+         "game_config.json: ChallengesModeConfig.SpawnPattern: unknown challenge spawn pattern "
+         "\"stage_first\""},
         {"missing required field",
          [](BrokenData& d) {
              d.Edit("game_config.json", [](json& j) { j.erase("StartingCoins"); });
@@ -251,6 +327,36 @@ TEST(DesignerData, BrokenDataNamesTheFileAndTheField) {
         c.breakIt(data);
         std::string error = data.LoadError();
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << "\n  got: " << error;
+    }
+}
+
+// Every file of the folder is read, each by its own name in every message.
+TEST(DesignerData, EveryFileIsReadAndNamedInItsMessages) {
+    std::set<std::string> listed(DesignerDataFiles().begin(), DesignerDataFiles().end());
+    std::set<std::string> shipped;
+    for (const auto& entry : fs::directory_iterator(kDataDir)) {
+        if (entry.path().extension() == ".json")
+            shipped.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(listed, shipped);
+
+    for (const std::string& file : DesignerDataFiles()) {
+        {
+            BrokenData data;
+            data.Remove(file);
+            EXPECT_EQ(data.LoadError().rfind(file + ": cannot open the file", 0), 0u) << file;
+        }
+        {
+            BrokenData data;
+            data.Write(file, "[]");
+            EXPECT_EQ(data.LoadError(), file + ": (top level): expected an object, found a list")
+                << file;
+        }
+        {
+            BrokenData data;
+            data.Edit(file, [](json& j) { j["unexpected"] = 1; });
+            EXPECT_EQ(data.LoadError(), file + ": unexpected: unknown field") << file;
+        }
     }
 }
 

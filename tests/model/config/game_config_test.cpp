@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
+
+#include "model/gameplay/gun.h"
 
 #include "fake_remote.h"
 
@@ -46,6 +49,56 @@ TEST(GameConfig, CostsReadRemoteValues) {
     c.BulletsUpgradeBaseCost = RemoteInt("bullets_base", 100);
     c.BulletsUpgradeMultiplier = RemoteFloat::Fixed(10.0f);
     EXPECT_EQ(c.GetBulletsUpgradeCost(1), 260);
+}
+
+// Remote numbers can be anything; costs and powers built on them stay in the int range instead
+// of wrapping to a negative (or free) price.
+TEST(GameConfig, OddRemoteNumbersArePinnedToTheIntRange) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr int kMin = std::numeric_limits<std::int32_t>::min();
+    Testing::FakeRemote remote;
+    ScopedRemoteSource scope(remote);
+
+    GameConfig c;
+    c.BulletsUpgradeBaseCost = RemoteInt("base", 100);
+    c.BulletsUpgradeMultiplier = RemoteFloat("mult", 1.0f);
+    c.UnlockRandomWeaponBaseCost = RemoteInt("base", 100);
+    c.UnlockRandomWeaponMultiplier = RemoteFloat("mult", 1.0f);
+    auto gun = std::make_shared<Gameplay::Gun>();
+    gun->baseShots = RemoteInt("shots", 5);
+    gun->maxShots = RemoteInt("max_shots", 10);
+    Gameplay::Gun::Bullet bullet;
+    bullet.BasePower = RemoteInt("power", 10);
+    bullet.PowerMultiplier = RemoteInt("per_level", 2);
+    gun->bullets = {bullet, bullet};
+
+    struct Case {
+        const char* what;
+        std::int32_t base, shots, maxShots, power, perLevel;
+        float mult;
+        int bulletsCost, unlockCost, bulletPower, attack, upgradeCost;
+    };
+    const Case cases[] = {
+        {"plain", 100, 5, 10, 10, 2, 1.0f, 103, 102, 16, 160, 900},
+        {"huge multiplier", 100, 5, 10, 10, 2, 1e30f, kMax, kMax, 16, 160, 900},
+        {"huge negative multiplier", 100, 5, 10, 10, 2, -1e30f, kMin, kMin, 16, 160, 900},
+        {"base at the top", kMax, 5, 10, 10, 2, 1.0f, kMax, kMax, 16, 160, 900},
+        {"huge power per level", 100, 5, 10, 10, 2000000000, 1.0f, 103, 102, kMax, kMax, 900},
+        {"huge shot counts", 100, kMax, kMax, 10, 2, 1.0f, 103, 102, 16, kMax, kMax},
+    };
+    for (const Case& k : cases) {
+        remote.ints = {{"base", k.base},
+                       {"shots", k.shots},
+                       {"max_shots", k.maxShots},
+                       {"power", k.power},
+                       {"per_level", k.perLevel}};
+        remote.floats = {{"mult", k.mult}};
+        EXPECT_EQ(c.GetBulletsUpgradeCost(3), k.bulletsCost) << k.what;
+        EXPECT_EQ(c.GetUnlockRandomWeaponCost(3), k.unlockCost) << k.what;
+        EXPECT_EQ(gun->GetBulletPower(0, 3), k.bulletPower) << k.what;
+        EXPECT_EQ(gun->GetAttackPower(3, 0), k.attack) << k.what;
+        EXPECT_EQ(gun->GetUpgradeCost(3, 0), k.upgradeCost) << k.what;
+    }
 }
 
 InGameSettings Table(std::initializer_list<int> starts) {

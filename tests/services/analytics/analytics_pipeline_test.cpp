@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+
 #include "services/analytics/analytics_broker.h"
 #include "services/analytics/analytics_factory.h"
 #include "services/analytics/delta_dna.h"
@@ -18,7 +21,7 @@ using Platform::PlatformState;
 using Platform::testing::FakePlatform;
 
 // Records what reaches it, and initialises when told to.
-class RecordingSource : public IAnalyticSource {
+class RecordingSource : public engine::Component, public IAnalyticSource {
 public:
     RecordingSource(std::string name, std::vector<std::string>& log)
         : _name(std::move(name)), _log(log) {}
@@ -37,21 +40,64 @@ private:
     std::vector<std::string>& _log;
 };
 
+// Factory object "Analytics" with a source of its own and a child tree:
+//   Analytics [self]
+//     A [a1, a2]
+//       A.1 [deep]
+//     B [b]
+//     Off (inactive) [off]
 struct Pipeline {
     std::vector<std::string> calls;
+    engine::Scene scene;
+    engine::SceneObject& root = scene.CreateObject("Analytics");
     RecordingSource* first = nullptr;
     RecordingSource* second = nullptr;
-    std::unique_ptr<AnalyticsFactory> factory;
+    AnalyticsFactory* factory = nullptr;
 
+    RecordingSource& Add(engine::SceneObject& object, const char* name) {
+        return object.AddComponent<RecordingSource>(name, calls);
+    }
+    engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
+        return scene.CreateObject(name, &parent.GetTransform());
+    }
+
+    // Two sources on one child: the simple case most tests need.
     Pipeline() {
-        std::vector<std::unique_ptr<IAnalyticSource>> sources;
-        sources.push_back(std::make_unique<RecordingSource>("first", calls));
-        sources.push_back(std::make_unique<RecordingSource>("second", calls));
-        first = static_cast<RecordingSource*>(sources[0].get());
-        second = static_cast<RecordingSource*>(sources[1].get());
-        factory = std::make_unique<AnalyticsFactory>(std::move(sources));
+        engine::SceneObject& child = Child(root, "Sources");
+        first = &Add(child, "first");
+        second = &Add(child, "second");
+        factory = &root.AddComponent<AnalyticsFactory>();
+    }
+    explicit Pipeline(bool /*tree*/) {
+        Add(root, "self");
+        engine::SceneObject& a = Child(root, "A");
+        Add(a, "a1");
+        Add(a, "a2");
+        Add(Child(a, "A.1"), "deep");
+        Add(Child(root, "B"), "b");
+        engine::SceneObject& off = Child(root, "Off");
+        Add(off, "off");
+        off.SetActive(false);
+        factory = &root.AddComponent<AnalyticsFactory>();
     }
 };
+
+TEST(AnalyticsFactory, CollectsActiveSourcesInHierarchyOrder) {
+    Pipeline p(true);
+    p.factory->TrackEvent("e");
+    EXPECT_EQ(p.calls,
+              (std::vector<std::string>{"self:e/0", "a1:e/0", "a2:e/0", "deep:e/0", "b:e/0"}));
+}
+
+TEST(AnalyticsFactory, SourceRemovedAfterCollectionIsSkipped) {
+    Pipeline p;
+    p.scene.DestroyImmediate(p.first);
+    p.factory->TrackEvent("e");
+    const ServiceTask task = p.factory->Init();
+    EXPECT_EQ(p.calls, (std::vector<std::string>{"second:e/0", "second:init"}));
+    p.second->init.Succeed();
+    EXPECT_TRUE(task.IsDone());
+}
 
 TEST(AnalyticsFactory, TracksToEverySourceInOrderWithOrWithoutParameters) {
     Pipeline p;
@@ -84,14 +130,15 @@ TEST(AnalyticsFactory, FailingSourceFailsInitAndStopsTheRest) {
 }
 
 TEST(AnalyticsBroker, EventsBeforePlatformInitialisationReachTheTraceButNotTheBroker) {
+    engine::Scene scene;
     FakePlatform platform;
     Log log;
     std::vector<std::string> traced;
     log.discardedLines = [&](Log::Level, const std::string& line) { traced.push_back(line); };
-    std::vector<std::unique_ptr<IAnalyticSource>> sources;
-    sources.push_back(std::make_unique<AnalyticsBroker>(platform, log));
-    sources.push_back(std::make_unique<DeltaDNA>(log));
-    AnalyticsFactory factory(std::move(sources));
+    engine::SceneObject& root = scene.CreateObject("Analytics");
+    scene.CreateObject("Broker", &root.GetTransform()).AddComponent<AnalyticsBroker>(platform, log);
+    scene.CreateObject("Trace", &root.GetTransform()).AddComponent<DeltaDNA>(log);
+    AnalyticsFactory& factory = root.AddComponent<AnalyticsFactory>();
     ASSERT_FALSE(factory.Init().IsFailed());
 
     factory.TrackEvent("match_start", {{"game_level", "1"}});
@@ -116,7 +163,9 @@ TEST(AnalyticsBroker, EventsBeforePlatformInitialisationReachTheTraceButNotTheBr
 TEST(AnalyticsBroker, InitStartsDataCollectionAndCarriesItsFailure) {
     FakePlatform platform;
     Log log;
-    AnalyticsBroker broker(platform, log);
+    engine::Scene scene;
+    AnalyticsBroker& broker =
+        scene.CreateObject("Broker").AddComponent<AnalyticsBroker>(platform, log);
     platform.events.fail = true;
     EXPECT_TRUE(broker.Init().IsFailed());
     platform.events.fail = false;

@@ -1,6 +1,9 @@
 // Services root: one instance, the start-up order and its progress texts on every path.
 #include "services/core/cv_main.h"
 
+#include <fstream>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "tests/services/core/services_fixture.h"
@@ -182,6 +185,30 @@ TEST_F(ServicesFixture, StartLineIsWrittenOnceBeforeTheFirstFrame) {
         count += line.text == "Application started - awake" ? 1 : 0;
     }
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(ServicesFixture, RemoteConfigurationIsReadFromTheDataFolderUnlessIgnored) {
+    for (const bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "ignored" : "fetched");
+        std::ofstream(folder.Path() / "remote_config.json") << R"({"StartingCoins": 150})";
+        engine::Scene local;
+        engine::VirtualClock localClock;
+        engine::FrameLoop localLoop{local, localClock};
+        ServicesSettings settings;
+        settings.dataFolder = folder.Path();
+        ServicesBackends backends;
+        backends.network = std::make_unique<testing::FakeNetwork>(false);
+        CvMain& services = local.CreateObject("Services")
+                               .AddComponent<CvMain>(std::move(settings), std::move(backends));
+        localLoop.StepFrame(kFrame);
+        const Platform::ServiceTask init = services.Init(true, ignore);
+        for (int i = 0; i < 120 && !services.RemoteConfig().IsRemoteAvailable(); ++i) {
+            localLoop.StepFrame(kFrame);
+        }
+        ASSERT_TRUE(services.RemoteConfig().IsRemoteAvailable());
+        EXPECT_EQ(services.RemoteConfig().GetInt("StartingCoins"),
+                  ignore ? std::nullopt : std::optional<std::int32_t>(150));
+    }
 }
 
 TEST_F(ServicesFixture, RemoteConfigurationTimesOutThroughTheRoot) {

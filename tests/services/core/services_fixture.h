@@ -13,6 +13,7 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "services/core/cv_main.h"
 #include "services/platform/embedded_game_services.h"
 #include "tests/services/platform/temp_folder.h"
@@ -29,7 +30,7 @@ private:
 };
 
 // Records every event that reaches the pipeline.
-class RecordingSource : public Analytics::IAnalyticSource {
+class RecordingSource : public engine::Component, public Analytics::IAnalyticSource {
 public:
     struct Event {
         std::string name;
@@ -61,7 +62,11 @@ protected:
         embedded = platform.get();
         backends.platform = std::move(platform);
         backends.network = std::make_unique<FakeNetwork>(connected);
-        backends.additionalAnalyticsSources.push_back(std::make_unique<RecordingSource>(events));
+        backends.attachAnalyticsSources = [this](engine::SceneObject& analytics) {
+            analytics.GetScene()
+                .CreateObject("Recorder", &analytics.GetTransform())
+                .AddComponent<RecordingSource>(events);
+        };
         engine::SceneObject& object = scene.CreateObject("Services");
         root = &object.AddComponent<CvMain>(std::move(settings), std::move(backends));
         root->Startup().localNotification = [this] { steps.push_back("notifications"); };

@@ -2,6 +2,11 @@
 #include "services/platform/embedded_game_services.h"
 
 #include <fstream>
+#include <vector>
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +142,49 @@ TEST(SystemNetworkMonitor, ForcedOfflineReportsNoConnection) {
     EXPECT_FALSE(SystemNetworkMonitor(true).IsConnected());
     // Whatever the machine reports, asking must be safe.
     (void)SystemNetworkMonitor(false).IsConnected();
+}
+
+// One interface of a hand-made list, as getifaddrs reports it.
+struct Interface {
+    int family;  // AF_UNSPEC: no address
+    unsigned flags;
+};
+
+bool Decide(const std::vector<Interface>& interfaces) {
+    std::vector<sockaddr> addresses(interfaces.size());
+    std::vector<ifaddrs> entries(interfaces.size());
+    for (std::size_t i = 0; i < interfaces.size(); ++i) {
+        addresses[i].sa_family = static_cast<sa_family_t>(interfaces[i].family);
+        entries[i] = {};
+        entries[i].ifa_flags = interfaces[i].flags;
+        entries[i].ifa_addr = interfaces[i].family == AF_UNSPEC ? nullptr : &addresses[i];
+        entries[i].ifa_next = i + 1 < entries.size() ? &entries[i + 1] : nullptr;
+    }
+    return SystemNetworkMonitor::HasConnectedInterface(entries.empty() ? nullptr : &entries[0]);
+}
+
+TEST(SystemNetworkMonitor, OnlyAnUpRunningNonLoopbackInterfaceWithAnAddressCounts) {
+    constexpr unsigned kLive = IFF_UP | IFF_RUNNING;
+    struct Case {
+        const char* name;
+        std::vector<Interface> interfaces;
+        bool connected;
+    };
+    const Case cases[] = {
+        {"none", {}, false},
+        {"loopback only",
+         {{AF_INET, kLive | IFF_LOOPBACK}, {AF_INET6, kLive | IFF_LOOPBACK}},
+         false},
+        {"cable out", {{AF_INET, IFF_UP}}, false},
+        {"switched off", {{AF_INET, IFF_RUNNING}}, false},
+        {"no address", {{AF_UNSPEC, kLive}}, false},
+        {"link layer only", {{AF_PACKET, kLive}}, false},
+        {"ipv4", {{AF_INET, kLive | IFF_LOOPBACK}, {AF_INET, kLive}}, true},
+        {"ipv6 after others", {{AF_PACKET, kLive}, {AF_INET, IFF_UP}, {AF_INET6, kLive}}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Decide(c.interfaces), c.connected) << c.name;
+    }
 }
 
 }  // namespace
