@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_behaviors.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
         setup.switches = options.switches;
         setup.sdk = options.sdk;
         setup.host = &host;
+        setup.behaviors = Ombrel::App::GameBehaviors();
         // The services root is started here once it exists.
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);

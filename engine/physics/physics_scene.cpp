@@ -71,7 +71,7 @@ void PhysicsScene::SyncBeforeStep() {
             return;
         // Moved by game code or a tween: kinematic bodies travel there during the
         // step (contacts on the way count); the others jump.
-        if (rb._type == BodyType::Kinematic) {
+        if (rb._type == BodyType::Kinematic && rb._stepped) {
             _world.MoveTo(rb._body, position, angle);
         } else {
             _world.SetTransform(rb._body, position, angle);
@@ -87,21 +87,33 @@ void PhysicsScene::SyncBeforeStep() {
             _world.SetLayer(c._collider, layer);
             c._layer = layer;
         }
-        if (!c._ownBody.IsValid())
+        if (!c._ownBody.IsValid()) {
+            c.FollowPlacement();
             return;
+        }
         Transform& t = c.GetTransform();
         Vector2 position = t.Position().XY();
         float angle = t.EulerAngles().z;
         if (position == c._syncedPosition && angle == c._syncedAngle)
             return;
-        _world.SetTransform(c._ownBody, position, angle);
+        // A lone collider that moves becomes kinematic, so what it meets on the way
+        // is found as for a tweened body.
+        if (c._ownBodyStepped) {
+            if (_world.GetType(c._ownBody) == BodyType::Static)
+                _world.SetType(c._ownBody, BodyType::Kinematic);
+            _world.MoveTo(c._ownBody, position, angle);
+        } else {
+            _world.SetTransform(c._ownBody, position, angle);
+        }
         c._syncedPosition = position;
         c._syncedAngle = angle;
     });
 }
 
 void PhysicsScene::SyncAfterStep() {
+    _scene.ForEachComponent<Collider>([](Collider& c) { c._ownBodyStepped = true; });
     _scene.ForEachComponent<RigidBody>([this](RigidBody& rb) {
+        rb._stepped = true;
         if (!rb._body.IsValid() || rb._type == BodyType::Static)
             return;
         Vector2 position = _world.GetPosition(rb._body);

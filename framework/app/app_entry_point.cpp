@@ -82,7 +82,8 @@ void AppEntryPoint::Start() {
 
     engine::SceneObject& runnerObject = GetScene().CreateObject("RoutineRunner", &GetTransform());
     auto& runner = runnerObject.AddComponent<Util::RoutineRunner>();
-    _machine = std::make_unique<MainMachineMsm>(engine::Handle<Util::RoutineRunner>(&runner));
+    _machine = std::make_unique<MainMachineMsm>(engine::Handle<Util::RoutineRunner>(&runner),
+                                                _setup.behaviors);
 
     PublishConfig();
 

@@ -35,6 +35,8 @@ struct AppEntryPointSetup {
     IAppHost* host = nullptr;
     // Starts the services root with (LocalModeOnly, IgnoreRemoteConfig); not awaited.
     std::function<void(bool, bool)> initServices;
+    // The behaviours of the main state table (see main_state_behaviors.h).
+    MainMachine::MainStateBehaviors behaviors;
     // Where view templates are found by resource name.
     ViewCreationData::TemplateSource viewTemplates;
 };
