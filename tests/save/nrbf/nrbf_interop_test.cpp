@@ -64,7 +64,10 @@ protected:
     }
     void SetUp() override {
 #ifndef BB_SAVE_PEER_CURRENT
-        GTEST_SKIP() << "mono/mcs not installed";
+        GTEST_SKIP()
+            << "mono and mcs were not found when the build was configured, so the C# peer "
+               "was not built; install mono-devel (scripts/install-deps.sh) and reconfigure "
+               "to run the interop tests";
 #endif
         ASSERT_NE(_peerDumps, nullptr);
     }
