@@ -87,8 +87,10 @@ void AppEntryPoint::Start() {
 
     PublishConfig();
 
-    // Cameras and the game background join the view data once the engine has them.
-    _machine->SetData<ViewCreationData>(std::make_shared<ViewCreationData>(_setup.viewTemplates));
+    auto creationData = std::make_shared<ViewCreationData>(_setup.viewTemplates, _setup.uiCamera,
+                                                           _setup.worldCamera);
+    creationData->GameBackground = _setup.gameBackground;
+    _machine->SetData<ViewCreationData>(creationData);
 
     _machine->SetParam("clear_save", ClearSave);
     _machine->SetParam("starting_level", StartingLevel);

@@ -28,6 +28,11 @@ public:
 };
 
 struct AppEntryPointSetup {
+    // The camera the screens' canvases draw through, the playfield's camera, and the
+    // background behind the playfield and the menus.
+    engine::Handle<engine::Camera> uiCamera;
+    engine::Handle<engine::Camera> worldCamera;
+    engine::Handle<engine::SpriteRenderer> gameBackground;
     // The designer configuration as loaded; the entry publishes an initialised copy.
     std::shared_ptr<const Model::GameConfig> gameConfig;
     StartUpSwitches switches;

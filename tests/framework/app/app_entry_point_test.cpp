@@ -53,6 +53,8 @@ protected:
         setup.switches.StartingLevel = 3;
         setup.sdk = sdk;
         setup.host = &host;
+        setup.uiCamera = uiCamera;
+        setup.gameBackground = background;
         setup.behaviors.Provide<LoadingProbe>();
         setup.initServices = [this](bool local, bool ignoreRemote) {
             servicesCalls.push_back({local, ignoreRemote});
@@ -72,6 +74,9 @@ protected:
     engine::LogCapture log;
     engine::Scene scene;
     FakeHost host;
+    engine::Camera* uiCamera = &scene.CreateObject("UICamera").AddComponent<engine::Camera>();
+    engine::SpriteRenderer* background =
+        &scene.CreateObject("GameBackground").AddComponent<engine::SpriteRenderer>();
     std::vector<std::pair<bool, bool>> servicesCalls;
 };
 
@@ -88,7 +93,10 @@ TEST_F(AppEntryPointTest, AfterStartUpTheMachineIsInSplashWithSplashAlone) {
               "ignore_remote_config=False ");
     EXPECT_FALSE(entry.Machine()->HasParam("local_mode_only"));  // cleared by the change
     EXPECT_NE(entry.Machine()->GetRoutineRunner(), nullptr);
-    EXPECT_TRUE(entry.Machine()->GetData<ViewCreationData>());
+    auto creationData = entry.Machine()->GetData<ViewCreationData>();
+    ASSERT_TRUE(creationData);
+    EXPECT_EQ(creationData->Camera.Get(), uiCamera);
+    EXPECT_EQ(creationData->GameBackground.Get(), background);
     ASSERT_TRUE(Model::Constants::Config);
     EXPECT_NE(Model::Constants::Config, designerConfig);  // the run-time copy
     EXPECT_TRUE(host.neverSleeps);
