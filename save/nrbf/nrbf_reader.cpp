@@ -171,7 +171,9 @@ public:
     std::int32_t rootId = 0;
 
     void Run() {
-        objects.reserve(64);
+        // About what a save holds per byte, so the tables rarely grow.
+        objects.reserve(_data.size() / 32 + 8);
+        _pool.reserve(_data.size() / 8 + 8);
         std::size_t start = _pos;
         if (Byte() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
             Fail("not a save file: the serialization header is missing", start);
@@ -249,9 +251,8 @@ private:
         _pos += 8;
         return v;
     }
-    // A length-prefixed UTF-8 string (7 bits of length per byte, at most 5 bytes).
-    std::string_view Lps(const char* what) {
-        std::size_t at = _pos;
+    // A string length of 7 bits per byte, at most 5 bytes.
+    std::uint64_t LongLength(const char* what, std::size_t at) {
         std::uint64_t length = 0;
         for (int i = 0;; ++i) {
             if (i == 5)
@@ -259,7 +260,17 @@ private:
             std::uint8_t b = Byte();
             length |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
             if ((b & 0x80) == 0)
-                break;
+                return length;
+        }
+    }
+    // A length-prefixed UTF-8 string.
+    std::string_view Lps(const char* what) {
+        std::size_t at = _pos;
+        std::uint64_t length = 0;
+        if (Left() > 0 && _data[_pos] < 0x80) {  // the usual one-byte length
+            length = _data[_pos++];
+        } else {
+            length = LongLength(what, at);
         }
         if (length > 0x7FFFFFFF || length > Left()) {
             Fail(std::string("length ") + std::to_string(length) + " of " + what +
@@ -591,16 +602,17 @@ private:
                              (o.kind == Object::Kind::String ? "a string" : "an array"),
                          o.offset);
         }
+        if (_memberMaps.size() < _p.classes.size())
+            _memberMaps.resize(_p.classes.size());
+        // A class record already checked against this very spec needs no second look.
+        if (_memberMaps[o.classIndex].spec == &spec)
+            return _memberMaps[o.classIndex].map;
         const ClassInfo& info = _p.classes[o.classIndex];
         if (info.name != spec.name) {
             Parser::Fail(
                 "unexpected class '" + std::string(info.name) + "' where " + spec.name + " belongs",
                 o.offset);
         }
-        if (_memberMaps.size() < _p.classes.size())
-            _memberMaps.resize(_p.classes.size());
-        if (!_memberMaps[o.classIndex].empty())
-            return _memberMaps[o.classIndex];
         if (info.system != spec.system)
             Parser::Fail("class " + spec.name + " is declared in the wrong library", info.offset);
         if (!spec.system && _p.libraries.at(info.libraryId) != kGameLibrary) {
@@ -641,8 +653,8 @@ private:
                              info.offset);
             }
         }
-        _memberMaps[o.classIndex] = std::move(map);
-        return _memberMaps[o.classIndex];
+        _memberMaps[o.classIndex] = {&spec, std::move(map)};
+        return _memberMaps[o.classIndex].map;
     }
 
     const Value* Member(const Object& o, MemberMap m, int specIndex) const {
@@ -917,7 +929,11 @@ private:
     Parser& _p;
     const Schema& _schema;
     std::vector<std::uint8_t> _state;
-    std::vector<std::vector<int>> _memberMaps;  // by class index; empty until checked
+    struct CheckedClass {
+        const ClassSpec* spec = nullptr;  // null until checked
+        std::vector<int> map;
+    };
+    std::vector<CheckedClass> _memberMaps;  // by class index
 };
 
 }  // namespace
