@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/game_behaviors.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/display.h"
 #include "engine/platform/event_pump.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
@@ -129,11 +132,25 @@ int main(int argc, char** argv) {
         engine::FrameLoop loop(scene, clock);
         DesktopHost host(*display, loop);
 
+        // The entry's scene: the playfield's camera, the screens' camera over it, and the
+        // background behind both.
+        auto& worldCamera = scene.CreateObject("WorldCamera").AddComponent<engine::Camera>();
+        worldCamera.isMain = true;
+        auto& uiCamera = scene.CreateObject("UICamera").AddComponent<engine::Camera>();
+        uiCamera.depth = 1.0f;
+        uiCamera.clear = engine::CameraClear::Nothing;
+        auto& background =
+            scene.CreateObject("GameBackground").AddComponent<engine::SpriteRenderer>();
+
         Ombrel::Controllers::AppEntryPointSetup setup;
+        setup.uiCamera = uiCamera;
+        setup.worldCamera = worldCamera;
+        setup.gameBackground = background;
         setup.gameConfig = gameConfig;
         setup.switches = options.switches;
         setup.sdk = options.sdk;
         setup.host = &host;
+        setup.behaviors = Ombrel::App::GameBehaviors();
         // The services root is started here once it exists.
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);

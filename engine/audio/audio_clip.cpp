@@ -67,12 +67,16 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(AudioSystem& system, const void
         new AudioClip(std::move(name), chunk, system.Frequency(), system.OutputChannels()));
 }
 
+float AudioClip::PlayablePitch(float pitch) {
+    if (!std::isfinite(pitch))
+        return 1.0f;
+    return std::max(kMinPitch, std::min(pitch, kMaxPitch));
+}
+
 Mix_Chunk* AudioClip::ChunkFor(float pitch) {
     if (_chunk == nullptr)
         return nullptr;
-    if (!std::isfinite(pitch))
-        pitch = 1.0f;
-    pitch = std::max(kMinPitch, std::min(pitch, kMaxPitch));
+    pitch = PlayablePitch(pitch);
     int key = static_cast<int>(std::lround(pitch * kPitchSteps));
     if (key == kPitchSteps)
         return _chunk;

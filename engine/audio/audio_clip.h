@@ -32,6 +32,8 @@ public:
     float Length() const { return _length; }
     // The samples to play at `pitch` (clamped to 0.1..4); null for a silent clip.
     Mix_Chunk* ChunkFor(float pitch);
+    // The pitch a clip really plays at: clamped to 0.1..4, 1 for a non-finite value.
+    static float PlayablePitch(float pitch);
 
 private:
     AudioClip(std::string name, Mix_Chunk* chunk, int frequency, int channels);

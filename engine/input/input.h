@@ -23,6 +23,9 @@ enum class Key { Escape, Back, Return, Backspace, Delete, Left, Right, Home, End
 
 class Input {
 public:
+    // The touch id the mouse gets when it stands in for a finger (desktop play).
+    static constexpr int kMouseTouchId = -2;
+
     // Starts a new frame: clears the went-down / released flags, the typed text and
     // the ended touches, and makes held touches stationary. The loop calls this
     // before feeding the frame's events.

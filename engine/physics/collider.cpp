@@ -1,6 +1,8 @@
 // collider.cpp -- placing a collider's shape on its body and keeping it there.
 #include "engine/physics/collider.h"
 
+#include <cmath>
+
 #include "engine/physics/contact_receiver.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigid_body.h"
@@ -34,40 +36,58 @@ SceneObject* Collision::OtherObject() const {
     return otherCollider ? &otherCollider->GetObject() : nullptr;
 }
 
+RigidBody* Collider::AttachedRigidBody() const {
+    return _attached.Get();
+}
+
+ColliderDef Collider::PlacedDef() const {
+    ColliderDef def = ShapeDef();
+    def.isTrigger = _isTrigger;
+    def.material = _material;
+    def.layer = _layer;
+    def.userData = reinterpret_cast<std::uintptr_t>(this);
+    PlaceInBody(def, _offset, _inBodyPosition, _inBodyAngle);
+    return def;
+}
+
+// Where this collider's object stands in its body's space (zero when it stands alone).
+void Collider::MeasurePlacement(Vector2& position, float& angle) const {
+    position = {};
+    angle = 0.0f;
+    RigidBody* rb = _attached.Get();
+    if (!rb || &rb->GetObject() == &GetObject())
+        return;
+    const Transform& t = GetTransform();
+    const Transform& bt = rb->GetTransform();
+    float bodyAngle = bt.EulerAngles().z;
+    position = (t.Position().XY() - bt.Position().XY()).Rotated(-bodyAngle);
+    angle = t.EulerAngles().z - bodyAngle;
+}
+
 void Collider::Attach() {
     if (_collider.IsValid())
         return;
     _physics = &PhysicsScene::Of(GetObject().GetScene());
     PhysicsWorld& world = _physics->World();
-    ColliderDef def = ShapeDef();
-    def.isTrigger = _isTrigger;
-    def.material = _material;
-    def.layer = GetObject().Layer();
-    def.userData = reinterpret_cast<std::uintptr_t>(this);
+    _layer = GetObject().Layer();
     Transform& t = GetTransform();
-    Vector2 position = t.Position().XY();
-    float angle = t.EulerAngles().z;
     BodyId body;
     if (RigidBody* rb = NearestBody(t)) {
-        Transform& bt = rb->GetTransform();
-        float bodyAngle = bt.EulerAngles().z;
-        PlaceInBody(def, _offset, (position - bt.Position().XY()).Rotated(-bodyAngle),
-                    angle - bodyAngle);
-        body = rb->Id();
         _attached = rb;
+        body = rb->Id();
     } else {
         BodyDef bd;
         bd.type = BodyType::Static;
-        bd.position = position;
-        bd.angle = angle;
+        bd.position = t.Position().XY();
+        bd.angle = t.EulerAngles().z;
         _ownBody = world.CreateBody(bd);
         body = _ownBody;
-        PlaceInBody(def, _offset, {}, 0.0f);
-        _syncedPosition = position;
-        _syncedAngle = angle;
+        _syncedPosition = bd.position;
+        _syncedAngle = bd.angle;
+        _ownBodyStepped = false;
     }
-    _collider = world.AddCollider(body, def);
-    _layer = def.layer;
+    MeasurePlacement(_inBodyPosition, _inBodyAngle);
+    _collider = world.AddCollider(body, PlacedDef());
     if (!_collider.IsValid()) {
         world.DestroyBody(_ownBody);
         _ownBody = {};
@@ -75,6 +95,28 @@ void Collider::Attach() {
         return;
     }
     _physics->Register(*this);
+}
+
+void Collider::Reshape() {
+    if (_collider.IsValid())
+        _physics->World().SetShape(_collider, PlacedDef());
+}
+
+bool Collider::FollowPlacement() {
+    if (!_collider.IsValid() || !_attached.Get())
+        return false;
+    Vector2 position;
+    float angle = 0.0f;
+    MeasurePlacement(position, angle);
+    constexpr float kMoved = 1e-5f;
+    if (Vector2::Distance(position, _inBodyPosition) <= kMoved &&
+        std::fabs(angle - _inBodyAngle) <= kMoved) {
+        return false;
+    }
+    _inBodyPosition = position;
+    _inBodyAngle = angle;
+    Reshape();
+    return true;
 }
 
 void Collider::Detach() {
@@ -116,17 +158,17 @@ void Collider::SetTrigger(bool trigger) {
 
 void Collider::SetOffset(Vector2 offset) {
     _offset = offset;
-    Rebuild();
+    Reshape();
 }
 
 void Collider::SetMaterial(PhysicsMaterial material) {
     _material = material;
-    Rebuild();
+    Reshape();
 }
 
 void CircleCollider::SetRadius(float radius) {
     _radius = radius;
-    Rebuild();
+    Reshape();
 }
 
 ColliderDef CircleCollider::ShapeDef() const {
@@ -138,7 +180,7 @@ ColliderDef CircleCollider::ShapeDef() const {
 
 void BoxCollider::SetSize(Vector2 size) {
     _size = size;
-    Rebuild();
+    Reshape();
 }
 
 ColliderDef BoxCollider::ShapeDef() const {
@@ -150,7 +192,7 @@ ColliderDef BoxCollider::ShapeDef() const {
 
 void EdgeCollider::SetPoints(std::vector<Vector2> points) {
     _points = std::move(points);
-    Rebuild();
+    Reshape();
 }
 
 ColliderDef EdgeCollider::ShapeDef() const {
@@ -162,7 +204,7 @@ ColliderDef EdgeCollider::ShapeDef() const {
 
 void PolygonCollider::SetPoints(std::vector<Vector2> points) {
     _points = std::move(points);
-    Rebuild();
+    Reshape();
 }
 
 ColliderDef PolygonCollider::ShapeDef() const {

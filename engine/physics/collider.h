@@ -26,14 +26,15 @@ public:
     PhysicsMaterial Material() const { return _material; }
     void SetMaterial(PhysicsMaterial material);
     // The body it belongs to, null when it stands alone (static).
-    RigidBody* AttachedRigidBody() const { return _attached.Get(); }
+    RigidBody* AttachedRigidBody() const;
     ColliderId Id() const { return _collider; }
 
 protected:
     // The shape in the object's own space (offset and trigger flag are added).
     virtual ColliderDef ShapeDef() const = 0;
-    // Shape setters call this: the collider is rebuilt with its new shape.
-    void Rebuild();
+    // Shape setters call this: the live collider takes its new shape, keeping its
+    // contacts.
+    void Reshape();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -44,6 +45,12 @@ private:
     friend class RigidBody;
     void Attach();
     void Detach();
+    void Rebuild();
+    ColliderDef PlacedDef() const;
+    void MeasurePlacement(Vector2& position, float& angle) const;
+    // A collider on a child that moved against its body (a graphic's jump) follows
+    // it; true when it did.
+    bool FollowPlacement();
 
     bool _isTrigger = false;
     Vector2 _offset;
@@ -53,8 +60,14 @@ private:
     Handle<RigidBody> _attached;
     PhysicsScene* _physics = nullptr;
     int _layer = 0;
+    // Its object's placement in the body's space when the shape was last built.
+    Vector2 _inBodyPosition;
+    float _inBodyAngle = 0.0f;
+    // The own body's last synced placement; it jumps there until it has been
+    // stepped once, then travels there as a kinematic body.
     Vector2 _syncedPosition;
     float _syncedAngle = 0.0f;
+    bool _ownBodyStepped = false;
 };
 
 class CircleCollider : public Collider {

@@ -13,10 +13,29 @@
 
 namespace engine::physics {
 
+namespace {
+
+// Project settings, like the layer names: set once at start.
+CollisionMatrix& ProjectMatrix() {
+    static CollisionMatrix matrix;
+    return matrix;
+}
+
+}  // namespace
+
+void PhysicsScene::SetProjectCollisionMatrix(const CollisionMatrix& matrix) {
+    ProjectMatrix() = matrix;
+}
+
+const CollisionMatrix& PhysicsScene::ProjectCollisionMatrix() {
+    return ProjectMatrix();
+}
+
 PhysicsScene::PhysicsScene(Scene& scene)
     : _scene(scene),
       _fixedStep(scene.AddSystem(FramePhase::FixedStep, system_order::kPhysics, "physics",
                                  [this] { Step(_scene.GetTime().FixedDeltaTime()); })) {
+    _world.SetCollisionMatrix(ProjectMatrix());
     _world.SetContactHandler([this](const ContactEvent& e) { Deliver(e); });
 }
 
@@ -71,7 +90,7 @@ void PhysicsScene::SyncBeforeStep() {
             return;
         // Moved by game code or a tween: kinematic bodies travel there during the
         // step (contacts on the way count); the others jump.
-        if (rb._type == BodyType::Kinematic) {
+        if (rb._type == BodyType::Kinematic && rb._stepped) {
             _world.MoveTo(rb._body, position, angle);
         } else {
             _world.SetTransform(rb._body, position, angle);
@@ -87,21 +106,33 @@ void PhysicsScene::SyncBeforeStep() {
             _world.SetLayer(c._collider, layer);
             c._layer = layer;
         }
-        if (!c._ownBody.IsValid())
+        if (!c._ownBody.IsValid()) {
+            c.FollowPlacement();
             return;
+        }
         Transform& t = c.GetTransform();
         Vector2 position = t.Position().XY();
         float angle = t.EulerAngles().z;
         if (position == c._syncedPosition && angle == c._syncedAngle)
             return;
-        _world.SetTransform(c._ownBody, position, angle);
+        // A lone collider that moves becomes kinematic, so what it meets on the way
+        // is found as for a tweened body.
+        if (c._ownBodyStepped) {
+            if (_world.GetType(c._ownBody) == BodyType::Static)
+                _world.SetType(c._ownBody, BodyType::Kinematic);
+            _world.MoveTo(c._ownBody, position, angle);
+        } else {
+            _world.SetTransform(c._ownBody, position, angle);
+        }
         c._syncedPosition = position;
         c._syncedAngle = angle;
     });
 }
 
 void PhysicsScene::SyncAfterStep() {
+    _scene.ForEachComponent<Collider>([](Collider& c) { c._ownBodyStepped = true; });
     _scene.ForEachComponent<RigidBody>([this](RigidBody& rb) {
+        rb._stepped = true;
         if (!rb._body.IsValid() || rb._type == BodyType::Static)
             return;
         Vector2 position = _world.GetPosition(rb._body);

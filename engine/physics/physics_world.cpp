@@ -180,6 +180,19 @@ void PhysicsWorld::Impl::EndPartners(std::uint32_t index) {
 void PhysicsWorld::Impl::DestroyColliderRecord(std::uint32_t index) {
     ColliderRecord& c = colliders[index];
     EndPartners(index);
+    // A reshaped contact not yet taken up again ends with the collider.
+    ColliderId self = ColliderIdOf(index);
+    for (auto it = reshapedPairs.begin(); it != reshapedPairs.end();) {
+        if (it->first == self || it->second == self) {
+            if (Collider(it->first) && Collider(it->second)) {
+                pending.push_back(
+                    MakeRecord(ContactKind::CollisionExit, it->first.index, it->second.index));
+            }
+            it = reshapedPairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
     BodyRecord& body = bodies[c.body];
     if (body.b2) {
         // Box2D reports the end of touching contacts from here, records still alive.
@@ -195,6 +208,57 @@ void PhysicsWorld::Impl::DestroyColliderRecord(std::uint32_t index) {
     --colliderCount;
 }
 
+void PhysicsWorld::Impl::BuildFixtures(std::uint32_t index, const ColliderDef& def) {
+    ColliderRecord& c = colliders[index];
+    c.material = def.material;
+    c.circle.m_p = ToB2(def.offset);
+    c.circle.m_radius = def.radius;
+    BodyRecord* b = &bodies[c.body];
+    if (b->b2) {
+        b2FixtureDef fd;
+        fd.density = def.density;
+        fd.friction = def.material.friction;
+        fd.restitution = def.material.bounciness;
+        fd.isSensor = def.isTrigger;
+        fd.userData.pointer = index;
+        auto add = [&](const b2Shape& shape) {
+            fd.shape = &shape;
+            c.fixtures.push_back(b->b2->CreateFixture(&fd));
+        };
+        switch (def.shape) {
+            case ShapeType::Circle:
+                add(c.circle);
+                break;
+            case ShapeType::Box: {
+                b2PolygonShape box;
+                box.SetAsBox(def.size.x * 0.5f, def.size.y * 0.5f, ToB2(def.offset),
+                             def.angle * kDeg2Rad);
+                add(box);
+                break;
+            }
+            case ShapeType::Polygon: {
+                std::vector<b2Vec2> pts;
+                for (Vector2 p : def.points)
+                    pts.push_back(ToB2(p));
+                b2PolygonShape poly;
+                poly.Set(pts.data(), static_cast<int32>(pts.size()));
+                add(poly);
+                break;
+            }
+            case ShapeType::Edge:
+                // Two-sided segments: a wall stops bullets from either side.
+                for (std::size_t i = 0; i + 1 < def.points.size(); ++i) {
+                    if (Vector2::Distance(def.points[i], def.points[i + 1]) <= b2_linearSlop)
+                        continue;
+                    b2EdgeShape edge;
+                    edge.SetTwoSided(ToB2(def.points[i]), ToB2(def.points[i + 1]));
+                    add(edge);
+                }
+                break;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // [SECTION] Box2D callbacks
 
@@ -207,9 +271,25 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     return def.matrix.Collides(a.layer, b.layer);
 }
 
+bool PhysicsWorld::Impl::TakeReshapedPair(std::uint32_t a, std::uint32_t b) {
+    if (reshapedPairs.empty())
+        return false;
+    ColliderId ia = ColliderIdOf(a);
+    ColliderId ib = ColliderIdOf(b);
+    for (auto it = reshapedPairs.begin(); it != reshapedPairs.end(); ++it) {
+        if ((it->first == ia && it->second == ib) || (it->first == ib && it->second == ia)) {
+            reshapedPairs.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     auto a = static_cast<std::uint32_t>(contact->GetFixtureA()->GetUserData().pointer);
     auto b = static_cast<std::uint32_t>(contact->GetFixtureB()->GetUserData().pointer);
+    if (TakeReshapedPair(a, b))
+        return;  // the same contact going on with the new shape
     RecordedContact r = MakeRecord(ContactKind::CollisionEnter, a, b);
     // The world manifold is right here (not in PostSolve): keep it.
     b2WorldManifold wm;
@@ -225,6 +305,10 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
 void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
     auto a = static_cast<std::uint32_t>(contact->GetFixtureA()->GetUserData().pointer);
     auto b = static_cast<std::uint32_t>(contact->GetFixtureB()->GetUserData().pointer);
+    if (a == reshaping || b == reshaping) {
+        reshapedPairs.emplace_back(ColliderIdOf(a), ColliderIdOf(b));
+        return;
+    }
     pending.push_back(MakeRecord(ContactKind::CollisionExit, a, b));
 }
 
@@ -558,49 +642,7 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDef& def) {
     c.circle.m_p = ToB2(def.offset);
     c.circle.m_radius = def.radius;
 
-    if (b->b2) {
-        b2FixtureDef fd;
-        fd.density = def.density;
-        fd.friction = def.material.friction;
-        fd.restitution = def.material.bounciness;
-        fd.isSensor = def.isTrigger;
-        fd.userData.pointer = index;
-        auto add = [&](const b2Shape& shape) {
-            fd.shape = &shape;
-            c.fixtures.push_back(b->b2->CreateFixture(&fd));
-        };
-        switch (def.shape) {
-            case ShapeType::Circle:
-                add(c.circle);
-                break;
-            case ShapeType::Box: {
-                b2PolygonShape box;
-                box.SetAsBox(def.size.x * 0.5f, def.size.y * 0.5f, ToB2(def.offset),
-                             def.angle * kDeg2Rad);
-                add(box);
-                break;
-            }
-            case ShapeType::Polygon: {
-                std::vector<b2Vec2> pts;
-                for (Vector2 p : def.points)
-                    pts.push_back(ToB2(p));
-                b2PolygonShape poly;
-                poly.Set(pts.data(), static_cast<int32>(pts.size()));
-                add(poly);
-                break;
-            }
-            case ShapeType::Edge:
-                // Two-sided segments: a wall stops bullets from either side.
-                for (std::size_t i = 0; i + 1 < def.points.size(); ++i) {
-                    if (Vector2::Distance(def.points[i], def.points[i + 1]) <= b2_linearSlop)
-                        continue;
-                    b2EdgeShape edge;
-                    edge.SetTwoSided(ToB2(def.points[i]), ToB2(def.points[i + 1]));
-                    add(edge);
-                }
-                break;
-        }
-    }
+    w.BuildFixtures(index, def);
     b->colliders.push_back(index);
     ++w.colliderCount;
     return {index, generation};
@@ -616,6 +658,38 @@ void PhysicsWorld::RemoveCollider(ColliderId collider) {
     if (it != b.colliders.end())
         b.colliders.erase(it);
     w.DestroyColliderRecord(collider.index);
+}
+
+void PhysicsWorld::SetShape(ColliderId collider, const ColliderDef& def) {
+    Impl& w = *_impl;
+    ColliderRecord* c = w.Collider(collider);
+    if (!c || w.RefuseWhileLocked("SetShape"))
+        return;
+    BodyRecord& b = w.bodies[c->body];
+    std::string problem = ShapeProblem(def, b.type == BodyType::Projectile);
+    if (!problem.empty()) {
+        Log::Error("PhysicsWorld: new shape refused: " + problem, kTag);
+        return;
+    }
+    ColliderDef kept = def;
+    kept.isTrigger = c->isTrigger;
+    c->shape = def.shape;
+    if (b.b2) {
+        // Sleeping partners would never judge the new contact.
+        for (b2ContactEdge* e = b.b2->GetContactList(); e; e = e->next) {
+            if (e->contact->IsTouching())
+                e->other->SetAwake(true);
+        }
+        w.reshaping = collider.index;
+        for (b2Fixture* f : c->fixtures)
+            b.b2->DestroyFixture(f);
+        w.reshaping = UINT32_MAX;
+        c->fixtures.clear();
+    }
+    w.BuildFixtures(collider.index, kept);
+    for (b2Fixture* f : c->fixtures)
+        f->Refilter();
+    c->dirty = true;
 }
 
 bool PhysicsWorld::IsAlive(ColliderId collider) const {
@@ -702,6 +776,13 @@ void PhysicsWorld::Simulate(float dt) {
     }
     std::size_t firstNew = w.pending.size();
     w.world->Step(dt, w.def.velocityIterations, w.def.positionIterations);
+
+    // Reshaped pairs Box2D did not take up again have really parted.
+    for (const auto& [a, b] : w.reshapedPairs) {
+        if (w.Collider(a) && w.Collider(b))
+            w.pending.push_back(w.MakeRecord(ContactKind::CollisionExit, a.index, b.index));
+    }
+    w.reshapedPairs.clear();
 
     w.maxDisplacement = 0.0f;
     for (BodyRecord& b : w.bodies) {

@@ -81,6 +81,10 @@ public:
     // Projectiles take circle colliders only.
     ColliderId AddCollider(BodyId body, const ColliderDef& def);
     void RemoveCollider(ColliderId collider);
+    // New shape, offset, material or density for a live collider; its id, layer,
+    // trigger flag and current contacts stay (a contact that no longer touches
+    // ends after the next step). A bad shape is refused and the old one kept.
+    void SetShape(ColliderId collider, const ColliderDef& def);
     bool IsAlive(ColliderId collider) const;
     BodyId GetBody(ColliderId collider) const;
     // Takes effect from the next step; contacts that no longer apply end then.

@@ -25,6 +25,7 @@ void RigidBody::CreateBody() {
     _body = _physics->World().CreateBody(def);
     _syncedPosition = def.position;
     _syncedAngle = def.angle;
+    _stepped = false;
 }
 
 // Every collider at or below this object picks its nearest body again.

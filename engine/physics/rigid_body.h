@@ -55,6 +55,9 @@ private:
     // means someone moved the object.
     Vector2 _syncedPosition;
     float _syncedAngle = 0.0f;
+    // Until its first step a body jumps to where its object is put (placed after
+    // AddComponent); afterwards a kinematic body travels there.
+    bool _stepped = false;
 };
 
 // The body of a fast bullet: swept by circle casts each step and mirrored at every

@@ -135,6 +135,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     bool ColliderActive(const ColliderRecord& c) const;
 
     void DestroyColliderRecord(std::uint32_t index);
+    // Creates the Box2D fixtures of collider `index` (nothing for projectiles).
+    void BuildFixtures(std::uint32_t index, const ColliderDef& def);
+    // A solid pair whose contact Box2D ended only because a collider was reshaped.
+    bool TakeReshapedPair(std::uint32_t a, std::uint32_t b);
     void EndPartners(std::uint32_t index);
     void RemovePartner(ColliderRecord& c, ColliderId partner);
     static bool HasPartner(const ColliderRecord& c, ColliderId partner);
@@ -179,6 +183,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<RecordedContact> dispatching;
     bool locked = false;
     bool inDispatch = false;
+    // While a collider's fixtures are replaced: its Box2D contacts are held here and
+    // only reported as exits when the new shape no longer touches after the next step.
+    std::uint32_t reshaping = UINT32_MAX;
+    std::vector<std::pair<ColliderId, ColliderId>> reshapedPairs;
     float stepDt = 0.0f;
     float maxDisplacement = 0.0f;  // of any Box2D body over the step just taken
 

@@ -89,6 +89,7 @@ void EventPump::Handle(const SDL_Event& e, Display& display, Input& input,
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     _unfocused = true;
+                    _mouseTouchDown = false;
                     input.ReleaseAll();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -104,17 +105,35 @@ void EventPump::Handle(const SDL_Event& e, Display& display, Input& input,
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                input.PointerDown(MousePoint(display, e.button.x, e.button.y));
+                Vector2 p = MousePoint(display, e.button.x, e.button.y);
+                if (_mouseAsTouch) {
+                    if (!_mouseTouchDown)
+                        input.TouchDown(Input::kMouseTouchId, p);
+                    _mouseTouchDown = true;
+                } else {
+                    input.PointerDown(p);
+                }
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                input.PointerUp(MousePoint(display, e.button.x, e.button.y));
+                Vector2 p = MousePoint(display, e.button.x, e.button.y);
+                if (_mouseTouchDown) {
+                    _mouseTouchDown = false;
+                    input.TouchUp(Input::kMouseTouchId, p);
+                } else {
+                    input.PointerUp(p);
+                }
             }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                input.PointerMove(MousePoint(display, e.motion.x, e.motion.y));
+                Vector2 p = MousePoint(display, e.motion.x, e.motion.y);
+                if (_mouseTouchDown) {
+                    input.TouchMove(Input::kMouseTouchId, p);
+                } else {
+                    input.PointerMove(p);
+                }
             }
             break;
         case SDL_FINGERDOWN:

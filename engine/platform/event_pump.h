@@ -22,12 +22,18 @@ public:
     bool Paused() const { return _minimised || _unfocused; }
     // Starts or stops SDL's text input events for focused text fields.
     static void SetTextInput(bool on);
+    // The left mouse button as a finger (Input::kMouseTouchId): it shows in the touch
+    // list too, so touch-driven game code works on the desktop. Off by default.
+    void SetMouseAsTouch(bool on) { _mouseAsTouch = on; }
+    bool MouseAsTouch() const { return _mouseAsTouch; }
 
 private:
     void UpdatePause(std::vector<AppEvent>& out);
     bool _minimised = false;
     bool _unfocused = false;
     bool _reportedPaused = false;
+    bool _mouseAsTouch = false;
+    bool _mouseTouchDown = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/scene_audio.h"
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -22,10 +23,13 @@ PlatformHost::PlatformHost(const PlatformConfig& config) : _images(config.assets
     audio.driver =
         _display->IsHeadless() && config.audioDriver.empty() ? "dummy" : config.audioDriver;
     _audio = std::make_unique<AudioSystem>(audio);
+    _clips = std::make_unique<AudioClipCache>(*_audio, config.assetsFolder);
+    _pump.SetMouseAsTouch(config.mouseAsTouch);
 }
 
 PlatformHost::~PlatformHost() {
     Detach();
+    _clips.reset();
     _audio.reset();
     _display.reset();
     if (_ownsSdl)
@@ -36,6 +40,9 @@ void PlatformHost::Attach(Scene& scene) {
     Detach();
     _scene = &scene;
     RenderSystem::Of(scene).SetRenderer(&_display->GetRenderer());
+    RenderSystem::Of(scene).SetImages(&_images);
+    SceneAudio::Of(scene).SetSystem(_audio.get());
+    SceneAudio::Of(scene).SetClips(_clips.get());
     ui::UiSystem::Of(scene).SetInput(&_input);
     _startHook = scene.AddSystem(FramePhase::FrameStart, system_order::kInput, "platform input",
                                  [this] { FrameStart(); });
@@ -49,6 +56,9 @@ void PlatformHost::Detach() {
     _startHook.Reset();
     _endHook.Reset();
     RenderSystem::Of(*_scene).SetRenderer(nullptr);
+    RenderSystem::Of(*_scene).SetImages(nullptr);
+    SceneAudio::Of(*_scene).SetSystem(nullptr);
+    SceneAudio::Of(*_scene).SetClips(nullptr);
     ui::UiSystem::Of(*_scene).SetInput(nullptr);
     _scene = nullptr;
 }

@@ -1,8 +1,9 @@
 // platform_host.h -- ties the desktop services (display, input, audio, images) to a
 // scene's frames: at the start of each frame it reads the window's events into
 // Input and clears the display; the scene's render hook draws; at the end of the
-// frame it shows the picture. Window close and minimise / focus changes come out as
-// QuitRequested() and the pause callback.
+// frame it shows the picture. Attached scenes find the images (RenderSystem::Images)
+// and the audio (SceneAudio) through their extensions. Window close and minimise / focus changes
+// come out as QuitRequested() and the pause callback.
 //
 //   PlatformHost host(config);
 //   Scene scene;
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/audio/audio_clip_cache.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/display.h"
@@ -28,6 +30,8 @@ struct PlatformConfig {
     // Audio driver; empty uses the default device (headless displays use "dummy").
     std::string audioDriver;
     std::filesystem::path assetsFolder;
+    // The mouse also shows as a finger in the touch list (touch-driven game code).
+    bool mouseAsTouch = true;
 };
 
 class PlatformHost {
@@ -46,6 +50,7 @@ public:
     Input& GetInput() { return _input; }
     AudioSystem& GetAudio() { return *_audio; }
     ImageCache& GetImages() { return _images; }
+    AudioClipCache& GetClips() { return *_clips; }
     bool IsHeadless() const { return _display->IsHeadless(); }
 
     bool QuitRequested() const { return _quit; }
@@ -62,6 +67,7 @@ private:
 
     std::unique_ptr<Display> _display;
     std::unique_ptr<AudioSystem> _audio;
+    std::unique_ptr<AudioClipCache> _clips;
     Input _input;
     EventPump _pump;
     ImageCache _images;

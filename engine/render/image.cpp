@@ -104,6 +104,20 @@ void Image::SetPixel(int x, int y, Color color) {
     auto* row = static_cast<Uint8*>(_surface->pixels) + y * _surface->pitch;
     reinterpret_cast<Uint32*>(row)[x] = SDL_MapRGBA(
         _surface->format, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    ++_version;
+}
+
+bool Image::IsOpaque() const {
+    for (int y = 0; y < _surface->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch;
+        for (int x = 0; x < _surface->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], _surface->format, &r, &g, &b, &a);
+            if (a != 255)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool Image::SavePng(const std::filesystem::path& file) const {

@@ -12,7 +12,7 @@ struct SDL_Surface;
 
 namespace engine {
 
-class Image {
+class Image : public std::enable_shared_from_this<Image> {
 public:
     // Loads a PNG or an SVG file. SVGs are rasterised at width x height pixels (0 for
     // one side keeps the aspect ratio, both 0 uses the file's own size); PNGs ignore
@@ -35,6 +35,10 @@ public:
 
     Color PixelAt(int x, int y) const;  // (0, 0) is the top-left pixel
     void SetPixel(int x, int y, Color color);
+    // Changes with every pixel write, so renderers know to upload the image again.
+    std::uint64_t Version() const { return _version; }
+    // True when every pixel has alpha 255 (drawn without blending when untinted).
+    bool IsOpaque() const;
     // Writes a PNG; creates the folder. Logs and returns false on failure.
     bool SavePng(const std::filesystem::path& file) const;
 
@@ -45,6 +49,7 @@ private:
     explicit Image(SDL_Surface* surface);
     SDL_Surface* _surface;
     std::uint64_t _id;
+    std::uint64_t _version = 0;
 };
 
 using ImagePtr = std::shared_ptr<Image>;

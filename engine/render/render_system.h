@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class ImageCache;
+
 // Something drawn on top of a camera's world (a canvas). Registered while enabled.
 class CameraOverlay {
 public:
@@ -36,6 +38,10 @@ public:
     // that have no renderer.
     Vector2 ScreenSize() const;
     void SetScreenSize(Vector2 size) { _screenSize = size; }
+    // The image cache views take their sprites from (the platform host sets it); null
+    // in tests that set none.
+    void SetImages(ImageCache* images) { _images = images; }
+    ImageCache* Images() const { return _images; }
 
     void AddOverlay(CameraOverlay* overlay);
     void RemoveOverlay(CameraOverlay* overlay);
@@ -47,6 +53,7 @@ public:
 private:
     Scene& _scene;
     Renderer* _renderer = nullptr;
+    ImageCache* _images = nullptr;
     Vector2 _screenSize{};
     std::vector<CameraOverlay*> _overlays;
     std::vector<Renderable*> _drawList;  // reused each frame

@@ -71,6 +71,7 @@ void Renderer::BeginFrame(const Rect& viewport, Color clear) {
     ++_frame;
     _stats.drawCalls = 0;
     _stats.textsBuilt = 0;
+    _stats.texturesBuilt = 0;
     _clips.clear();
     _viewport = viewport;
     SDL_RenderSetViewport(_sdl, nullptr);
@@ -90,9 +91,9 @@ void Renderer::BeginFrame(const Rect& viewport, Color clear) {
 }
 
 void Renderer::EndFrame() {
+    Evict();
     _stats.cachedTexts = _texts.size();
     _stats.cachedTextures = _textures.size();
-    Evict();
 }
 
 void Renderer::Evict() {
@@ -114,11 +115,15 @@ void Renderer::Evict() {
     }
 }
 
-SDL_Texture* Renderer::TextureFor(const Image& image) {
+const Renderer::CachedTexture* Renderer::TextureFor(const Image& image) {
     auto it = _textures.find(image.Id());
     if (it != _textures.end()) {
-        it->second.lastUsed = _frame;
-        return it->second.texture;
+        if (it->second.version == image.Version()) {
+            it->second.lastUsed = _frame;
+            return &it->second;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        _textures.erase(it);
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_sdl, image.Surface());
     if (texture == nullptr) {
@@ -130,17 +135,21 @@ SDL_Texture* Renderer::TextureFor(const Image& image) {
     // when the image does.
     CachedTexture entry;
     entry.texture = texture;
+    entry.image = image.weak_from_this();
+    entry.version = image.Version();
     entry.lastUsed = _frame;
-    _textures.emplace(image.Id(), entry);
-    return texture;
+    entry.opaque = image.IsOpaque();
+    ++_stats.texturesBuilt;
+    return &_textures.emplace(image.Id(), entry).first->second;
 }
 
 void Renderer::DrawSprite(const SpriteDraw& d) {
     if (d.sprite == nullptr || !d.sprite->image || d.tint.a <= 0.0f)
         return;
-    SDL_Texture* texture = TextureFor(*d.sprite->image);
-    if (texture == nullptr)
+    const CachedTexture* cached = TextureFor(*d.sprite->image);
+    if (cached == nullptr)
         return;
+    SDL_Texture* texture = cached->texture;
     Rect region = d.sprite->PixelRegion();
     Vector2 size = d.size.SqrLength() > 0 ? d.size : region.Size();
     SDL_Rect src = ToSdlRect(region);
@@ -155,16 +164,23 @@ void Renderer::DrawSprite(const SpriteDraw& d) {
     int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(texture, ToByte(d.tint.r), ToByte(d.tint.g), ToByte(d.tint.b));
     SDL_SetTextureAlphaMod(texture, ToByte(d.tint.a));
-    SDL_SetTextureBlendMode(texture, ToSdl(d.blend));
-    SDL_RenderCopyExF(_sdl, texture, &src, &dst, -d.rotation, &center,
-                      static_cast<SDL_RendererFlip>(flip));
+    // Opaque art drawn plainly needs no blending: the software renderer's fastest path.
+    bool plain = cached->opaque && d.blend == BlendMode::Alpha && d.tint.a >= 1.0f;
+    SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : ToSdl(d.blend));
+    if (d.rotation == 0.0f && flip == 0) {
+        SDL_RenderCopyF(_sdl, texture, &src, &dst);
+    } else {
+        SDL_RenderCopyExF(_sdl, texture, &src, &dst, -d.rotation, &center,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
     ++_stats.drawCalls;
 }
 
 void Renderer::DrawMesh(const Mesh& mesh, const Image* image, BlendMode blend) {
     if (mesh.indices.empty())
         return;
-    SDL_Texture* texture = image != nullptr ? TextureFor(*image) : nullptr;
+    const CachedTexture* cached = image != nullptr ? TextureFor(*image) : nullptr;
+    SDL_Texture* texture = cached != nullptr ? cached->texture : nullptr;
     if (texture != nullptr) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
@@ -193,7 +209,8 @@ void Renderer::DrawMesh(const Mesh& mesh, const Image* image, BlendMode blend) {
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (color.a <= 0.0f)
         return;
-    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    // An opaque fill is a plain copy; blending it costs the software renderer ~5 ms a screen.
+    SDL_SetRenderDrawBlendMode(_sdl, color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_sdl, ToByte(color.r), ToByte(color.g), ToByte(color.b),
                            ToByte(color.a));
     SDL_FRect r{rect.x, rect.y, rect.width, rect.height};

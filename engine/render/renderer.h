@@ -42,7 +42,8 @@ struct SpriteDraw {
 
 struct RenderStats {
     int drawCalls = 0;
-    int textsBuilt = 0;  // text textures created this frame
+    int textsBuilt = 0;     // text textures created this frame
+    int texturesBuilt = 0;  // image textures uploaded this frame
     std::size_t cachedTexts = 0;
     std::size_t cachedTextures = 0;
 };
@@ -91,8 +92,10 @@ public:
 private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
-        std::weak_ptr<Image> image;
+        std::weak_ptr<const Image> image;
+        std::uint64_t version = 0;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;
     };
     struct CachedText {
         SDL_Texture* texture = nullptr;
@@ -101,7 +104,7 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
-    SDL_Texture* TextureFor(const Image& image);
+    const CachedTexture* TextureFor(const Image& image);
     const CachedText* TextFor(std::string_view text, const TextStyle& style, float wrapWidth);
     void ApplyClip();
     void Evict();

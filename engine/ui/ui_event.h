@@ -45,6 +45,8 @@ public:
             return *this;
         }
         ~Connection() { Reset(); }
+        // False once reset or once its event is gone.
+        bool Connected() const { return _id != 0 && !_event.expired(); }
         void Reset() {
             if (auto list = _event.lock())
                 list->Remove(_id);

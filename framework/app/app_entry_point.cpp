@@ -82,12 +82,15 @@ void AppEntryPoint::Start() {
 
     engine::SceneObject& runnerObject = GetScene().CreateObject("RoutineRunner", &GetTransform());
     auto& runner = runnerObject.AddComponent<Util::RoutineRunner>();
-    _machine = std::make_unique<MainMachineMsm>(engine::Handle<Util::RoutineRunner>(&runner));
+    _machine = std::make_unique<MainMachineMsm>(engine::Handle<Util::RoutineRunner>(&runner),
+                                                _setup.behaviors);
 
     PublishConfig();
 
-    // Cameras and the game background join the view data once the engine has them.
-    _machine->SetData<ViewCreationData>(std::make_shared<ViewCreationData>(_setup.viewTemplates));
+    auto creationData = std::make_shared<ViewCreationData>(_setup.viewTemplates, _setup.uiCamera,
+                                                           _setup.worldCamera);
+    creationData->GameBackground = _setup.gameBackground;
+    _machine->SetData<ViewCreationData>(creationData);
 
     _machine->SetParam("clear_save", ClearSave);
     _machine->SetParam("starting_level", StartingLevel);

@@ -28,6 +28,11 @@ public:
 };
 
 struct AppEntryPointSetup {
+    // The camera the screens' canvases draw through, the playfield's camera, and the
+    // background behind the playfield and the menus.
+    engine::Handle<engine::Camera> uiCamera;
+    engine::Handle<engine::Camera> worldCamera;
+    engine::Handle<engine::SpriteRenderer> gameBackground;
     // The designer configuration as loaded; the entry publishes an initialised copy.
     std::shared_ptr<const Model::GameConfig> gameConfig;
     StartUpSwitches switches;
@@ -35,6 +40,8 @@ struct AppEntryPointSetup {
     IAppHost* host = nullptr;
     // Starts the services root with (LocalModeOnly, IgnoreRemoteConfig); not awaited.
     std::function<void(bool, bool)> initServices;
+    // The behaviours of the main state table (see main_state_behaviors.h).
+    MainMachine::MainStateBehaviors behaviors;
     // Where view templates are found by resource name.
     ViewCreationData::TemplateSource viewTemplates;
 };

@@ -61,7 +61,8 @@ std::string ReadSettingsFile(const std::filesystem::path& file, LaunchOptions& o
 }
 
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
-                               const std::filesystem::path& defaultSettingsFile) {
+                               const std::filesystem::path& defaultSettingsFile,
+                               const ExtraFlags& extraFlags) {
     LaunchParse result;
     CLI::App app{"Bounce Bastion: aim, fire, bounce, hold the wall.", "bounce-bastion"};
     app.allow_windows_style_options(false);
@@ -91,6 +92,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
     app.add_flag("--demo", o.demo, "Play the headless demo");
     auto* shotsOpt =
         app.add_option("--screenshot-dir", screenshotDir, "Folder for demo screenshots");
+    if (extraFlags)
+        extraFlags(app);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty())

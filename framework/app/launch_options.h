@@ -4,11 +4,16 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/app/sdk_layer.h"
+
+namespace CLI {
+class App;
+}
 
 namespace Ombrel::Controllers {
 
@@ -46,10 +51,15 @@ struct LaunchParse {
 // The settings file read when --settings is not given: beside the executable.
 inline constexpr const char* DEFAULT_SETTINGS_FILE_NAME = "bounce-bastion.json";
 
+// Adds flags of the executable's own (development entries) to the same parser; what
+// they parse into is the caller's. They show in --help and are checked like the rest.
+using ExtraFlags = std::function<void(CLI::App&)>;
+
 // Flags override the settings file; a settings file named by --settings must exist,
 // the default one may be missing. `defaultSettingsFile` empty: none.
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
-                               const std::filesystem::path& defaultSettingsFile);
+                               const std::filesystem::path& defaultSettingsFile,
+                               const ExtraFlags& extraFlags = {});
 
 // Reads the switches and SDK settings of a settings file into `options`. Returns the
 // error (file unreadable, not JSON, a key of the wrong type), empty on success; on

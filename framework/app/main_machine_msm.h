@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/app/main_machine_state.h"
+#include "framework/app/main_state_behaviors.h"
 #include "framework/msm/msm.h"
 
 namespace Ombrel::Controllers::MainMachine {
@@ -12,9 +13,11 @@ public:
     static constexpr std::string_view kQualifiedName =
         "Ombrel.Controllers.MainMachine.MainMachineMsm";
 
-    // Registers every state (TESTING first, so it is the default first state) and
-    // logs state changes. Behaviours are fresh instances on every entry.
-    explicit MainMachineMsm(engine::Handle<Util::RoutineRunner> cr = {});
+    // Registers every state of the table (TESTING first, so it is the default first
+    // state) with the provided behaviours and logs state changes. Behaviours are fresh
+    // instances on every entry.
+    explicit MainMachineMsm(engine::Handle<Util::RoutineRunner> cr = {},
+                            const MainStateBehaviors& behaviors = {});
 };
 
 }  // namespace Ombrel::Controllers::MainMachine

@@ -41,7 +41,9 @@ constexpr Preload kScreens[] = {
 
 }  // namespace
 
-ViewCreationData::ViewCreationData(TemplateSource source) : _source(std::move(source)) {
+ViewCreationData::ViewCreationData(TemplateSource source, engine::Handle<engine::Camera> camera,
+                                   engine::Handle<engine::Camera> /*worldCamera*/)
+    : Camera(camera), _source(std::move(source)) {
     LoadViewNamed("SplashView", "");
 }
 

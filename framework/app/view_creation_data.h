@@ -9,6 +9,8 @@
 #include <unordered_map>
 
 #include "engine/core/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/scene_object.h"
 #include "framework/util/type_name.h"
@@ -29,9 +31,15 @@ public:
     using TemplateSource = std::function<ViewTemplate(std::string_view resourceName)>;
 
     // Loads the splash view's template at once: it is shown before anything else loads.
-    explicit ViewCreationData(TemplateSource source);
+    // The world camera is the entry's to keep; views draw through the UI camera.
+    explicit ViewCreationData(TemplateSource source, engine::Handle<engine::Camera> camera = {},
+                              engine::Handle<engine::Camera> worldCamera = {});
 
+    // The camera every loaded view's canvas draws through.
+    engine::Handle<engine::Camera> Camera;
     engine::Vector2 referenceResolution = DEFAULT_REFERENCE_RESOLUTION;
+    // Behind the playfield and the menus; the menus blur it, the upgrade screen changes it.
+    engine::Handle<engine::SpriteRenderer> GameBackground;
 
     // Preloads every other screen's template; the loading screen calls it once the save
     // is loaded.

@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/scene/handle.h"
 #include "framework/util/type_name.h"
 
 namespace Ombrel::Util::ModularStateMachine {
@@ -21,6 +22,13 @@ namespace Ombrel::Util::ModularStateMachine {
 template <typename T>
 struct DataRef {
     using type = std::shared_ptr<T>;
+};
+// Scene objects and components belong to their scene: the tables hold handles, which
+// answer nullptr once the target is destroyed.
+template <typename T>
+requires std::is_base_of_v<engine::Object, T>
+struct DataRef<T> {
+    using type = engine::Handle<T>;
 };
 template <typename T>
 using DataRefOf = typename DataRef<T>::type;
@@ -42,6 +50,10 @@ template <typename T>
 struct IsSharedPtr : std::false_type {};
 template <typename T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <typename T>
+struct IsHandle : std::false_type {};
+template <typename T>
+struct IsHandle<engine::Handle<T>> : std::true_type {};
 
 // The text of an object: its own ToString, else what it streams as, else its type's
 // qualified name (what an object without a text of its own reports), else nothing.
@@ -53,6 +65,8 @@ std::string TextOf(const T& value) {
         return value;
     } else if constexpr (IsSharedPtr<T>::value) {
         return value ? TextOf(*value) : std::string();
+    } else if constexpr (IsHandle<T>::value) {
+        return value.Get() ? TextOf(*value.Get()) : std::string();
     } else if constexpr (HasToString<T>) {
         return value.ToString();
     } else if constexpr (Streamable<T>) {

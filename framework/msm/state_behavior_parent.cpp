@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
+
 namespace Ombrel::Util::ModularStateMachine {
 
 StateBehaviorParent::~StateBehaviorParent() {
@@ -37,6 +39,21 @@ void StateBehaviorParent::RemoveManaged(const std::shared_ptr<ManagedResource>& 
         _managedResources.erase(found);
 }
 
+bool StateBehaviorParent::CanRecordListener(const void* e) {
+    auto found = _listeners.find(e);
+    // A record whose event is gone is stale: another event may now live at its address.
+    if (found != _listeners.end() && found->second->EventAlive()) {
+        engine::Log::Error("Listener already added");
+        return false;
+    }
+    return true;
+}
+
+bool StateBehaviorParent::HasListener(const void* e) const {
+    auto found = _listeners.find(e);
+    return found != _listeners.end() && found->second->EventAlive();
+}
+
 void StateBehaviorParent::CleanData() {
     // The records are taken first so that anything a step triggers cannot grow or
     // shorten the list being walked.
@@ -44,11 +61,13 @@ void StateBehaviorParent::CleanData() {
     auto handlers = std::move(_handlers);
     auto added = std::move(_addedBehaviors);
     auto routines = std::move(_croutines);
+    auto listeners = std::move(_listeners);
     auto managed = std::move(_managedResources);
     _data.clear();
     _handlers.clear();
     _addedBehaviors.clear();
     _croutines.clear();
+    _listeners.clear();
     _managedResources.clear();
 
     for (const auto& id : data)
@@ -59,6 +78,7 @@ void StateBehaviorParent::CleanData() {
         stm->RemoveFloatingBehavior(type);
     for (auto& routine : routines)
         stm->StopRoutine(routine);
+    listeners.clear();  // each record detaches its callback
     for (auto& r : managed)
         r->Destroy();
 }

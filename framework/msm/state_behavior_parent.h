@@ -9,9 +9,14 @@
 // AddFloatingBehavior outlive it.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "engine/ui/ui_event.h"
 
 #include "framework/msm/any_object.h"
 #include "framework/msm/behavior_type.h"
@@ -125,6 +130,22 @@ public:
     // The record stays; stopping again at exit does nothing.
     void StopRoutine(engine::RoutineHandle& handle) { stm->StopRoutine(handle); }
 
+    // ---- UI listeners --------------------------------------------------------------
+    // One recorded listener per event: a second AddListener on the same event is the
+    // error "Listener already added" and attaches nothing. Removed at exit.
+    template <class... Args>
+    void AddListener(engine::ui::UiEvent<Args...>& e,
+                     std::type_identity_t<std::function<void(Args...)>> callback) {
+        RecordListener(&e, e.Connect(std::move(callback)));
+    }
+    // Detaches the recorded listener of `e` and forgets it (the engine's events have no
+    // callback equality, so the event alone names it).
+    template <class... Args>
+    void RemoveListener(engine::ui::UiEvent<Args...>& e) {
+        _listeners.erase(&e);
+    }
+    bool HasListener(const void* e) const;
+
     // ---- managed resources ---------------------------------------------------------
     // Destroyed when this behaviour exits; managing the same resource twice keeps one.
     void Manage(std::shared_ptr<ManagedResource> r);
@@ -144,10 +165,31 @@ protected:
     IMSM* stm = nullptr;
 
 private:
+    // A recorded listener: the connection detaches it when the record goes.
+    struct ListenerAction {
+        virtual ~ListenerAction() = default;
+        virtual bool EventAlive() const = 0;
+    };
+    template <class Connection>
+    struct ListenerActionOf final : ListenerAction {
+        explicit ListenerActionOf(Connection c) : connection(std::move(c)) {}
+        bool EventAlive() const override { return connection.Connected(); }
+        Connection connection;
+    };
+    template <class Connection>
+    bool RecordListener(const void* e, Connection connection) {
+        if (!CanRecordListener(e))
+            return false;  // `connection` detaches the callback as it goes
+        _listeners[e] = std::make_unique<ListenerActionOf<Connection>>(std::move(connection));
+        return true;
+    }
+    bool CanRecordListener(const void* e);
+
     std::vector<std::string> _data;
     std::vector<std::unique_ptr<IMessageHandler>> _handlers;
     std::vector<BehaviorType> _addedBehaviors;
     std::vector<engine::RoutineHandle> _croutines;
+    std::map<const void*, std::unique_ptr<ListenerAction>> _listeners;
     std::vector<std::shared_ptr<ManagedResource>> _managedResources;
 };
 

@@ -47,7 +47,8 @@ public:
     void SetValue(T value) {
         _value = std::move(value);
         auto snapshot = _listeners;  // listeners may add or remove while notified
-        for (auto& l : snapshot) l.callback(_value);
+        for (auto& l : snapshot)
+            l.callback(_value);
     }
     operator const T&() const { return _value; }  // NOLINT: reads like the value it holds
 

@@ -6,6 +6,7 @@
 // input. The binder then walks from the root through the save's schema, resolving each
 // reference once (a second use or a cycle is refused; only strings and the dictionaries'
 // comparer may be shared) and builds the records.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -35,6 +36,15 @@ bool ValidUtf8(std::string_view s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n) {
+        // Names are almost all ASCII: skip eight such bytes at a time.
+        if (n - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             ++i;
@@ -71,6 +81,43 @@ bool ValidUtf8(std::string_view s) {
     return true;
 }
 
+// Object ids to indices: a flat table for the small positive ids writers hand out, a map for
+// any others. The table never outgrows the input (ids above its size go to the map).
+class IdTable {
+public:
+    explicit IdTable(std::size_t denseLimit) : _limit(denseLimit) {}
+
+    bool Add(std::int32_t id, std::uint32_t index) {
+        if (id > 0 && static_cast<std::size_t>(id) <= _limit) {
+            auto slot = static_cast<std::size_t>(id);
+            if (slot >= _dense.size())
+                _dense.resize(std::min(std::max(slot + 1, 2 * _dense.size()), _limit + 1), kNone);
+            if (_dense[slot] != kNone)
+                return false;
+            _dense[slot] = index;
+            return true;
+        }
+        return _sparse.emplace(id, index).second;
+    }
+    std::optional<std::uint32_t> Find(std::int32_t id) const {
+        if (id > 0 && static_cast<std::size_t>(id) < _dense.size()) {
+            if (_dense[static_cast<std::size_t>(id)] == kNone)
+                return std::nullopt;
+            return _dense[static_cast<std::size_t>(id)];
+        }
+        auto found = _sparse.find(id);
+        if (found == _sparse.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::size_t _limit;
+    std::vector<std::uint32_t> _dense;
+    std::unordered_map<std::int32_t, std::uint32_t> _sparse;
+};
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Parsed stream
 
@@ -106,21 +153,27 @@ struct Object {
     std::uint32_t classIndex = 0;   // Class
     std::string_view text;          // String
     std::string_view elementClass;  // Array of SystemClass elements
-    std::vector<Value> values;      // Class members / array elements
+    std::span<Value> values;        // Class members / array elements (in Parser::values)
     std::size_t offset = 0;
+    std::uint32_t first = 0;  // where `values` starts in the pool, until the parse ends
+    std::uint32_t count = 0;
 };
 
 class Parser {
 public:
-    explicit Parser(std::span<const std::uint8_t> bytes) : _data(bytes) {}
+    explicit Parser(std::span<const std::uint8_t> bytes)
+        : byId(bytes.size()), _data(bytes), _metadataById(bytes.size()) {}
 
     std::vector<ClassInfo> classes;
     std::vector<Object> objects;
-    std::unordered_map<std::int32_t, std::uint32_t> byId;
+    IdTable byId;
     std::unordered_map<std::int32_t, std::string_view> libraries;
     std::int32_t rootId = 0;
 
     void Run() {
+        // About what a save holds per byte, so the tables rarely grow.
+        objects.reserve(_data.size() / 32 + 8);
+        _pool.reserve(_data.size() / 8 + 8);
         std::size_t start = _pos;
         if (Byte() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
             Fail("not a save file: the serialization header is missing", start);
@@ -142,6 +195,8 @@ public:
                     if (_pos != _data.size())
                         Fail(std::to_string(_data.size() - _pos) + " bytes after the end record",
                              _pos);
+                    for (auto& o : objects)
+                        o.values = std::span(_pool.data() + o.first, o.count);
                     return;
                 case RecordType::BinaryLibrary:
                     Library(at);
@@ -196,9 +251,8 @@ private:
         _pos += 8;
         return v;
     }
-    // A length-prefixed UTF-8 string (7 bits of length per byte, at most 5 bytes).
-    std::string_view Lps(const char* what) {
-        std::size_t at = _pos;
+    // A string length of 7 bits per byte, at most 5 bytes.
+    std::uint64_t LongLength(const char* what, std::size_t at) {
         std::uint64_t length = 0;
         for (int i = 0;; ++i) {
             if (i == 5)
@@ -206,7 +260,17 @@ private:
             std::uint8_t b = Byte();
             length |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
             if ((b & 0x80) == 0)
-                break;
+                return length;
+        }
+    }
+    // A length-prefixed UTF-8 string.
+    std::string_view Lps(const char* what) {
+        std::size_t at = _pos;
+        std::uint64_t length = 0;
+        if (Left() > 0 && _data[_pos] < 0x80) {  // the usual one-byte length
+            length = _data[_pos++];
+        } else {
+            length = LongLength(what, at);
         }
         if (length > 0x7FFFFFFF || length > Left()) {
             Fail(std::string("length ") + std::to_string(length) + " of " + what +
@@ -237,7 +301,7 @@ private:
     void Register(std::int32_t id, std::size_t at) {
         if (id == 0)
             Fail("object id 0", at);
-        if (!byId.emplace(id, static_cast<std::uint32_t>(objects.size() - 1)).second) {
+        if (!byId.Add(id, static_cast<std::uint32_t>(objects.size() - 1))) {
             Fail("object id " + std::to_string(id) + " is used twice", at);
         }
     }
@@ -265,12 +329,12 @@ private:
         o.id = I32();
         if (type == RecordType::ClassWithId) {
             std::int32_t metadataId = I32();
-            auto meta = _metadataById.find(metadataId);
-            if (meta == _metadataById.end()) {
+            std::optional<std::uint32_t> meta = _metadataById.Find(metadataId);
+            if (!meta) {
                 Fail("class record refers to unknown metadata id " + std::to_string(metadataId),
                      at);
             }
-            o.classIndex = meta->second;
+            o.classIndex = *meta;
         } else {
             ClassInfo info;
             info.offset = at;
@@ -336,7 +400,7 @@ private:
             }
             classes.push_back(std::move(info));
             o.classIndex = static_cast<std::uint32_t>(classes.size() - 1);
-            if (!_metadataById.emplace(o.id, o.classIndex).second) {
+            if (!_metadataById.Add(o.id, o.classIndex)) {
                 Fail("object id " + std::to_string(o.id) + " is used twice", at);
             }
         }
@@ -349,30 +413,33 @@ private:
         const std::size_t memberCount = classes[objects[index].classIndex].members.size();
         if (memberCount > Left())
             Fail("class record has more members than bytes left", at);
-        std::vector<Value> values(memberCount);
+        const std::size_t base = _scratch.size();
+        _scratch.resize(base + memberCount);
         for (std::size_t i = 0; i < memberCount; ++i) {
             // A copy: reading nested records may grow the class table.
             const MemberInfo m = classes[objects[index].classIndex].members[i];
-            values[i].offset = static_cast<std::uint32_t>(_pos);
+            Value v;
+            v.offset = static_cast<std::uint32_t>(_pos);
             if (m.type == BinaryType::Primitive) {
-                values[i].kind = Value::Kind::Primitive;
+                v.kind = Value::Kind::Primitive;
                 switch (m.primitive) {
                     case PrimitiveType::Boolean:
-                        values[i].bits = Byte();
+                        v.bits = Byte();
                         break;
                     case PrimitiveType::Int32:
                     case PrimitiveType::Single:
-                        values[i].bits = U32();
+                        v.bits = U32();
                         break;
                     default:
-                        values[i].bits = U64();
+                        v.bits = U64();
                         break;
                 }
             } else {
-                values[i] = ValueRecord(depth + 1);
+                v = ValueRecord(depth + 1);
             }
+            _scratch[base + i] = v;  // nested records may have moved the scratch stack
         }
-        objects[index].values = std::move(values);
+        Pool(objects[index], base);
         return index;
     }
 
@@ -397,11 +464,12 @@ private:
         objects.push_back(std::move(o));
         std::uint32_t index = static_cast<std::uint32_t>(objects.size() - 1);
         Register(objects[index].id, at);
-        std::vector<Value> values;
-        values.reserve(length);
-        for (std::size_t i = 0; i < length; ++i)
-            values.push_back(ValueRecord(depth + 1));
-        objects[index].values = std::move(values);
+        const std::size_t base = _scratch.size();
+        for (std::size_t i = 0; i < length; ++i) {
+            Value v = ValueRecord(depth + 1);
+            _scratch.push_back(v);
+        }
+        Pool(objects[index], base);
         return index;
     }
 
@@ -447,9 +515,23 @@ private:
         }
     }
 
+    // Moves the values an object pushed on the scratch stack (above `base`) to the pool. Nested
+    // records finish before their parent, so the stack top is always the current object's.
+    void Pool(Object& o, std::size_t base) {
+        o.first = static_cast<std::uint32_t>(_pool.size());
+        o.count = static_cast<std::uint32_t>(_scratch.size() - base);
+        _pool.insert(_pool.end(), _scratch.begin() + static_cast<std::ptrdiff_t>(base),
+                     _scratch.end());
+        _scratch.resize(base);
+    }
+
     std::span<const std::uint8_t> _data;
     std::size_t _pos = 0;
-    std::unordered_map<std::int32_t, std::uint32_t> _metadataById;
+    IdTable _metadataById;
+    // Every object's values, one after another (objects keep spans into it), and the stack of
+    // values of the objects still being read.
+    std::vector<Value> _pool;
+    std::vector<Value> _scratch;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -460,19 +542,19 @@ public:
     explicit Binder(Parser& p) : _p(p), _schema(SaveSchema()), _state(p.objects.size(), 0) {}
 
     std::unique_ptr<PersistentData> Run() {
-        auto root = _p.byId.find(_p.rootId);
-        if (root == _p.byId.end())
+        std::optional<std::uint32_t> root = _p.byId.Find(_p.rootId);
+        if (!root)
             Parser::Fail("the root object " + std::to_string(_p.rootId) + " is missing", 0);
         ResolveReferences();
         auto save = std::make_unique<PersistentData>();
-        Enter(root->second);
-        const Object& o = _p.objects[root->second];
+        Enter(*root);
+        const Object& o = _p.objects[*root];
         auto m = Members(o, _schema.persistentData);
         save->lastSavedTime = Time(o, m, 0);
         BindGameProgress(Child(o, m, 1, _schema.gameProgress), save->gameProgress);
         BindGamePrefs(Child(o, m, 2, _schema.gamePrefs), save->preferences);
         BindStats(Child(o, m, 3, _schema.stats), save->stats);
-        Leave(root->second);
+        Leave(*root);
         return save;
     }
 
@@ -484,13 +566,13 @@ private:
             for (auto& v : o.values) {
                 if (v.kind != Value::Kind::Reference)
                     continue;
-                auto target = _p.byId.find(v.id);
-                if (target == _p.byId.end()) {
+                std::optional<std::uint32_t> target = _p.byId.Find(v.id);
+                if (!target) {
                     Parser::Fail("reference to object " + std::to_string(v.id) +
                                      ", which is not in the file",
                                  v.offset);
                 }
-                v.index = target->second;
+                v.index = *target;
             }
         }
     }
@@ -520,15 +602,17 @@ private:
                              (o.kind == Object::Kind::String ? "a string" : "an array"),
                          o.offset);
         }
+        if (_memberMaps.size() < _p.classes.size())
+            _memberMaps.resize(_p.classes.size());
+        // A class record already checked against this very spec needs no second look.
+        if (_memberMaps[o.classIndex].spec == &spec)
+            return _memberMaps[o.classIndex].map;
         const ClassInfo& info = _p.classes[o.classIndex];
         if (info.name != spec.name) {
             Parser::Fail(
                 "unexpected class '" + std::string(info.name) + "' where " + spec.name + " belongs",
                 o.offset);
         }
-        auto cached = _memberMaps.find(o.classIndex);
-        if (cached != _memberMaps.end())
-            return cached->second;
         if (info.system != spec.system)
             Parser::Fail("class " + spec.name + " is declared in the wrong library", info.offset);
         if (!spec.system && _p.libraries.at(info.libraryId) != kGameLibrary) {
@@ -569,7 +653,8 @@ private:
                              info.offset);
             }
         }
-        return _memberMaps.emplace(o.classIndex, std::move(map)).first->second;
+        _memberMaps[o.classIndex] = {&spec, std::move(map)};
+        return _memberMaps[o.classIndex].map;
     }
 
     const Value* Member(const Object& o, MemberMap m, int specIndex) const {
@@ -602,7 +687,7 @@ private:
             Parser::Fail("date-time out of range in " + ClassLabel(o), v->offset);
         return *t;
     }
-    std::optional<std::string> String(const Value& v, const char* what) const {
+    std::optional<std::string> String(const Value& v, std::string_view what) const {
         if (v.kind == Value::Kind::Null)
             return std::nullopt;
         const Object& s = _p.objects[v.index];
@@ -614,7 +699,7 @@ private:
         const Value* v = Member(o, m, i);
         if (!v)
             return std::nullopt;
-        return String(*v, std::string(_p.classes[o.classIndex].members[m[i]].name).c_str());
+        return String(*v, _p.classes[o.classIndex].members[m[i]].name);
     }
 
     // The object a class member points at; null when it is optional and absent or null.
@@ -844,7 +929,11 @@ private:
     Parser& _p;
     const Schema& _schema;
     std::vector<std::uint8_t> _state;
-    std::unordered_map<std::uint32_t, std::vector<int>> _memberMaps;
+    struct CheckedClass {
+        const ClassSpec* spec = nullptr;  // null until checked
+        std::vector<int> map;
+    };
+    std::vector<CheckedClass> _memberMaps;  // by class index
 };
 
 }  // namespace

@@ -104,17 +104,15 @@ private:
     // A class record: the full member list the first time a class (with this many members)
     // appears, a ClassWithId pointing back to it afterwards.
     void ClassHeader(const ClassSpec& spec, std::int32_t id, std::size_t memberCount) {
-        std::string key = spec.name;
-        key += '#';
-        key += std::to_string(memberCount);
-        auto found = _metadata.find(key);
-        if (found != _metadata.end()) {
-            U8(RecordType::ClassWithId);
-            I32(id);
-            I32(found->second);
-            return;
+        for (const ClassWritten& c : _metadata) {
+            if (c.memberCount == memberCount && (c.spec == &spec || c.spec->name == spec.name)) {
+                U8(RecordType::ClassWithId);
+                I32(id);
+                I32(c.id);
+                return;
+            }
         }
-        _metadata.emplace(std::move(key), id);
+        _metadata.push_back({&spec, memberCount, id});
         U8(spec.system ? RecordType::SystemClassWithMembersAndTypes
                        : RecordType::ClassWithMembersAndTypes);
         I32(id);
@@ -295,7 +293,13 @@ private:
     std::int32_t _libraryId = 0;
     std::int32_t _comparerId = 0;
     std::deque<std::pair<std::int32_t, Pending>> _queue;
-    std::unordered_map<std::string, std::int32_t> _metadata;
+    // The class records written so far (a save has about a dozen).
+    struct ClassWritten {
+        const ClassSpec* spec;
+        std::size_t memberCount;
+        std::int32_t id;
+    };
+    std::vector<ClassWritten> _metadata;
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {

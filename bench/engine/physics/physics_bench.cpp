@@ -1,6 +1,8 @@
 // physics_bench.cpp -- the full board with a volley in flight, stepped through our
 // projectile layer and through plain Box2D dynamic bullets side by side, plus the
-// cost of one aim preview. Counters: ours_ms and box2d_ms per step, ratio = box2d/ours.
+// cost of one aim preview. Counters per step: ours_ms (the world alone), scene_ms (the
+// same board of scene objects with components, contacts delivered to a bullet
+// component), box2d_ms; ratio = box2d/ours, scene_ratio = box2d/scene.
 //
 //   ./build/release/bench/engine/physics/engine_physics_bench
 #include <benchmark/benchmark.h>
@@ -11,7 +13,13 @@
 #include <random>
 #include <vector>
 
+#include "engine/physics/collider.h"
+#include "engine/physics/contact_receiver.h"
+#include "engine/physics/physics_scene.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 
 namespace {
 
@@ -131,6 +139,73 @@ struct OurScene {
 };
 
 // ---------------------------------------------------------------------------
+// The same board as scene objects: kinematic pieces, projectile bullets whose
+// component keeps the speed and takes the new direction from each contact.
+
+struct SceneBullet : public engine::Component, public ContactReceiver {
+    Vector2 direction;
+    float speed = 0.0f;
+    long* hits = nullptr;
+    RigidBody* body = nullptr;
+    void FixedUpdate() override { body->SetVelocity(direction * speed); }
+    void OnCollisionEnter(const Collision& c) override {
+        ++*hits;
+        direction = c.velocity.Normalized();
+    }
+};
+
+struct ComponentScene {
+    engine::Scene scene;
+    long hits = 0;
+
+    ComponentScene(const std::vector<Spawn>& volley, float speed) {
+        scene.GetTime().SetFixedDeltaTime(kStep);
+        auto& physics = PhysicsScene::Of(scene);
+        physics.SetGravity({0.0f, 0.0f});
+        physics.SetCollisionMatrix(
+            CollisionMatrix::FromPairs({{kBullet, kLevel}, {kBullet, kPiece}}));
+        const float t = kWallThickness;
+        AddBox(false, {-t / 2, kHeight / 2}, {t, kHeight + 2 * t}, kLevel);
+        AddBox(false, {kWidth + t / 2, kHeight / 2}, {t, kHeight + 2 * t}, kLevel);
+        AddBox(false, {kWidth / 2, -t / 2}, {kWidth + 2 * t, t}, kLevel);
+        AddBox(false, {kWidth / 2, kHeight + t / 2}, {kWidth + 2 * t, t}, kLevel);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c)
+                AddBox(true, PieceCenter(r, c), {kPieceSize, kPieceSize}, kPiece);
+        }
+        for (const Spawn& s : volley) {
+            engine::SceneObject& o = scene.CreateObject("Bullet");
+            o.SetLayer(kBullet);
+            o.GetTransform().SetPosition({s.position.x, s.position.y, 0.0f});
+            auto& body = o.AddComponent<ProjectileBody>();
+            body.SetVelocity(s.direction * speed);
+            auto& circle = o.AddComponent<CircleCollider>();
+            circle.SetRadius(kBulletRadius);
+            circle.SetMaterial({1.0f, 0.0f});
+            auto& bullet = o.AddComponent<SceneBullet>();
+            bullet.direction = s.direction;
+            bullet.speed = speed;
+            bullet.hits = &hits;
+            bullet.body = &body;
+        }
+    }
+
+    void AddBox(bool kinematic, Vector2 center, Vector2 size, int layer) {
+        engine::SceneObject& o = scene.CreateObject("Box");
+        o.SetLayer(layer);
+        o.GetTransform().SetPosition({center.x, center.y, 0.0f});
+        if (kinematic)
+            o.AddComponent<RigidBody>(BodyType::Kinematic);
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetSize(size);
+        box.SetMaterial({1.0f, 0.0f});
+    }
+
+    // One frame of exactly one fixed step.
+    void Step() { scene.AdvanceFrame(kStep); }
+};
+
+// ---------------------------------------------------------------------------
 // Plain Box2D: dynamic bullets with continuous collision, listener records, the
 // same game work after the step.
 
@@ -231,25 +306,35 @@ void BM_FullBoardStep(benchmark::State& state) {
     const float speed = static_cast<float>(state.range(1));
     auto volley = Volley(count, 1234u + count);
     OurScene ours(volley, speed);
+    ComponentScene objects(volley, speed);
     Box2DScene plain(volley, speed);
     for (int i = 0; i < 25; ++i) {
         ours.Step();
+        objects.Step();
         plain.Step();
     }
     double oursTotal = 0.0;
+    double sceneTotal = 0.0;
     double plainTotal = 0.0;
     for (auto _ : state) {
         double a = Millis([&] { ours.Step(); });
+        double c = Millis([&] { objects.Step(); });
         double b = Millis([&] { plain.Step(); });
         oursTotal += a;
+        sceneTotal += c;
         plainTotal += b;
-        state.SetIterationTime(a / 1000.0);
+        state.SetIterationTime(c / 1000.0);
     }
-    state.counters["ours_ms"] = benchmark::Counter(oursTotal, benchmark::Counter::kAvgIterations);
-    state.counters["box2d_ms"] = benchmark::Counter(plainTotal, benchmark::Counter::kAvgIterations);
+    auto avg = [](double total) {
+        return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["ours_ms"] = avg(oursTotal);
+    state.counters["scene_ms"] = avg(sceneTotal);
+    state.counters["box2d_ms"] = avg(plainTotal);
     state.counters["ratio"] = oursTotal > 0.0 ? plainTotal / oursTotal : 0.0;
-    state.counters["hits_per_step"] =
-        benchmark::Counter(static_cast<double>(ours.hits), benchmark::Counter::kAvgIterations);
+    state.counters["scene_ratio"] = sceneTotal > 0.0 ? plainTotal / sceneTotal : 0.0;
+    state.counters["hits_per_step"] = avg(static_cast<double>(ours.hits));
+    state.counters["scene_hits_per_step"] = avg(static_cast<double>(objects.hits));
 }
 BENCHMARK(BM_FullBoardStep)
     ->ArgNames({"bullets", "speed"})

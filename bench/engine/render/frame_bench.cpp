@@ -35,11 +35,13 @@ public:
     Handle<ui::Text> text;
     int value = 0;
     void Update() override {
-        if (ui::Text* t = text.Get()) t->SetText(std::to_string(++value));
+        if (ui::Text* t = text.Get())
+            t->SetText(std::to_string(++value));
     }
 };
 
-ui::RectTransform& Ui(Scene& scene, SceneObject*& out, Transform& parent, Vector2 pos, Vector2 size) {
+ui::RectTransform& Ui(Scene& scene, SceneObject*& out, Transform& parent, Vector2 pos,
+                      Vector2 size) {
     out = &scene.CreateObject("ui", &parent);
     auto& rt = out->AddComponent<ui::RectTransform>();
     rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
@@ -48,7 +50,8 @@ ui::RectTransform& Ui(Scene& scene, SceneObject*& out, Transform& parent, Vector
     return rt;
 }
 
-void BuildFrame(Scene& scene, ImageCache& images, bool changingTexts, int parts = 15) {
+// Parts (bits): 1 background, 2 sprites, 4 circles, 8 texts, 16 the HUD's bars and buttons.
+void BuildFrame(Scene& scene, ImageCache& images, bool changingTexts, int parts = 31) {
     SceneObject& cam = scene.CreateObject("Camera");
     cam.GetTransform().SetPosition({0, 0, -10});
     auto& camera = cam.AddComponent<Camera>();
@@ -56,11 +59,11 @@ void BuildFrame(Scene& scene, ImageCache& images, bool changingTexts, int parts 
     camera.isMain = true;
 
     if (parts & 1) {
-    SceneObject& bg = scene.CreateObject("Background");
-    auto& bgr = bg.AddComponent<SpriteRenderer>();
-    bgr.sprite = images.GetSprite("engine-samples/background.png");
-    bgr.sortingOrder = -100;
-    bg.GetTransform().SetLocalScale({14.4f / 0.08f, 29.6f / 2.56f, 1});
+        SceneObject& bg = scene.CreateObject("Background");
+        auto& bgr = bg.AddComponent<SpriteRenderer>();
+        bgr.sprite = images.GetSprite("engine-samples/background.png");
+        bgr.sortingOrder = -100;
+        bg.GetTransform().SetLocalScale({14.4f / 0.08f, 29.6f / 2.56f, 1});
     }
     SpritePtr piece = images.GetSprite("engine-samples/piece.svg", 96, 96, 96.0f / 1.2f);
     for (int i = 0; i < ((parts & 2) ? 60 : 0); ++i) {
@@ -84,30 +87,33 @@ void BuildFrame(Scene& scene, ImageCache& images, bool changingTexts, int parts 
     Transform& root = canvasObject.GetTransform();
     SceneObject* o = nullptr;
     // HUD: top bar, pause button, wave bar, two backup buttons.
-    Ui(scene, o, root, {0, 1380}, {1440, 200});
-    o->AddComponent<ui::Image>().color = Color(0, 0, 0, 0.5f);
-    SpritePtr button = images.GetSprite("engine-samples/button.svg", 200, 60);
-    for (int i = 0; i < 3; ++i) {
-        Ui(scene, o, root, {-500.0f + i * 500.0f, -1350}, {400, 120});
-        o->AddComponent<ui::Image>().sprite = button;
-        o->AddComponent<ui::Button>();
+    if (parts & 16) {
+        Ui(scene, o, root, {0, 1380}, {1440, 200});
+        o->AddComponent<ui::Image>().color = Color(0, 0, 0, 0.5f);
+        SpritePtr button = images.GetSprite("engine-samples/button.svg", 200, 60);
+        for (int i = 0; i < 3; ++i) {
+            Ui(scene, o, root, {-500.0f + i * 500.0f, -1350}, {400, 120});
+            o->AddComponent<ui::Image>().sprite = button;
+            o->AddComponent<ui::Button>();
+        }
+        Ui(scene, o, root, {0, 1250}, {1200, 30});
+        auto& fill = o->AddComponent<ui::Image>();
+        fill.type = ui::ImageType::Filled;
+        fill.fillMethod = ui::FillMethod::Horizontal;
+        fill.fillAmount = 0.6f;
+        Ui(scene, o, root, {600, 1100}, {160, 160});
+        auto& ring = o->AddComponent<ui::Image>();
+        ring.sprite = images.GetSprite("engine-samples/ring.svg", 80, 80);
+        ring.type = ui::ImageType::Filled;
+        ring.fillAmount = 0.7f;
     }
-    Ui(scene, o, root, {0, 1250}, {1200, 30});
-    auto& fill = o->AddComponent<ui::Image>();
-    fill.type = ui::ImageType::Filled;
-    fill.fillMethod = ui::FillMethod::Horizontal;
-    fill.fillAmount = 0.6f;
-    Ui(scene, o, root, {600, 1100}, {160, 160});
-    auto& ring = o->AddComponent<ui::Image>();
-    ring.sprite = images.GetSprite("engine-samples/ring.svg", 80, 80);
-    ring.type = ui::ImageType::Filled;
-    ring.fillAmount = 0.7f;
     for (int i = 0; i < ((parts & 8) ? 30 : 0); ++i) {
         Ui(scene, o, root, {-450.0f + (i % 3) * 450.0f, 900.0f - (i / 3) * 110.0f}, {420, 90});
         auto& text = o->AddComponent<ui::Text>();
         text.SetText("Text " + std::to_string(i) + " <color=#85d139ff>+25</color>");
         text.fontSize = 56;
-        if (changingTexts && i < 3) o->AddComponent<Counter>().text = text;
+        if (changingTexts && i < 3)
+            o->AddComponent<Counter>().text = text;
     }
 }
 
@@ -122,16 +128,29 @@ void FullFrame(benchmark::State& state, bool changingTexts) {
     host.Attach(scene);
     BuildFrame(scene, host.GetImages(), changingTexts, static_cast<int>(state.range(0)));
     scene.AdvanceFrame(1.0 / 60.0);  // first frame builds the textures
-    for (auto _ : state) scene.AdvanceFrame(1.0 / 60.0);
+    for (auto _ : state)
+        scene.AdvanceFrame(1.0 / 60.0);
     state.counters["drawCalls"] = host.GetRenderer().Stats().drawCalls;
     host.Detach();
 }
 
-void BM_FullFrame720x1480(benchmark::State& state) { FullFrame(state, false); }
-void BM_FullFrame720x1480ChangingTexts(benchmark::State& state) { FullFrame(state, true); }
+void BM_FullFrame720x1480(benchmark::State& state) {
+    FullFrame(state, false);
+}
+void BM_FullFrame720x1480ChangingTexts(benchmark::State& state) {
+    FullFrame(state, true);
+}
 
-BENCHMARK(BM_FullFrame720x1480)->Unit(benchmark::kMillisecond)->Arg(15)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
-BENCHMARK(BM_FullFrame720x1480ChangingTexts)->Unit(benchmark::kMillisecond)->Arg(15);
+BENCHMARK(BM_FullFrame720x1480)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(31)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16);
+BENCHMARK(BM_FullFrame720x1480ChangingTexts)->Unit(benchmark::kMillisecond)->Arg(31);
 
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,7 @@
 // colliders, contacts delivered to receivers, layers, time scale, lifetimes.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_receiver.h"
 #include "engine/physics/physics_scene.h"
@@ -230,6 +231,115 @@ TEST_F(PhysicsComponents, CollidersMoveToABodyAddedLaterAndBackWhenItGoes) {
     ColliderId found[4];
     EXPECT_EQ(World().OverlapCircle({1.0f, 1.0f}, 0.1f, {}, found), 1);
     EXPECT_EQ(PhysicsScene::Of(scene).FindCollider(found[0]), box);
+}
+
+TEST_F(PhysicsComponents, ChildColliderFollowsItsGraphicMovingAgainstTheBody) {
+    BodyType kinematic = BodyType::Kinematic;
+    SceneObject& piece = Box("Piece", {0.0f, 3.0f}, {0.9f, 0.9f}, kPiece, &kinematic);
+    SceneObject& graphic = scene.CreateObject("Graphic", &piece.GetTransform());
+    graphic.SetLayer(kShield);
+    graphic.AddComponent<BoxCollider>().SetSize({0.9f, 0.2f});
+    auto& rec = graphic.AddComponent<Recorder>();
+    // The graphic jumps 1.5 to the right of its piece: only there does it stop a bullet.
+    graphic.GetTransform().SetLocalPosition({1.5f, 0.0f, 0.0f});
+    SceneObject& bullet = Bullet({1.5f, 0.0f}, {0.0f, 10.0f});
+    Run(0.5);
+    ASSERT_EQ(rec.Count(ContactKind::CollisionEnter), 1);
+    EXPECT_EQ(rec.entries[0].other, &bullet);
+    EXPECT_NEAR(rec.entries[0].collision.contacts[0].point.y, 2.9f, 0.02f);
+    EXPECT_LT(bullet.GetComponent<RigidBody>()->Velocity().y, 0.0f);
+}
+
+TEST_F(PhysicsComponents, ReshapingKeepsTouchingContactsAndEndsThoseThatPart) {
+    PhysicsScene::Of(scene).SetGravity({0.0f, -9.81f});
+    SceneObject& ground = Box("Ground", {0.0f, 0.0f}, {10.0f, 1.0f}, kDefault);
+    auto& groundRec = ground.AddComponent<Recorder>();
+    SceneObject& crate = scene.CreateObject("Crate");
+    crate.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    crate.AddComponent<RigidBody>();
+    crate.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f});
+    SceneObject& zone = scene.CreateObject("Zone");
+    zone.GetTransform().SetPosition({0.0f, 1.5f, 0.0f});
+    auto& sensor = zone.AddComponent<CircleCollider>();
+    sensor.SetRadius(2.0f);
+    sensor.SetTrigger(true);
+    auto& zoneRec = zone.AddComponent<Recorder>();
+    Run(1.0);
+    ASSERT_EQ(groundRec.Count(ContactKind::CollisionEnter), 1);
+    ASSERT_EQ(zoneRec.Count(ContactKind::TriggerEnter), 1);  // the crate (statics never pair)
+    // Still touching after the change: nothing new is heard.
+    ground.GetComponent<BoxCollider>()->SetSize({12.0f, 1.0f});
+    sensor.SetRadius(1.5f);
+    Run(0.5);
+    EXPECT_EQ(groundRec.entries.size(), 1u);
+    EXPECT_EQ(zoneRec.entries.size(), 1u);
+    // Shrunk away from the crate: the contact ends after the next step.
+    ground.GetComponent<BoxCollider>()->SetSize({0.1f, 0.1f});
+    sensor.SetRadius(0.1f);
+    scene.AdvanceFrame(kFrame);
+    scene.AdvanceFrame(kFrame);
+    EXPECT_EQ(groundRec.Count(ContactKind::CollisionExit), 1);
+    EXPECT_EQ(zoneRec.Count(ContactKind::TriggerExit), 1);
+}
+
+// How an object reaches a new place: moved after it has been stepped it travels (the
+// bullet on its way is met); placed in the frame it was made it jumps.
+struct MoveCase {
+    const char* name;
+    bool withBody;
+    bool stepFirst;
+    int expectedHits;
+};
+
+class PhysicsMoves : public PhysicsComponents, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(PhysicsMoves, MovedAfterAStepTravelsPlacedAtOnceJumps) {
+    const MoveCase& p = GetParam();
+    SceneObject& bullet = Bullet({0.0f, 1.0f}, {0.0f, 0.0f});
+    auto& rec = bullet.AddComponent<Recorder>();
+    SceneObject& piece = scene.CreateObject("Piece");
+    piece.SetLayer(kPiece);
+    piece.GetTransform().SetPosition({0.0f, 4.0f, 0.0f});
+    if (p.withBody)
+        piece.AddComponent<RigidBody>(BodyType::Kinematic);
+    piece.AddComponent<BoxCollider>().SetSize({0.9f, 0.9f});
+    if (p.stepFirst)
+        Run(0.1);
+    piece.GetTransform().SetPosition({0.0f, -2.0f, 0.0f});
+    Run(0.2);
+    EXPECT_EQ(rec.Count(ContactKind::CollisionEnter), p.expectedHits);
+    EXPECT_EQ(World().GetPosition(World().GetBody(piece.GetComponent<BoxCollider>()->Id())).y,
+              -2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, PhysicsMoves,
+                         ::testing::Values(MoveCase{"KinematicMoved", true, true, 1},
+                                           MoveCase{"LoneColliderMoved", false, true, 1},
+                                           MoveCase{"KinematicPlaced", true, false, 0},
+                                           MoveCase{"LoneColliderPlaced", false, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsSceneLifetime, EndingASceneLeavesNoBodiesBehind) {
+    LogCapture log;
+    {
+        Scene scene;
+        SceneObject& piece = scene.CreateObject("Piece");
+        piece.AddComponent<RigidBody>(BodyType::Kinematic);
+        SceneObject& graphic = scene.CreateObject("Graphic", &piece.GetTransform());
+        graphic.AddComponent<BoxCollider>();
+        SceneObject& wall = scene.CreateObject("Wall");
+        wall.AddComponent<EdgeCollider>();
+        SceneObject& bullet = scene.CreateObject("Bullet");
+        bullet.AddComponent<ProjectileBody>().SetVelocity({0.0f, 5.0f});
+        bullet.AddComponent<CircleCollider>();
+        scene.Destroy(&wall);
+        for (int i = 0; i < 10; ++i)
+            scene.AdvanceFrame(kFrame);
+        EXPECT_EQ(PhysicsScene::Of(scene).World().BodyCount(), 2);
+        EXPECT_EQ(PhysicsScene::Of(scene).World().ColliderCount(), 2);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -57,6 +57,38 @@ TEST_F(EventPumpTest, MouseBecomesThePrimaryPointerInScreenPoints) {
     EXPECT_TRUE(input.PointerReleased());
 }
 
+TEST_F(EventPumpTest, MouseAsTouchShowsAsAFingerAndStillDrivesThePointer) {
+    pump.SetMouseAsTouch(true);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 10;
+    down.button.y = 6;
+    Send(down);
+    ASSERT_EQ(input.Touches().size(), 1u);
+    EXPECT_EQ(input.Touches()[0].id, Input::kMouseTouchId);
+    EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Began);
+    EXPECT_TRUE(input.PointerWentDown());
+    input.BeginFrame();
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 20;
+    move.motion.y = 6;
+    Send(move);
+    EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(input.PointerPosition(), Vector2(20, 290));
+    input.BeginFrame();
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.x = 20;
+    Send(up);
+    EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(input.PointerReleased());
+    input.BeginFrame();
+    Send(move);  // hovering moves the pointer only
+    EXPECT_TRUE(input.Touches().empty());
+}
+
 TEST_F(EventPumpTest, EscapeIsBackAndTextIsTyped) {
     SDL_Event key{};
     key.type = SDL_KEYDOWN;

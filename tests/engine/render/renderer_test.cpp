@@ -76,6 +76,51 @@ TEST_F(RendererTest, SpriteIsTintedRotatedAndFlipped) {
     EXPECT_TRUE(Near(At(108, 200), Color::Black()));
 }
 
+TEST_F(RendererTest, TexturesStayAcrossFramesUntilTheirImageChangesOrGoes) {
+    auto image = Image::Create(10, 10, Color::Blue());
+    auto sprite = MakeSprite(image);
+    SpriteDraw draw;
+    draw.sprite = sprite.get();
+    draw.position = {50, 50};
+    auto frame = [&] {
+        display->BeginFrame(Color::Black());
+        R().DrawSprite(draw);
+        R().EndFrame();
+        return R().Stats().texturesBuilt;
+    };
+    EXPECT_EQ(frame(), 1);
+    EXPECT_EQ(frame(), 0);  // uploaded once
+    image->SetPixel(5, 5, Color::Red());
+    EXPECT_EQ(frame(), 1);  // a changed image is uploaded again
+    EXPECT_TRUE(Near(At(50, 50), Color::Red()));
+    draw.sprite = nullptr;
+    sprite.reset();
+    image.reset();
+    frame();
+    EXPECT_EQ(R().Stats().cachedTextures, 0u);  // the texture went with its image
+}
+
+TEST_F(RendererTest, OpaqueArtStillBlendsWhenFadedOrAdditive) {
+    display->BeginFrame(Color(0, 0, 1, 1));
+    auto sprite = MakeSprite(Image::Create(10, 10, Color::Red()));
+    SpriteDraw draw;
+    draw.sprite = sprite.get();
+    draw.position = {20, 20};
+    R().DrawSprite(draw);
+    EXPECT_TRUE(Near(At(20, 20), Color::Red()));
+    draw.position = {50, 20};
+    draw.tint = Color(1, 1, 1, 0.5f);
+    R().DrawSprite(draw);
+    EXPECT_TRUE(Near(At(50, 20), Color(0.5f, 0, 0.5f, 1), 0.02f));
+    draw.position = {80, 20};
+    draw.tint = Color::White();
+    draw.blend = BlendMode::Additive;
+    R().DrawSprite(draw);
+    EXPECT_TRUE(Near(At(80, 20), Color(1, 0, 1, 1)));
+    R().FillRect({100, 10, 10, 10}, Color(0, 1, 0, 0.5f));
+    EXPECT_TRUE(Near(At(105, 15), Color(0, 0.5f, 0.5f, 1), 0.02f));
+}
+
 TEST_F(RendererTest, ClipRectsIntersectAndEmptyClipsHideEverything) {
     R().PushClip({0, 0, 50, 50});
     R().PushClip({25, 25, 100, 100});

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "framework/app/messages.h"
+#include "framework/msm/state_behavior.h"
 #include "model/config/game/constants.h"
 
 namespace Ombrel::Controllers {
@@ -17,6 +18,23 @@ using MainMachine::ApplicationQuitMsg;
 using MainMachine::MainMachineState;
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// What the loading screen reads of the start-up switches when it is entered.
+std::string& SeenSwitches() {
+    static std::string seen;
+    return seen;
+}
+class LoadingProbe : public Util::ModularStateMachine::StateBehavior<MainMachineState> {
+public:
+    static constexpr std::string_view kQualifiedName = "Ombrel.Test.LoadingBehaviour";
+    void Enter() override {
+        SeenSwitches().clear();
+        for (const char* id : {"clear_save", "starting_level", "unlock_weapons", "local_mode_only",
+                               "ignore_remote_config"}) {
+            SeenSwitches() += std::string(id) + "=" + GetParam(id).ToString() + " ";
+        }
+    }
+};
 
 class FakeHost : public IAppHost {
 public:
@@ -35,6 +53,9 @@ protected:
         setup.switches.StartingLevel = 3;
         setup.sdk = sdk;
         setup.host = &host;
+        setup.uiCamera = uiCamera;
+        setup.gameBackground = background;
+        setup.behaviors.Provide<LoadingProbe>();
         setup.initServices = [this](bool local, bool ignoreRemote) {
             servicesCalls.push_back({local, ignoreRemote});
         };
@@ -53,6 +74,9 @@ protected:
     engine::LogCapture log;
     engine::Scene scene;
     FakeHost host;
+    engine::Camera* uiCamera = &scene.CreateObject("UICamera").AddComponent<engine::Camera>();
+    engine::SpriteRenderer* background =
+        &scene.CreateObject("GameBackground").AddComponent<engine::SpriteRenderer>();
     std::vector<std::pair<bool, bool>> servicesCalls;
 };
 
@@ -64,9 +88,15 @@ TEST_F(AppEntryPointTest, AfterStartUpTheMachineIsInSplashWithSplashAlone) {
     EXPECT_EQ(entry.Machine()->CurrentStateId(), static_cast<int>(MainMachineState::SPLASH));
     EXPECT_EQ(entry.Machine()->StateHistory(),
               (std::deque<int>{static_cast<int>(MainMachineState::SPLASH)}));
+    EXPECT_EQ(SeenSwitches(),
+              "clear_save=False starting_level=3 unlock_weapons=False local_mode_only=True "
+              "ignore_remote_config=False ");
     EXPECT_FALSE(entry.Machine()->HasParam("local_mode_only"));  // cleared by the change
     EXPECT_NE(entry.Machine()->GetRoutineRunner(), nullptr);
-    EXPECT_TRUE(entry.Machine()->GetData<ViewCreationData>());
+    auto creationData = entry.Machine()->GetData<ViewCreationData>();
+    ASSERT_TRUE(creationData);
+    EXPECT_EQ(creationData->Camera.Get(), uiCamera);
+    EXPECT_EQ(creationData->GameBackground.Get(), background);
     ASSERT_TRUE(Model::Constants::Config);
     EXPECT_NE(Model::Constants::Config, designerConfig);  // the run-time copy
     EXPECT_TRUE(host.neverSleeps);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>
 #include <fstream>
 
 namespace Ombrel::Controllers {
@@ -47,6 +48,23 @@ TEST_F(LaunchOptionsTest, FlagsSetTheSwitchesAndTheRun) {
     EXPECT_EQ(o.dataDir, fs::path("/tmp/x"));
     EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.screenshotDir, fs::path("/tmp/shots"));
+}
+
+TEST_F(LaunchOptionsTest, ExtraFlagsOfTheExecutableParseBesideTheGamesOwn) {
+    int stage = -1;
+    auto extra = [&](CLI::App& app) {
+        app.add_option("--stage", stage, "Stage of the match")->check(CLI::NonNegativeNumber);
+    };
+    auto r = ParseLaunchOptions({"bounce-bastion", "--stage", "4", "--frames", "2"}, {}, extra);
+    ASSERT_FALSE(r.exitCode) << r.message;
+    EXPECT_EQ(stage, 4);
+    EXPECT_EQ(r.options.frames, 2);
+
+    auto help = ParseLaunchOptions({"bounce-bastion", "--help"}, {}, extra);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.message.find("--stage"), std::string::npos);
+    auto bad = ParseLaunchOptions({"bounce-bastion", "--stage", "-1"}, {}, extra);
+    EXPECT_EQ(bad.exitCode, 2);
 }
 
 TEST_F(LaunchOptionsTest, DefaultsWithoutFlagsOrFile) {

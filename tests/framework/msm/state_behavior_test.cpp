@@ -87,7 +87,16 @@ TEST_F(StateBehaviorTest, CleanUpOfEachRecord) {
         bool expected;
     };
     int handlerCalls = 0;
+    engine::ui::UiEvent<> click;
+    int clicks = 0;
     const std::vector<Case> cases{
+        {"AddListener", [&](StateBehaviorParent& b) { b.AddListener(click, [&] { ++clicks; }); },
+         [&](TestMsm&) {
+             int before = clicks;
+             click.Invoke();
+             return clicks != before;
+         },
+         false},
         {"Set", [](StateBehaviorParent& b) { b.Set<Note>(std::make_shared<Note>()); },
          [](TestMsm& m) { return m.HasData("Ombrel.Test.Note"); }, false},
         {"Set by id", [](StateBehaviorParent& b) { b.Set("note", 1); },
@@ -131,6 +140,42 @@ TEST_F(StateBehaviorTest, CleanUpOfEachRecord) {
         machine.ChangeState(S::B);
         EXPECT_EQ(c.stillThere(machine), c.expected) << c.name;
     }
+}
+
+TEST_F(StateBehaviorTest, OneListenerPerEventUntilRemoved) {
+    m.NewState(S::A).Bh<BA>();
+    m.NewState(S::B);
+    engine::ui::UiEvent<> click;
+    std::vector<std::string> got;
+    script().onEnter["a"] = [&](StateBehaviorParent& self) {
+        self.AddListener(click, [&] { got.push_back("first"); });
+        self.AddListener(click, [&] { got.push_back("second"); });
+    };
+    m.ChangeState(S::A);
+    EXPECT_TRUE(log.Has("Listener already added"));
+    click.Invoke();
+    EXPECT_EQ(got, (std::vector<std::string>{"first"}));
+
+    auto* a = m.GetBehavior<BA>();
+    a->RemoveListener(click);
+    click.Invoke();
+    EXPECT_EQ(got.size(), 1u);
+    log.Clear();
+    a->AddListener(click, [&] { got.push_back("third"); });
+    EXPECT_FALSE(log.Has("Listener already added"));
+    click.Invoke();
+    EXPECT_EQ(got.back(), "third");
+
+    // An event that is gone leaves no record behind that could refuse a new one.
+    {
+        engine::ui::UiEvent<bool> toggled;
+        a->AddListener(toggled, [](bool) {});
+        EXPECT_TRUE(a->HasListener(&toggled));
+    }
+    m.ChangeState(S::B);
+    click.Invoke();
+    EXPECT_EQ(got.back(), "third");
+    EXPECT_EQ(click.Count(), 0u);
 }
 
 TEST_F(StateBehaviorTest, AddedBehaviourExitsWithItsOwner) {

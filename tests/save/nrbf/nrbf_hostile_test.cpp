@@ -235,9 +235,9 @@ TEST(SaveHostileFiles, TableOfBrokenFilesIsRefused) {
         DecodedSave d = DecodeSave(bytes);
         EXPECT_FALSE(d.data);
         EXPECT_NE(d.error.find(c.expected), std::string::npos) << "error was: " << d.error;
-        EXPECT_NE(d.error.find("(at byte"),
-                  std::string::npos || c.name == std::string("oversized input"))
-            << d.error;
+        if (std::string_view(c.name) != "oversized input") {  // refused before parsing
+            EXPECT_NE(d.error.find("(at byte"), std::string::npos) << d.error;
+        }
     }
 }
 

@@ -17,7 +17,7 @@ using namespace Ombrel::Model::SaveFile;
 using namespace SaveTest;
 
 // "== name" sections of the peer's dump output, by file name.
-std::map<std::string, std::string> Sections(const std::string& output) {
+[[maybe_unused]] std::map<std::string, std::string> Sections(const std::string& output) {
     std::map<std::string, std::string> sections;
     std::string* current = nullptr;
     std::size_t at = 0;
@@ -64,7 +64,10 @@ protected:
     }
     void SetUp() override {
 #ifndef BB_SAVE_PEER_CURRENT
-        GTEST_SKIP() << "mono/mcs not installed";
+        GTEST_SKIP()
+            << "mono and mcs were not found when the build was configured, so the C# peer "
+               "was not built; install mono-devel (scripts/install-deps.sh) and reconfigure "
+               "to run the interop tests";
 #endif
         ASSERT_NE(_peerDumps, nullptr);
     }

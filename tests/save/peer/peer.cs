@@ -1,7 +1,7 @@
 // peer.cs -- our interop peer: writes and reads save files with the runtime's BinaryFormatter.
 //   peer write DIR            writes every case as DIR/<case>.save
 //   peer dump FILE...         prints each file's graph field by field (or "error: ...")
-//   peer bench FILE COUNT     times COUNT encode+decode round trips of FILE's graph
+//   peer bench FILE COUNT     times COUNT writes, reads and round trips of FILE's graph
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -273,11 +273,20 @@ public static class Peer
             {
                 var save = Read(File.ReadAllBytes(args[1]));
                 int count = int.Parse(args[2]);
+                var bytes = Write(save);
                 for (int i = 0; i < 200; i++) Read(Write(save));
                 var watch = Stopwatch.StartNew();
+                for (int i = 0; i < count; i++) Write(save);
+                double write = watch.Elapsed.TotalMilliseconds * 1e6 / count;
+                watch.Restart();
+                for (int i = 0; i < count; i++) Read(bytes);
+                double read = watch.Elapsed.TotalMilliseconds * 1e6 / count;
+                watch.Restart();
                 for (int i = 0; i < count; i++) Read(Write(save));
-                watch.Stop();
-                stdout.Write("ns_per_round_trip=" + (long)(watch.Elapsed.TotalMilliseconds * 1e6 / count) + "\n");
+                double roundTrip = watch.Elapsed.TotalMilliseconds * 1e6 / count;
+                stdout.Write("ns_per_write=" + (long)write + "\n");
+                stdout.Write("ns_per_read=" + (long)read + "\n");
+                stdout.Write("ns_per_round_trip=" + (long)roundTrip + "\n");
             }
             else
             {

@@ -1,0 +1,63 @@
+// poisoned.cpp -- the poison's doses and its look.
+#include "gameplay/status_effects/poisoned.h"
+
+#include "engine/scene/scene.h"
+#include "framework/util/messager.h"
+#include "gameplay/board/piece.h"
+#include "gameplay/common/object_templates.h"
+#include "gameplay/common/shooting_finished_msg.h"
+
+namespace Ombrel::Gameplay {
+
+void Poisoned::Awake() {
+    _piece = engine::Handle<Piece>(GetObject().GetComponentInParent<Piece>());
+    if (auto* messager = Util::Messager::Instance(GetScene())) {
+        _messager = engine::Handle<Util::Messager>(messager);
+        engine::Handle<Poisoned> self(this);
+        _handler = messager->AddMessageHandler<ShootingFinishedMsg>([self](const ShootingFinishedMsg&) {
+            if (Poisoned* p = self.Get())
+                p->HandleShootingFinished();
+        });
+    }
+}
+
+void Poisoned::Start() {
+    Piece* piece = _piece.Get();
+    if (!piece)
+        return;
+    engine::SceneObject* graphic = piece->EnemyGraphic();
+    if (!PoisonGfxTemplate.empty()) {
+        engine::SceneObject& fx = ObjectTemplates::Of(GetScene())
+                                      .Instantiate(PoisonGfxTemplate,
+                                                   graphic ? &graphic->GetTransform() : &piece->GetTransform());
+        _poisonInstance = fx.GetHandle();
+    }
+    if (DamageOnPoisoned)
+        piece->Damage(PoisonDamage);
+}
+
+void Poisoned::HandleShootingFinished() {
+    if (_removed)
+        return;
+    engine::Handle<Poisoned> self(this);
+    const int before = RemoveAfterRounds;
+    RemoveAfterRounds -= 1;
+    if (before <= 1)
+        _removed = true;
+    if (Piece* piece = _piece.Get())
+        piece->Damage(PoisonDamage);
+    if (self.Get() && _removed)
+        engine::Destroy(this);
+}
+
+void Poisoned::OnDestroy() {
+    if (_handler != 0) {
+        if (auto* messager = _messager.Get())
+            messager->RemoveMessageHandler<ShootingFinishedMsg>(_handler);
+        _handler = 0;
+    }
+    if (auto* fx = _poisonInstance.Get())
+        engine::Destroy(fx);
+}
+
+}  // namespace Ombrel::Gameplay

@@ -1,0 +1,39 @@
+// poisoned.h -- a poisoned piece: loses PoisonDamage each time a turn's shooting ends, for
+// RemoveAfterRounds turns, with the poison effect on its graphic meanwhile.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/scene_object.h"
+#include "framework/util/message_hub.h"
+#include "framework/util/messager.h"
+
+namespace Ombrel::Gameplay {
+
+class Piece;
+
+class Poisoned final : public engine::Component {
+public:
+    std::string PoisonGfxTemplate;  // object template of the effect
+    int PoisonDamage = 0;
+    int RemoveAfterRounds = 1;
+    // Deal one dose at once when applied.
+    bool DamageOnPoisoned = false;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void HandleShootingFinished();
+
+    engine::Handle<Piece> _piece;
+    engine::Handle<engine::SceneObject> _poisonInstance;
+    engine::Handle<Util::Messager> _messager;
+    Util::HandlerId _handler = 0;
+    bool _removed = false;
+};
+
+}  // namespace Ombrel::Gameplay
