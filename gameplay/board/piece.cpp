@@ -199,6 +199,9 @@ void Piece::PlayDamagePopup(int dmg) {
 void Piece::LayoutHealth(bool animate) {
     if (auto* text = _canvas.hpText.Get()) {
         text->text = std::to_string(_health);
+        // A punch starts from the scale it finds: finish the last one so quick hits cannot
+        // leave the number bigger and bigger.
+        tw::Kill(&text->GetTransform(), true);
         if (animate)
             tw::PunchScale(text->GetTransform(), {1.2f, 1.2f, 0.0f}, 0.5f, 10, 1.0f);
     }
@@ -315,6 +318,13 @@ float Piece::Die() {
     if (!_explosionTemplate.empty()) {
         engine::SceneObject& fx = ObjectTemplates::Of(GetScene()).Instantiate(_explosionTemplate);
         fx.GetTransform().SetPosition(GetTransform().Position());
+        // Effects drawn white take the piece's colour.
+        if (auto* tinted = fx.GetComponentInChildren<TintedParts>()) {
+            for (auto& r : tinted->Renderers) {
+                if (auto* renderer = r.Get())
+                    renderer->color = _tintColor;
+            }
+        }
         float life = 1.0f;
         if (auto* animator = fx.GetComponentInChildren<SpriteAnimator>())
             life = animator->CurrentStateLength();
