@@ -12,6 +12,8 @@
 
 namespace engine::ui {
 
+class Shadow;
+
 enum class TextAnchor {
     UpperLeft,
     UpperCenter,
@@ -63,6 +65,9 @@ public:
     void DrawGraphic(const UiDrawContext& context) override;
 
 private:
+    void DrawShadow(const UiDrawContext& ctx, const Shadow& shadow, const std::string& shown,
+                    TextStyle style, const engine::Rect& box, const Affine2D& m,
+                    Vector2 localCenter) const;
     std::string _text;
     std::string _term;
     std::vector<std::pair<std::string, std::string>> _parameters;
