@@ -25,7 +25,7 @@ struct PeerTimes {
 };
 PeerTimes gPeer;
 
-double Field(const std::string& output, const std::string& name) {
+[[maybe_unused]] double Field(const std::string& output, const std::string& name) {
     std::size_t at = output.find(name + "=");
     return at == std::string::npos ? 0.0 : std::atof(output.c_str() + at + name.size() + 1);
 }

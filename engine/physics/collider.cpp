@@ -36,6 +36,10 @@ SceneObject* Collision::OtherObject() const {
     return otherCollider ? &otherCollider->GetObject() : nullptr;
 }
 
+RigidBody* Collider::AttachedRigidBody() const {
+    return _attached.Get();
+}
+
 ColliderDef Collider::PlacedDef() const {
     ColliderDef def = ShapeDef();
     def.isTrigger = _isTrigger;

@@ -26,7 +26,7 @@ public:
     PhysicsMaterial Material() const { return _material; }
     void SetMaterial(PhysicsMaterial material);
     // The body it belongs to, null when it stands alone (static).
-    RigidBody* AttachedRigidBody() const { return _attached.Get(); }
+    RigidBody* AttachedRigidBody() const;
     ColliderId Id() const { return _collider; }
 
 protected:

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/localisation/localisation.h"
 #include "model/config/game/game_config.h"
 #include "model/config/remote/remote_lookup.h"
 #include "save/records/game_progress.h"
@@ -73,15 +74,16 @@ RewardInfo ShotReward::GiveReward(GameProgress& progress, int /*stage*/) const {
     if (!gun)
         return {};
     auto& entry = progress.GetWeaponProgress(gun->name);
-    RewardInfo info;
-    info.icon = gun->icon;
+    const char* term = NEW_WEAPON_TERM;
     if (entry.Unlocked) {
         entry.extraShots += 1;
-        info.message = PLUS_SHOT_TERM;
+        term = PLUS_SHOT_TERM;
     } else {
         entry.Unlocked = true;
-        info.message = NEW_WEAPON_TERM;
     }
+    RewardInfo info;
+    info.icon = gun->icon;
+    info.message = engine::Localisation::Shared().Translate(term, term);
     return info;
 }
 

@@ -24,8 +24,7 @@ namespace Ombrel::Model::Gameplay {
 // What a screen shows about a granted reward; both empty: nothing to show.
 struct RewardInfo {
     std::string icon;
-    // The localisation term of the message; the screen translates it.
-    std::string message;
+    std::string message;  // already translated (the term itself when it has no text)
     bool IsEmpty() const { return icon.empty() && message.empty(); }
 };
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/localisation/localisation.h"
 #include "model/gameplay/rewards/level_rewards.h"
 #include "model/gameplay/rules.h"
 
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const fs::path kDataDir = BB_DATA_DIR;
+const fs::path kLocalisationDir = BB_LOCALISATION_DIR;
 
 // A copy of the shipped data in a scratch folder, with one file changed.
 class BrokenData {
@@ -123,6 +125,38 @@ TEST(DesignerData, ShippedDataLoadsAndHoldsWhatTheGameExpects) {
     config.Rewards->InitRewards();
     EXPECT_GT(config.Rewards->AllRewards().size(), 10u);
     EXPECT_FALSE(config.InAppPurchases.empty());
+}
+
+// Every term the designer data shows the player has a text in every shipped language.
+TEST(DesignerData, EveryTermHasATextInEveryLanguage) {
+    DesignerData data = LoadDesignerData(kDataDir);
+    const GameConfig& c = data.config;
+    std::set<std::string> terms = {Gameplay::ShotReward::PLUS_SHOT_TERM,
+                                   Gameplay::ShotReward::NEW_WEAPON_TERM};
+    for (const auto& g : c.Guns)
+        terms.insert({g->localizableName, g->localizableDescription});
+    for (const auto& ch : c.Characters) {
+        terms.insert({ch->localizableName, ch->localizableDescription, ch->messageDanger,
+                      ch->messageLinesCleared, ch->messageBossArrived});
+    }
+    for (const auto& b : c.Boosters)
+        terms.insert({b->Localized_name, b->Localizable_description});
+    for (const auto& r : c.Rewards->AvailableRewards)
+        terms.insert(r->message);
+    const TutorialsConfig& t = c.TutorialsConfig;
+    terms.insert({t.FirstAppOpeningPopup1, t.FirstAppOpeningPopup2, t.FirstAppOpeningPopup3,
+                  t.LoseCondition, t.FasterBalls, t.UpgradeScreenPopup1, t.UpgradeScreenPopup2,
+                  t.UpgradeScreenPopup3, t.HEALTH_UPGRADE});
+
+    engine::Localisation loc;
+    ASSERT_GE(loc.LoadFolder(kLocalisationDir), 2);
+    for (const std::string& language : loc.Languages()) {
+        ASSERT_TRUE(loc.SetLanguage(language));
+        for (const std::string& term : terms) {
+            EXPECT_FALSE(term.empty());
+            EXPECT_TRUE(loc.Find(term).has_value()) << language << ": no text for " << term;
+        }
+    }
 }
 
 struct BrokenCase {

@@ -17,7 +17,7 @@ using namespace Ombrel::Model::SaveFile;
 using namespace SaveTest;
 
 // "== name" sections of the peer's dump output, by file name.
-std::map<std::string, std::string> Sections(const std::string& output) {
+[[maybe_unused]] std::map<std::string, std::string> Sections(const std::string& output) {
     std::map<std::string, std::string> sections;
     std::string* current = nullptr;
     std::size_t at = 0;

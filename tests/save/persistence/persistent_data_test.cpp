@@ -1,6 +1,7 @@
-// persistent_data_test.cpp -- Save and Load across the local file and the cloud copy, with the
-// embedded SQLite cloud and with clouds that fail.
+// persistent_data_test.cpp -- Save and Load across the local file and the cloud copy. The cloud
+// cases run against the in-memory cloud and the embedded SQLite one; failing clouds are injected.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/core/log.h"
 #include "save/cloud/cloud_json.h"
@@ -18,11 +19,27 @@ using namespace SaveTest;
 
 constexpr std::int64_t kT = 638000000000000000;
 
+enum class Store { Memory, Sqlite };
+
 class Persist : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetStderrLevel(engine::LogLevel::Exception);
-        _cloud = std::make_shared<MemoryCloud>(_queue);
+        UseStore(Store::Memory);
+    }
+    void UseStore(Store store) {
+        _store = store;
+        std::shared_ptr<ICloudSaveService> inner;
+        if (store == Store::Memory) {
+            _memory = std::make_shared<MemoryCloud>(_queue);
+            inner = _memory;
+        } else {
+            _sqlite = std::make_shared<SqliteCloudSaveService>(
+                SqliteCloudSettings{_cloudFolder / "cloud.db", 20},
+                [] { return std::optional<std::string>("player-1"); }, _queue);
+            inner = _sqlite;
+        }
+        _cloud = std::make_shared<CountingCloud>(inner);
         Use(_cloud);
     }
     void TearDown() override {
@@ -44,7 +61,50 @@ protected:
         PersistentData save;
         save.gameProgress.currentStage = stage;
         save.lastSavedTime = {ticks, DateTimeKind::Utc};
-        _cloud->items["gamesave"] = ToSaveJson(save);
+        SetCloudItem(ToSaveJson(save));
+    }
+    // Puts the item "gamesave" in the cloud behind the service's back (null: a stored null).
+    void SetCloudItem(const std::optional<std::string>& item) {
+        if (_store == Store::Memory) {
+            _memory->items["gamesave"] = item;
+            return;
+        }
+        SqlOnCloud(
+            "INSERT INTO cloud_items (player_id, item_key, value) VALUES ('player-1', "
+            "'gamesave', ?1) ON CONFLICT (player_id, item_key) DO UPDATE SET value = ?1",
+            item);
+    }
+    void ClearCloud() {
+        if (_store == Store::Memory)
+            _memory->items.clear();
+        else
+            SqlOnCloud("DELETE FROM cloud_items", std::nullopt);
+    }
+    std::optional<std::string> CloudItem() {
+        if (_store == Store::Memory)
+            return _memory->items["gamesave"];
+        std::optional<std::string> item;
+        _sqlite->LoadItems({"gamesave"}, [&](CloudLoadResult r) {
+            if (r.items.contains("gamesave"))
+                item = r.items["gamesave"];
+        });
+        _queue.Pump();
+        return item;
+    }
+    void SqlOnCloud(const char* sql, const std::optional<std::string>& value) {
+        // The service makes its table on first use.
+        _sqlite->LoadItems({}, [](CloudLoadResult) {});
+        _queue.Pump();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((_cloudFolder / "cloud.db").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        if (value)
+            sqlite3_bind_text(stmt, 1, value->data(), static_cast<int>(value->size()),
+                              SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
     }
     std::unique_ptr<PersistentData> LoadAndPump(bool localMode = false) {
         auto task = PersistentData::Load(localMode);
@@ -60,12 +120,30 @@ protected:
     }
 
     TempFolder _folder;
+    TempFolder _cloudFolder;
     CompletionQueue _queue;
-    std::shared_ptr<MemoryCloud> _cloud;
+    Store _store = Store::Memory;
+    std::shared_ptr<MemoryCloud> _memory;
+    std::shared_ptr<SqliteCloudSaveService> _sqlite;
+    std::shared_ptr<CountingCloud> _cloud;
     engine::LogCapture _log;
 };
 
-TEST_F(Persist, LocalModeNeverContactsTheCloud) {
+// The cases that need a cloud holding something, once per store.
+class PersistWithStore : public Persist, public ::testing::WithParamInterface<Store> {
+protected:
+    void SetUp() override {
+        Persist::SetUp();
+        UseStore(GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, PersistWithStore, ::testing::Values(Store::Memory, Store::Sqlite),
+                         [](const ::testing::TestParamInfo<Store>& info) {
+                             return info.param == Store::Memory ? "Memory" : "Sqlite";
+                         });
+
+TEST_P(PersistWithStore, LocalModeNeverContactsTheCloud) {
     WriteLocal(4, kT);
     WriteCloud(9, kT + 1);
     auto task = PersistentData::Load(true);
@@ -79,12 +157,12 @@ TEST_F(Persist, LocalModeNeverContactsTheCloud) {
     _queue.Pump();
     EXPECT_EQ(_log.Count(engine::LogLevel::Plain), 3);
     EXPECT_TRUE(_log.Has("Local Mode Only set to true, not saving to cloud."));
-    EXPECT_EQ(_cloud->loads + _cloud->saves, 0);
+    EXPECT_EQ(_cloud->calls, 0);
     EXPECT_EQ(save->lastSavedTime.kind, DateTimeKind::Utc);
     EXPECT_GT(save->lastSavedTime.ticks, kT);
 }
 
-TEST_F(Persist, EarlierOrEqualCloudCopyIsIgnored) {
+TEST_P(PersistWithStore, EarlierOrEqualCloudCopyIsIgnored) {
     for (std::int64_t cloudTicks : {kT - 1, kT}) {
         WriteLocal(4, kT);
         WriteCloud(9, cloudTicks);
@@ -95,7 +173,7 @@ TEST_F(Persist, EarlierOrEqualCloudCopyIsIgnored) {
     EXPECT_EQ(_log.Count(engine::LogLevel::Error), 0);
 }
 
-TEST_F(Persist, LaterCloudCopyReplacesTheFile) {
+TEST_P(PersistWithStore, LaterCloudCopyReplacesTheFile) {
     WriteLocal(4, kT);
     WriteCloud(9, kT + 1);
     auto save = LoadAndPump();
@@ -104,29 +182,29 @@ TEST_F(Persist, LaterCloudCopyReplacesTheFile) {
     EXPECT_EQ(StageOnDisk(), 9);
 }
 
-TEST_F(Persist, EmptyOrNullCloudItemCountsAsNone) {
+TEST_P(PersistWithStore, EmptyOrNullCloudItemCountsAsNone) {
     for (std::optional<std::string> item :
          {std::optional<std::string>(""), std::optional<std::string>()}) {
         WriteLocal(4, kT);
-        _cloud->items["gamesave"] = item;
+        SetCloudItem(item);
         EXPECT_EQ(LoadAndPump()->gameProgress.currentStage, 4);
     }
-    _cloud->items.clear();
+    ClearCloud();
     EXPECT_EQ(LoadAndPump()->gameProgress.currentStage, 4);
-    _cloud->items["gamesave"] = "null";
+    SetCloudItem("null");
     EXPECT_EQ(LoadAndPump()->gameProgress.currentStage, 4);
     EXPECT_EQ(_log.Count(engine::LogLevel::Error), 0);
 }
 
-TEST_F(Persist, RestoredCloudCopyHasNoActiveBoostersAndIsStillMigrated) {
+TEST_P(PersistWithStore, RestoredCloudCopyHasNoActiveBoostersAndIsStillMigrated) {
     PersistentData local;
     local.lastSavedTime = {kT, DateTimeKind::Utc};
     local.gameProgress.AddBoosterNamed("GOLD", {kT, DateTimeKind::Local});
     ASSERT_FALSE(Persistence::SaveLocally(local));
-    _cloud->items["gamesave"] =
+    SetCloudItem(
         R"({"lastSavedTime":"2030-01-01T00:00:00Z","gameProgress":{"coins":1234,"Coins":null,"Orbs":null,)"
         R"("boosterModifiers":null,"selectedCharacterId":null,"characterProgress":null,)"
-        R"("weaponProgress":{"Laser":{"Unlocked":true,"level":0}}}})";
+        R"("weaponProgress":{"Laser":{"Unlocked":true,"level":0}}}})");
     auto save = LoadAndPump();
     const GameProgress& p = save->gameProgress;
     EXPECT_TRUE(p.ActiveBoosterIds().empty());
@@ -138,7 +216,7 @@ TEST_F(Persist, RestoredCloudCopyHasNoActiveBoostersAndIsStillMigrated) {
     EXPECT_EQ(p.weaponProgress.Find("Laser")->level, 1);
 }
 
-TEST_F(Persist, NewInstallationRestoresAnyCloudCopy) {
+TEST_P(PersistWithStore, NewInstallationRestoresAnyCloudCopy) {
     // No local file: the record Load makes loses to the cloud copy however old it is.
     WriteCloud(12, kT - 1000);
     auto save = LoadAndPump();
@@ -147,7 +225,7 @@ TEST_F(Persist, NewInstallationRestoresAnyCloudCopy) {
     EXPECT_EQ(StageOnDisk(), 12);
 }
 
-TEST_F(Persist, UnreadableFileIsSetAsideAndTheCloudCopyWins) {
+TEST_P(PersistWithStore, UnreadableFileIsSetAsideAndTheCloudCopyWins) {
     const std::vector<std::uint8_t> garbage = {0x00, 0x01, 0x02, 'n', 'o', 'p', 'e'};
     WriteBytes(Persistence::GetDataPath(), garbage);
     WriteCloud(7, kT - 1000);
@@ -166,7 +244,7 @@ TEST_F(Persist, UnreadableFileIsSetAsideAndTheCloudCopyWins) {
     EXPECT_EQ(StageOnDisk(), 7);
 }
 
-TEST_F(Persist, UnreadableFileWithoutCloudIsReplacedByANewRecord) {
+TEST_P(PersistWithStore, UnreadableFileWithoutCloudIsReplacedByANewRecord) {
     WriteBytes(Persistence::GetDataPath(), {0x00});
     auto save = LoadAndPump();
     EXPECT_EQ(save->gameProgress.currentStage, -1);
@@ -175,13 +253,14 @@ TEST_F(Persist, UnreadableFileWithoutCloudIsReplacedByANewRecord) {
         "Erro ao abrir arquivo de dados persistente: file ends inside a record (at byte 1)"));
 }
 
-TEST_F(Persist, SaveWritesTheFileAtOnceAndTheCloudCopyLater) {
+TEST_P(PersistWithStore, SaveWritesTheFileAtOnceAndTheCloudCopyLater) {
     auto save = LoadAndPump();
     save->gameProgress.currentStage = 3;
     PersistentData::Save(*save);
     EXPECT_EQ(StageOnDisk(), 3);  // before any pump
-    ASSERT_TRUE(_cloud->items["gamesave"]);
-    JsonReadResult cloudCopy = FromSaveJson(*_cloud->items["gamesave"]);
+    std::optional<std::string> item = CloudItem();
+    ASSERT_TRUE(item);
+    JsonReadResult cloudCopy = FromSaveJson(*item);
     ASSERT_TRUE(cloudCopy.data);
     EXPECT_EQ(cloudCopy.data->gameProgress.currentStage, 3);
     EXPECT_EQ(cloudCopy.data->lastSavedTime, save->lastSavedTime);
@@ -204,9 +283,9 @@ TEST_F(Persist, FailingCloudIsLoggedAndLocalDataIsUsed) {
     }
 }
 
-TEST_F(Persist, BrokenCloudDocumentIsACloudLoadFailure) {
+TEST_P(PersistWithStore, BrokenCloudDocumentIsACloudLoadFailure) {
     WriteLocal(4, kT);
-    _cloud->items["gamesave"] = "{\"gameProgress\":{\"coins\":\"lots\"}}";
+    SetCloudItem("{\"gameProgress\":{\"coins\":\"lots\"}}");
     EXPECT_EQ(LoadAndPump()->gameProgress.currentStage, 4);
     EXPECT_TRUE(_log.Has("Cloud Load falhou: $.gameProgress.coins: expected an integer"));
 }

@@ -1,6 +1,8 @@
-// fake_clouds.h -- cloud services for tests: an in-memory one that counts its calls and one
-// whose every call fails. Both answer through a CompletionQueue, like the real one.
+// fake_clouds.h -- cloud services for tests: an in-memory one, a counting wrapper and one whose
+// every call fails. Both answer through a CompletionQueue, like the real one.
 #pragma once
+
+#include <memory>
 
 #include "save/cloud/cloud_save_service.h"
 #include "save/cloud/completion_queue.h"
@@ -36,6 +38,26 @@ public:
 
 private:
     CompletionQueue& _queue;
+};
+
+// Passes calls on to another service and counts them.
+class CountingCloud final : public ICloudSaveService {
+public:
+    explicit CountingCloud(std::shared_ptr<ICloudSaveService> inner) : _inner(std::move(inner)) {}
+    void LoadItems(const std::vector<std::string>& keys,
+                   std::function<void(CloudLoadResult)> done) override {
+        ++calls;
+        _inner->LoadItems(keys, std::move(done));
+    }
+    void SaveItems(const std::map<std::string, std::string>& saved,
+                   std::function<void(CloudSaveResult)> done) override {
+        ++calls;
+        _inner->SaveItems(saved, std::move(done));
+    }
+    int calls = 0;
+
+private:
+    std::shared_ptr<ICloudSaveService> _inner;
 };
 
 class FailingCloud final : public ICloudSaveService {

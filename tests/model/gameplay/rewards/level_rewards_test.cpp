@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/localisation/localisation.h"
 #include "model/config/game/game_config.h"
 #include "model/config/remote/remote_lookup.h"
 #include "model/config/remote/remote_source.h"
@@ -38,6 +39,11 @@ struct Config {
             rewards.Rewards.push_back(ShotReward{g});
     }
 };
+
+// A reward's message: the term's text in the current language, or the term.
+std::string Text(const char* term) {
+    return engine::Localisation::Shared().Translate(term, term);
+}
 
 int Extra(GameProgress& p, const std::string& id) {
     return p.GetWeaponProgress(id).extraShots;
@@ -119,12 +125,16 @@ TEST(LevelRewards, GetRewardWithinTheListUnlocksOrAddsAShot) {
     c.List({c.smg, c.smg});
     GameProgress p;
     p.currentStage = 0;
+    auto& loc = engine::Localisation::Shared();
+    ASSERT_TRUE(loc.LoadLanguage("en", R"({"upgrade_screen_new_weapon_notation": "New weapon!",
+                                           "victory_screen_plus_shot_string": "+1 shot!"})"));
+    ASSERT_TRUE(loc.SetLanguage("en"));
     RewardInfo first = c.rewards.GetReward(p, c.config);
-    EXPECT_EQ(first.message, ShotReward::NEW_WEAPON_TERM);
+    EXPECT_EQ(first.message, "New weapon!");
     EXPECT_EQ(first.icon, "gun_submachine_ui");
     p.currentStage = 1;
     RewardInfo second = c.rewards.GetReward(p, c.config);
-    EXPECT_EQ(second.message, ShotReward::PLUS_SHOT_TERM);
+    EXPECT_EQ(second.message, "+1 shot!");
     EXPECT_EQ(Extra(p, "Submachine Gun"), 1);
 }
 
@@ -137,7 +147,7 @@ TEST(LevelRewards, GetRewardBeyondTheListGoesToTheGunWithFewestExtraShots) {
     p.GetWeaponProgress("Sniper Rifle");  // locked: never chosen
     p.currentStage = 9;
     RewardInfo info = c.rewards.GetReward(p, c.config);
-    EXPECT_EQ(info.message, ShotReward::PLUS_SHOT_TERM);
+    EXPECT_EQ(info.message, Text(ShotReward::PLUS_SHOT_TERM));
     EXPECT_EQ(Extra(p, "Shotgun"), 1);
     EXPECT_EQ(Extra(p, "Submachine Gun"), 1);
     // Equal counts: the entry created first wins.
