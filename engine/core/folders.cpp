@@ -31,10 +31,12 @@ std::filesystem::path Ensure(std::filesystem::path folder) {
     return folder;
 }
 
+// The explicit override (a command-line flag) wins over the environment.
 std::filesystem::path OverriddenData() {
+    if (!State().overrideFolder.empty()) return State().overrideFolder;
     const std::string variable = Folders::DataFolderVariable();
     if (const char* v = std::getenv(variable.c_str()); v != nullptr && *v != '\0') return v;
-    return State().overrideFolder;
+    return {};
 }
 
 }  // namespace

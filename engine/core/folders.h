@@ -1,6 +1,6 @@
 // folders.h -- where the application keeps its data and its settings.
 //
-// Data folder: $<APP>_DATA_DIR, else a --data-dir override, else
+// Data folder: a --data-dir override, else $<APP>_DATA_DIR, else
 // $XDG_DATA_HOME/<app> (default ~/.local/share/<app>). Settings live in
 // $XDG_CONFIG_HOME/<app> unless the data folder was overridden, in which case they
 // sit beside the data so two installs or tests never share settings.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/physics/physics_scene.h"
 #include "engine/scene/layers.h"
 
 namespace engine::physics {
@@ -90,10 +91,10 @@ std::optional<LayerSettings> LoadLayerSettings(const std::string& path, std::str
     return ParseLayerSettings(text.str(), path, error);
 }
 
-const CollisionMatrix& ApplyLayerNames(const LayerSettings& settings) {
+void ApplyLayerSettings(const LayerSettings& settings) {
     for (int i = 0; i < kLayerCount; ++i)
         Layers::SetName(i, settings.names[static_cast<std::size_t>(i)]);
-    return settings.matrix;
+    PhysicsScene::SetProjectCollisionMatrix(settings.matrix);
 }
 
 }  // namespace engine::physics

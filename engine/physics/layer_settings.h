@@ -26,8 +26,8 @@ std::optional<LayerSettings> ParseLayerSettings(const std::string& json,
                                                 const std::string& fileName, std::string& error);
 std::optional<LayerSettings> LoadLayerSettings(const std::string& path, std::string& error);
 
-// Names the layers project-wide (engine::Layers) and returns the matrix to hand to
-// the physics scenes.
-const CollisionMatrix& ApplyLayerNames(const LayerSettings& settings);
+// Makes these the project's layers: names them (engine::Layers) and gives every physics
+// scene created from now on this matrix.
+void ApplyLayerSettings(const LayerSettings& settings);
 
 }  // namespace engine::physics

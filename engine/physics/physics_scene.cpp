@@ -13,10 +13,29 @@
 
 namespace engine::physics {
 
+namespace {
+
+// Project settings, like the layer names: set once at start.
+CollisionMatrix& ProjectMatrix() {
+    static CollisionMatrix matrix;
+    return matrix;
+}
+
+}  // namespace
+
+void PhysicsScene::SetProjectCollisionMatrix(const CollisionMatrix& matrix) {
+    ProjectMatrix() = matrix;
+}
+
+const CollisionMatrix& PhysicsScene::ProjectCollisionMatrix() {
+    return ProjectMatrix();
+}
+
 PhysicsScene::PhysicsScene(Scene& scene)
     : _scene(scene),
       _fixedStep(scene.AddSystem(FramePhase::FixedStep, system_order::kPhysics, "physics",
                                  [this] { Step(_scene.GetTime().FixedDeltaTime()); })) {
+    _world.SetCollisionMatrix(ProjectMatrix());
     _world.SetContactHandler([this](const ContactEvent& e) { Deliver(e); });
 }
 

@@ -28,6 +28,10 @@ public:
     PhysicsWorld& World() { return _world; }
     const PhysicsWorld& World() const { return _world; }
     void SetCollisionMatrix(const CollisionMatrix& matrix) { _world.SetCollisionMatrix(matrix); }
+    // The project's matrix every new physics scene starts with (the layer settings
+    // set it at start); every layer collides with every layer until then.
+    static void SetProjectCollisionMatrix(const CollisionMatrix& matrix);
+    static const CollisionMatrix& ProjectCollisionMatrix();
     void SetGravity(Vector2 gravity);
 
     // The collider component behind a world id, null when gone.

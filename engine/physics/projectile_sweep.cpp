@@ -53,20 +53,25 @@ void PhysicsWorld::Impl::SweepProjectile(std::uint32_t bodyIndex, float dt) {
 
     float t = 0.0f;  // fraction of the step already flown
     int contacts = 0;
-    while (hasSolid && t < 1.0f && contacts < def.maxProjectileContactsPerStep) {
+    std::uint32_t carrier = 0;  // the fastest body met this step
+    float carrierSpeed = -1.0f;
+    // The nearest solid the circle meets moving by `move` over the rest of the step,
+    // each other body moving as it did; `skipBody` is left out. Lambda > 1: none.
+    struct Nearest {
+        float lambda = 2.0f;
+        std::uint32_t collider = 0;
+        PlacedShape shape;
+    };
+    auto findNearest = [&](Vector2 move, std::uint32_t skipBody) {
         const ColliderRecord& me = colliders[solidIndex];
-        Vector2 move = vel * ((1.0f - t) * dt);
         b2AABB box = CircleAabb(me.circle, pos, grow);
         box.Combine(CircleAabb(me.circle, pos + move, grow));
         QueryColliders(box, scratchCandidates);
-
         PlacedShape self{&me.circle, 0, At(pos)};
-        float bestLambda = 2.0f;
-        std::uint32_t bestCollider = 0;
-        PlacedShape bestShape;
+        Nearest best;
         for (std::uint32_t ci : scratchCandidates) {
             const ColliderRecord& other = colliders[ci];
-            if (other.isTrigger || !ColliderActive(other))
+            if (other.isTrigger || !ColliderActive(other) || other.body == skipBody)
                 continue;
             if (!def.matrix.Collides(me.layer, other.layer))
                 continue;
@@ -98,13 +103,23 @@ void PhysicsWorld::Impl::SweepProjectile(std::uint32_t bodyIndex, float dt) {
                     if (b2ShapeCast(&out, &in))
                         lambda = out.lambda;
                 }
-                if (lambda < bestLambda) {
-                    bestLambda = lambda;
-                    bestCollider = ci;
-                    bestShape = s;
+                if (lambda < best.lambda) {
+                    best.lambda = lambda;
+                    best.collider = ci;
+                    best.shape = s;
                 }
             }
         }
+        return best;
+    };
+
+    while (hasSolid && t < 1.0f && contacts < def.maxProjectileContactsPerStep) {
+        const ColliderRecord& me = colliders[solidIndex];
+        Vector2 move = vel * ((1.0f - t) * dt);
+        Nearest nearest = findNearest(move, UINT32_MAX);
+        float bestLambda = nearest.lambda;
+        std::uint32_t bestCollider = nearest.collider;
+        PlacedShape bestShape = nearest.shape;
         if (bestLambda > 1.0f) {
             pos += move;
             t = 1.0f;
@@ -124,6 +139,10 @@ void PhysicsWorld::Impl::SweepProjectile(std::uint32_t bodyIndex, float dt) {
         if (n.Length() <= kTinyLength)
             n = -vel;
         n = n.Normalized();
+        // The cast stops within its tolerance of the surface, at high closing speeds
+        // a little inside it: step back out so the next cast starts clear.
+        if (g.gap < 0.0f && g.coreDistance > kTinyLength)
+            pos += n * -g.gap;
         Vector2 otherVel = ob.stepVelocity;
         float closing = Vector2::Dot(vel - otherVel, n);
         if (closing < 0.0f) {
@@ -144,8 +163,21 @@ void PhysicsWorld::Impl::SweepProjectile(std::uint32_t bodyIndex, float dt) {
         pending.push_back(exit);
 
         ++contacts;
+        if (otherVel.Length() > carrierSpeed) {
+            carrierSpeed = otherVel.Length();
+            carrier = other.body;
+        }
         pathPoints.push_back(pos);
         pathTimes.push_back(t);
+    }
+    // Out of contacts for this step (squeezed between a moving body and another
+    // solid): ride along with the fastest body met rather than let it run into us.
+    if (hasSolid && t < 1.0f && contacts >= def.maxProjectileContactsPerStep) {
+        const BodyRecord& ob = bodies[carrier];
+        Vector2 ride = FromB2(BodyTransformAt(ob, 1.0f).p - BodyTransformAt(ob, t).p);
+        Nearest stop = findNearest(ride, carrier);
+        pos += ride * std::min(stop.lambda, 1.0f);
+        t = 1.0f;
     }
     if (!hasSolid) {
         pos += vel * dt;

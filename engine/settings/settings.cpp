@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 
@@ -192,6 +195,11 @@ bool Settings::Save() {
             std::filesystem::remove(temp, ec);
             return false;
         }
+    }
+    // On disk before it replaces the old file, so a crash leaves one or the other.
+    if (int fd = ::open(temp.c_str(), O_RDONLY); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
     std::filesystem::rename(temp, _file, ec);
     if (ec) {

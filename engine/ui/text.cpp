@@ -1,6 +1,8 @@
 // text.cpp -- UI texts.
 #include "engine/ui/text.h"
 
+#include "engine/render/rich_text.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
@@ -19,7 +21,9 @@ std::string Text::GetText() const {
     if (_term.empty())
         return _text;
     const TextLocalizer* localizer = UiSystem::Of(GetScene()).Localizer();
-    return localizer != nullptr ? localizer->Translate(_term, _parameters) : _term;
+    if (localizer == nullptr)
+        return _text.empty() ? _term : _text;
+    return localizer->TranslateOr(_term, _parameters, _text.empty() ? _term : _text);
 }
 
 TextStyle Text::StyleForPixels(float pixelScale) const {
@@ -51,10 +55,39 @@ void Text::DrawGraphic(const UiDrawContext& ctx) {
     Vector2 center = ctx.ToPixels(m.Apply(local.Center()));
     Vector2 size{local.width * scale.x, local.height * scale.y};
     TextStyle style = StyleForPixels(scale.y);
+    engine::Rect box{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+    if (const Shadow* shadow = GetComponent<Shadow>(); shadow != nullptr && shadow->IsEnabled())
+        DrawShadow(ctx, *shadow, shown, style, box, m, local.Center());
     style.color = c;
-    ctx.renderer.DrawText(shown, style,
-                          {center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y},
-                          m.RotationDegrees());
+    ctx.renderer.DrawText(shown, style, box, m.RotationDegrees());
+}
+
+void Text::DrawShadow(const UiDrawContext& ctx, const Shadow& shadow, const std::string& shown,
+                      TextStyle style, const engine::Rect& box, const Affine2D& m,
+                      Vector2 localCenter) const {
+    Color c = shadow.effectColor;
+    c.a *= DrawColor(ctx.alpha).a;
+    if (c.a <= 0.0f)
+        return;
+    // One colour for the whole copy: the tags' colours would show through.
+    std::string plain;
+    if (style.richText) {
+        for (const TextRun& run : ParseRichText(shown, c))
+            plain += run.text;
+        style.richText = false;
+    } else {
+        plain = shown;
+    }
+    style.color = c;
+    Vector2 d = shadow.effectDistance;
+    const Vector2 outline[] = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
+    const bool isOutline = dynamic_cast<const Outline*>(&shadow) != nullptr;
+    Vector2 origin = ctx.ToPixels(m.Apply(localCenter));
+    for (int i = 0; i < (isOutline ? 4 : 1); ++i) {
+        Vector2 moved = ctx.ToPixels(m.Apply(localCenter + outline[i])) - origin;
+        engine::Rect at{box.x + moved.x, box.y + moved.y, box.width, box.height};
+        ctx.renderer.DrawText(plain, style, at, m.RotationDegrees());
+    }
 }
 
 }  // namespace engine::ui

@@ -31,8 +31,8 @@ void WorldText::Draw(const engine::DrawContext& context) {
         const float o = outline * std::fabs(scale.y) * context.pixelsPerUnit;
         style.color = outlineColor;
         style.color.a *= alpha * MaterialColor().a;
-        static constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
-                                              {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        // Four diagonal copies read as a rim at these sizes and keep a full board cheap.
+        static constexpr float kDirs[4][2] = {{0.8f, 0.8f}, {-0.8f, 0.8f}, {0.8f, -0.8f}, {-0.8f, -0.8f}};
         for (const auto& d : kDirs) {
             engine::Rect b = box;
             b.x += d[0] * o;

@@ -21,9 +21,9 @@ struct BoardLayout {
     int rows = 9;
     float cellSize = 1.1f;
     float top = 6.0f;                 // y of the board's top edge
-    float shooterY = -4.4f;           // where bullets leave the gun
+    float shooterY = -4.25f;          // where bullets leave the gun (the muzzle)
     float boundaryY = -4.1f;          // centre of the bottom boundary's triggers
-    float markerY = -5.35f;           // the next-position marker on the floor
+    float markerY = -5.6f;            // the next-position marker, on the floor line
     std::string background = "board_background_dash";
     bool createCamera = true;
 };

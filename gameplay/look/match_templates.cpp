@@ -13,6 +13,7 @@
 #include "engine/scene/transform.h"
 #include "gameplay/board/enemy_parts.h"
 #include "gameplay/board/layers.h"
+#include "gameplay/board/next_position_marker.h"
 #include "gameplay/board/piece.h"
 #include "gameplay/board/tinted_parts.h"
 #include "gameplay/common/match_art.h"
@@ -456,6 +457,7 @@ void RegisterMatchTemplates(Scene& scene, const Model::GameConfig& config) {
         auto& animator = sprite.AddComponent<SpriteAnimator>();
         animator.target = engine::Handle<engine::SpriteRenderer>(&r);
         animator.AddState({"Appear", {}, 1.0f, false, {}, 0.3f});
+        marker.AddComponent<NextPositionMarker>();
         return marker;
     });
     (void)order::BOARD;

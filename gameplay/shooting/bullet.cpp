@@ -130,12 +130,12 @@ void Bullet::OnCollisionEnter(const phys::Collision& collision) {
 }
 
 void Bullet::TurnSprite() {
-    engine::SpriteRenderer* r = _renderer.Get();
-    engine::Transform& t = r ? r->GetTransform() : GetTransform();
-    if (r == nullptr)
-        return;
     const float deg = std::atan2(v.y, v.x) * 57.29578f - 90.0f;
-    t.SetLocalEulerAngles({0.0f, 0.0f, deg});
+    if (auto* r = _renderer.Get())
+        r->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, deg});
+    // Round glows do not mind; stretched ones (the pierce's) follow the flight.
+    if (auto* g = _gfxRenderer.Get())
+        g->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, deg});
 }
 
 }  // namespace Ombrel::Gameplay

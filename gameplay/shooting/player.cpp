@@ -52,7 +52,7 @@ void Player::InitializeCharacter(const Model::Gameplay::Character& character) {
         engine::DestroyImmediate(old);
     engine::SceneObject& made =
         ObjectTemplates::Of(GetScene()).Instantiate(character.ingameTemplate, &GetTransform());
-    made.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    made.GetTransform().SetLocalPosition({characterOffset.x, characterOffset.y, 0.0f});
     _characterObject = made.GetHandle();
     _animator = engine::Handle<SpriteAnimator>(made.GetComponentInChildren<SpriteAnimator>(true));
     _gunSpriteOff = engine::Handle<engine::SpriteRenderer>(FindNamedRenderer(made, "WeaponOff"));

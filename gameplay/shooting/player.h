@@ -34,6 +34,9 @@ public:
     // Object template of one aim line (a GunIndicatorController).
     std::string _gunControllerTemplate = "aim_line";
     engine::Handle<Board> board;
+    // Where the character graphic stands relative to the muzzle (the shooter's position): its
+    // feet on the floor, the gun in its hand right over the muzzle.
+    engine::Vector2 characterOffset{-0.38f, -1.35f};
 
     Event<> OnStartedShooting;
     Event<> OnFiredGun;

@@ -7,6 +7,7 @@
 // reference once (a second use or a cycle is refused; only strings and the dictionaries'
 // comparer may be shared) and builds the records.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -91,7 +92,9 @@ public:
         if (id > 0 && static_cast<std::size_t>(id) <= _limit) {
             auto slot = static_cast<std::size_t>(id);
             if (slot >= _dense.size())
-                _dense.resize(std::min(std::max(slot + 1, 2 * _dense.size()), _limit + 1), kNone);
+                _dense.resize(
+                    std::min(std::max({slot + 1, 2 * _dense.size(), kFirstSize}), _limit + 1),
+                    kNone);
             if (_dense[slot] != kNone)
                 return false;
             _dense[slot] = index;
@@ -113,6 +116,7 @@ public:
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr std::size_t kFirstSize = 256;
     std::size_t _limit;
     std::vector<std::uint32_t> _dense;
     std::unordered_map<std::int32_t, std::uint32_t> _sparse;
@@ -133,8 +137,10 @@ struct ClassInfo {
     std::string_view name;
     bool system = false;
     std::int32_t libraryId = 0;
-    std::vector<MemberInfo> members;
+    std::span<const MemberInfo> members;  // in Parser's member pool, once the parse ends
     std::size_t offset = 0;
+    std::uint32_t first = 0;  // where the members start in the pool
+    std::uint32_t count = 0;
 };
 
 struct Value {
@@ -171,7 +177,12 @@ public:
     std::int32_t rootId = 0;
 
     void Run() {
-        objects.reserve(64);
+        // About what a save holds per byte, so the tables rarely grow.
+        objects.reserve(_data.size() / 32 + 8);
+        classes.reserve(32);
+        _memberPool.reserve(128);
+        _scratch.reserve(128);
+        _pool.reserve(_data.size() / 8 + 8);
         std::size_t start = _pos;
         if (Byte() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
             Fail("not a save file: the serialization header is missing", start);
@@ -195,6 +206,8 @@ public:
                              _pos);
                     for (auto& o : objects)
                         o.values = std::span(_pool.data() + o.first, o.count);
+                    for (auto& c : classes)
+                        c.members = std::span(_memberPool.data() + c.first, c.count);
                     return;
                 case RecordType::BinaryLibrary:
                     Library(at);
@@ -249,9 +262,8 @@ private:
         _pos += 8;
         return v;
     }
-    // A length-prefixed UTF-8 string (7 bits of length per byte, at most 5 bytes).
-    std::string_view Lps(const char* what) {
-        std::size_t at = _pos;
+    // A string length of 7 bits per byte, at most 5 bytes.
+    std::uint64_t LongLength(const char* what, std::size_t at) {
         std::uint64_t length = 0;
         for (int i = 0;; ++i) {
             if (i == 5)
@@ -259,7 +271,17 @@ private:
             std::uint8_t b = Byte();
             length |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
             if ((b & 0x80) == 0)
-                break;
+                return length;
+        }
+    }
+    // A length-prefixed UTF-8 string.
+    std::string_view Lps(const char* what) {
+        std::size_t at = _pos;
+        std::uint64_t length = 0;
+        if (Left() > 0 && _data[_pos] < 0x80) {  // the usual one-byte length
+            length = _data[_pos++];
+        } else {
+            length = LongLength(what, at);
         }
         if (length > 0x7FFFFFFF || length > Left()) {
             Fail(std::string("length ") + std::to_string(length) + " of " + what +
@@ -330,10 +352,15 @@ private:
             info.system = type == RecordType::SystemClassWithMembersAndTypes;
             info.name = Lps("a class name");
             std::size_t count = Count("member count", 2);
-            info.members.resize(count);
-            for (auto& m : info.members)
+            // Nothing else reads the pool until this header is done, so the span stays valid.
+            const std::size_t first = _memberPool.size();
+            _memberPool.resize(first + count);
+            std::span<MemberInfo> members(_memberPool.data() + first, count);
+            info.first = static_cast<std::uint32_t>(first);
+            info.count = static_cast<std::uint32_t>(count);
+            for (auto& m : members)
                 m.name = Lps("a member name");
-            for (auto& m : info.members) {
+            for (auto& m : members) {
                 std::size_t typeAt = _pos;
                 m.type = static_cast<BinaryType>(Byte());
                 switch (m.type) {
@@ -349,7 +376,7 @@ private:
                              typeAt);
                 }
             }
-            for (auto& m : info.members) {
+            for (auto& m : members) {
                 std::size_t infoAt = _pos;
                 if (m.type == BinaryType::Primitive) {
                     m.primitive = static_cast<PrimitiveType>(Byte());
@@ -399,14 +426,15 @@ private:
 
         // Members: primitives raw, everything else as a record of its own.
         // Every value takes at least one byte, so a repeated class cannot inflate memory.
-        const std::size_t memberCount = classes[objects[index].classIndex].members.size();
+        // Copies: reading nested records may grow the class table.
+        const std::size_t memberCount = classes[objects[index].classIndex].count;
+        const std::size_t firstMember = classes[objects[index].classIndex].first;
         if (memberCount > Left())
             Fail("class record has more members than bytes left", at);
         const std::size_t base = _scratch.size();
         _scratch.resize(base + memberCount);
         for (std::size_t i = 0; i < memberCount; ++i) {
-            // A copy: reading nested records may grow the class table.
-            const MemberInfo m = classes[objects[index].classIndex].members[i];
+            const MemberInfo m = _memberPool[firstMember + i];
             Value v;
             v.offset = static_cast<std::uint32_t>(_pos);
             if (m.type == BinaryType::Primitive) {
@@ -521,6 +549,7 @@ private:
     // values of the objects still being read.
     std::vector<Value> _pool;
     std::vector<Value> _scratch;
+    std::vector<MemberInfo> _memberPool;  // every class record's members, one after another
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -548,7 +577,11 @@ public:
     }
 
 private:
-    using MemberMap = const std::vector<int>&;
+    // Spec member index -> the object's value index (-1: absent). The largest class of the save
+    // has 22 members.
+    static constexpr std::size_t kMaxSpecMembers = 32;
+    using MemberIndex = std::array<std::int16_t, kMaxSpecMembers>;
+    using MemberMap = const MemberIndex&;
 
     void ResolveReferences() {
         for (auto& o : _p.objects) {
@@ -585,22 +618,23 @@ private:
 
     // Checks that `o` is an instance of `spec` and maps spec members to the object's values
     // (-1 for an optional member the record lacks). Cached per class record.
-    const std::vector<int>& Members(const Object& o, const ClassSpec& spec) {
+    const MemberIndex& Members(const Object& o, const ClassSpec& spec) {
         if (o.kind != Object::Kind::Class) {
             Parser::Fail("expected an object of class " + spec.name + ", found " +
                              (o.kind == Object::Kind::String ? "a string" : "an array"),
                          o.offset);
         }
+        if (_memberMaps.size() < _p.classes.size())
+            _memberMaps.resize(_p.classes.size());
+        // A class record already checked against this very spec needs no second look.
+        if (_memberMaps[o.classIndex].spec == &spec)
+            return _memberMaps[o.classIndex].map;
         const ClassInfo& info = _p.classes[o.classIndex];
         if (info.name != spec.name) {
             Parser::Fail(
                 "unexpected class '" + std::string(info.name) + "' where " + spec.name + " belongs",
                 o.offset);
         }
-        if (_memberMaps.size() < _p.classes.size())
-            _memberMaps.resize(_p.classes.size());
-        if (!_memberMaps[o.classIndex].empty())
-            return _memberMaps[o.classIndex];
         if (info.system != spec.system)
             Parser::Fail("class " + spec.name + " is declared in the wrong library", info.offset);
         if (!spec.system && _p.libraries.at(info.libraryId) != kGameLibrary) {
@@ -608,7 +642,10 @@ private:
                              std::string(_p.libraries.at(info.libraryId)) + "', not the game's",
                          info.offset);
         }
-        std::vector<int> map(spec.members.size(), -1);
+        MemberIndex map;
+        map.fill(-1);
+        if (spec.members.size() > kMaxSpecMembers || info.members.size() > 0x7FFF)
+            Parser::Fail("class " + spec.name + " has too many members", info.offset);
         for (std::size_t i = 0; i < info.members.size(); ++i) {
             const MemberInfo& m = info.members[i];
             int at = FindMember(spec, m.name);
@@ -632,7 +669,7 @@ private:
                     "member '" + want.name + "' of class " + spec.name + " has the wrong type",
                     info.offset);
             }
-            map[at] = static_cast<int>(i);
+            map[at] = static_cast<std::int16_t>(i);
         }
         for (std::size_t i = 0; i < spec.members.size(); ++i) {
             if (map[i] < 0 && !spec.members[i].optional) {
@@ -641,8 +678,8 @@ private:
                              info.offset);
             }
         }
-        _memberMaps[o.classIndex] = std::move(map);
-        return _memberMaps[o.classIndex];
+        _memberMaps[o.classIndex] = {&spec, std::move(map)};
+        return _memberMaps[o.classIndex].map;
     }
 
     const Value* Member(const Object& o, MemberMap m, int specIndex) const {
@@ -917,7 +954,11 @@ private:
     Parser& _p;
     const Schema& _schema;
     std::vector<std::uint8_t> _state;
-    std::vector<std::vector<int>> _memberMaps;  // by class index; empty until checked
+    struct CheckedClass {
+        const ClassSpec* spec = nullptr;  // null until checked
+        MemberIndex map;
+    };
+    std::vector<CheckedClass> _memberMaps;  // by class index
 };
 
 }  // namespace

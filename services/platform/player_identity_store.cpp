@@ -127,6 +127,8 @@ bool PlayerIdentityStore::Save(const PlayerIdentity& identity, std::string& erro
     const nlohmann::json json = {{kPlayerIdKey, identity.playerId},
                                  {kSessionTokenKey, identity.sessionToken}};
     const std::filesystem::path temporary = FilePath().string() + ".tmp";
+    // A leftover temporary would keep its own (maybe wider) permissions.
+    std::filesystem::remove(temporary, ec);
     if (!WriteOwnerOnly(temporary, json.dump(2) + "\n")) {
         error = "cannot write " + temporary.string();
         std::filesystem::remove(temporary, ec);

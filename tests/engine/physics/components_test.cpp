@@ -2,6 +2,7 @@
 // colliders, contacts delivered to receivers, layers, time scale, lifetimes.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_receiver.h"
 #include "engine/physics/physics_scene.h"
@@ -317,6 +318,29 @@ INSTANTIATE_TEST_SUITE_P(Placement, PhysicsMoves,
                                            MoveCase{"KinematicPlaced", true, false, 0},
                                            MoveCase{"LoneColliderPlaced", false, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsSceneLifetime, EndingASceneLeavesNoBodiesBehind) {
+    LogCapture log;
+    {
+        Scene scene;
+        SceneObject& piece = scene.CreateObject("Piece");
+        piece.AddComponent<RigidBody>(BodyType::Kinematic);
+        SceneObject& graphic = scene.CreateObject("Graphic", &piece.GetTransform());
+        graphic.AddComponent<BoxCollider>();
+        SceneObject& wall = scene.CreateObject("Wall");
+        wall.AddComponent<EdgeCollider>();
+        SceneObject& bullet = scene.CreateObject("Bullet");
+        bullet.AddComponent<ProjectileBody>().SetVelocity({0.0f, 5.0f});
+        bullet.AddComponent<CircleCollider>();
+        scene.Destroy(&wall);
+        for (int i = 0; i < 10; ++i)
+            scene.AdvanceFrame(kFrame);
+        EXPECT_EQ(PhysicsScene::Of(scene).World().BodyCount(), 2);
+        EXPECT_EQ(PhysicsScene::Of(scene).World().ColliderCount(), 2);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
 
 }  // namespace
 }  // namespace engine::physics

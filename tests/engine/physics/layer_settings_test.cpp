@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics_scene.h"
 #include "engine/scene/layers.h"
 
 namespace engine::physics {
@@ -66,7 +67,9 @@ TEST(LayerSettings, ShippedFileKeepsTheBulletRules) {
     std::string error;
     auto s = LoadLayerSettings(std::string(BB_SETTINGS_DIR) + "/physics_layers.json", error);
     ASSERT_TRUE(s) << error;
-    const CollisionMatrix& m = ApplyLayerNames(*s);
+    ApplyLayerSettings(*s);
+    Scene scene;  // new scenes take the project's matrix
+    const CollisionMatrix& m = PhysicsScene::Of(scene).World().GetCollisionMatrix();
     int level = Layers::NameToLayer("Level");
     int piece = Layers::NameToLayer("Piece");
     int bullet = Layers::NameToLayer("Bullet");
@@ -86,6 +89,7 @@ TEST(LayerSettings, ShippedFileKeepsTheBulletRules) {
     EXPECT_TRUE(m.Collides(kDefaultLayer, piece));
     EXPECT_FALSE(m.Collides(kDefaultLayer, bullet));
     Layers::ResetNames();
+    PhysicsScene::SetProjectCollisionMatrix(CollisionMatrix());
 }
 
 }  // namespace

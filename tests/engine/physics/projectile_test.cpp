@@ -96,6 +96,7 @@ TEST(Projectile, BouncesOffAKinematicBoxSteppingDown) {
 struct TunnelCase {
     const char* name;
     float speed;
+    bool piecesAdvance = false;  // the board steps down and back while bullets fly
 };
 
 class ProjectileTunnelling : public ::testing::TestWithParam<TunnelCase> {};
@@ -108,6 +109,7 @@ TEST_P(ProjectileTunnelling, NoBulletEverPassesThroughASolid) {
     const Vector2 min{0.0f, 0.0f};
     const Vector2 max{6.0f, 12.0f};
     AddArena(world, min, max, 0.05f);
+    std::vector<BodyId> pieces;
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 6; ++col) {
             Vector2 c{0.5f + col, 11.5f - row};
@@ -121,14 +123,15 @@ TEST_P(ProjectileTunnelling, NoBulletEverPassesThroughASolid) {
                 cd.layer = kShield;
                 cd.material = {1.0f, 0.0f};
                 world.AddCollider(shield, cd);
+                pieces.push_back(shield);
             } else {
-                AddBox(world, BodyType::Kinematic, c, {0.9f, 0.9f}, kPiece);
+                pieces.push_back(AddBox(world, BodyType::Kinematic, c, {0.9f, 0.9f}, kPiece));
             }
         }
     }
     // A thin wall in the open area below the board.
     AddBox(world, BodyType::Static, {3.0f, 1.5f}, {2.0f, 0.05f}, kLevel);
-    Random::InitState(11);
+    Random::InitState(1);
     std::vector<BodyId> bullets;
     for (int i = 0; i < 24; ++i) {
         float a = Random::Range(0.0f, 360.0f);
@@ -139,6 +142,14 @@ TEST_P(ProjectileTunnelling, NoBulletEverPassesThroughASolid) {
     const QueryFilter solids{LayerBit(kLevel) | LayerBit(kPiece) | LayerBit(kShield), false};
     ColliderId inside[4];
     for (int step = 0; step < 2000; ++step) {
+        if (GetParam().piecesAdvance) {
+            // Down and back at 20 units/s, the fastest a piece steps (a row in 0.05 s).
+            float dy = (step / 3) % 2 == 0 ? -0.4f : 0.4f;
+            for (BodyId piece : pieces) {
+                Vector2 at = world.GetPosition(piece);
+                world.MoveTo(piece, {at.x, at.y + dy}, 0.0f);
+            }
+        }
         world.Step(kStep);
         for (BodyId b : bullets) {
             Vector2 p = world.GetPosition(b);
@@ -146,14 +157,22 @@ TEST_P(ProjectileTunnelling, NoBulletEverPassesThroughASolid) {
                 << "escaped at step " << step;
             ASSERT_EQ(world.OverlapCircle(p, kBulletRadius - 0.01f, solids, inside), 0)
                 << "inside a solid at step " << step;
-            ASSERT_NEAR(world.GetVelocity(b).Length(), speed, speed * 1e-3f);
+            if (!GetParam().piecesAdvance) {
+                ASSERT_NEAR(world.GetVelocity(b).Length(), speed, speed * 1e-3f);
+            } else {
+                // A moving piece adds its own speed to the rebound; the game's bullet
+                // keeps its speed each step.
+                world.SetVelocity(b, world.GetVelocity(b).Normalized() * speed);
+            }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, ProjectileTunnelling,
                          ::testing::Values(TunnelCase{"Slow", 5.0f}, TunnelCase{"Fast", 80.0f},
-                                           TunnelCase{"SixteenTimes", 150.0f}),
+                                           TunnelCase{"SixteenTimes", 150.0f},
+                                           TunnelCase{"FastOnAMovingBoard", 80.0f, true},
+                                           TunnelCase{"SlowOnAMovingBoard", 5.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Projectile, ContactsWithinOneStepAreAllReportedInOrder) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/scene_audio.h"
+#include "engine/core/log.h"
+#include "engine/platform/screenshot_recorder.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 
@@ -28,6 +30,46 @@ TEST(PlatformHost, AttachedSceneFindsTheRendererImagesAudioAndInput) {
     EXPECT_EQ(RenderSystem::Of(scene).Images(), nullptr);
     EXPECT_EQ(SceneAudio::Of(scene).System(), nullptr);
     EXPECT_EQ(ui::UiSystem::Of(scene).GetInput(), nullptr);
+}
+
+TEST(ScreenshotRecorder, SavesTheChosenFrameAndEveryNth) {
+    auto folder = std::filesystem::temp_directory_path() / "bb_screenshot_recorder";
+    std::filesystem::remove_all(folder);
+    PlatformConfig config;
+    config.display.headless = true;
+    config.display.width = 36;
+    config.display.height = 74;
+    PlatformHost host(config);
+    Scene scene;
+    host.Attach(scene);
+    ScreenshotPlan plan;
+    plan.file = folder / "third.png";
+    plan.atFrame = 3;
+    plan.folder = folder / "series";
+    plan.every = 4;
+    plan.prefix = "match";
+    ScreenshotRecorder shots(host.GetRenderer(), plan);
+    host.onFrameDrawn = [&] { shots.OnFrameDrawn(); };
+    for (int i = 0; i < 9; ++i)
+        scene.AdvanceFrame(1.0 / 60.0);
+    host.Detach();
+    EXPECT_EQ(shots.Frame(), 9);
+    EXPECT_FALSE(shots.Failed());
+    std::vector<std::filesystem::path> expected{folder / "third.png",
+                                                folder / "series" / "match-00004.png",
+                                                folder / "series" / "match-00008.png"};
+    EXPECT_EQ(shots.Saved(), expected);
+    for (const auto& f : expected)
+        EXPECT_TRUE(std::filesystem::exists(f)) << f;
+    std::filesystem::remove_all(folder);
+
+    LogCapture log;
+    ScreenshotPlan unwritable;
+    unwritable.file = "/proc/no-such-dir/x.png";
+    ScreenshotRecorder bad(host.GetRenderer(), unwritable);
+    EXPECT_FALSE(bad.SaveNow());
+    EXPECT_TRUE(bad.Failed());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
 }  // namespace

@@ -128,6 +128,18 @@ TEST_F(EmbeddedPlatformTest, UnreadableIdentityFailsSignInAndIsMovedAsideWhenCle
     EXPECT_TRUE(platform->Authentication().IsSignedIn());
 }
 
+TEST_F(EmbeddedPlatformTest, LeftoverTemporaryDoesNotWidenTheIdentityFile) {
+    PlayerIdentityStore store(folder.Path());
+    const auto temporary = store.FilePath().string() + ".tmp";
+    std::ofstream(temporary) << "left by a crash";
+    std::filesystem::permissions(temporary, std::filesystem::perms::all);
+    std::string error;
+    ASSERT_TRUE(store.Save({PlayerIdentityStore::NewUuid(), "token"}, error)) << error;
+    const auto perms = std::filesystem::status(store.FilePath()).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+}
+
 TEST_F(EmbeddedPlatformTest, InjectedSignInFailuresAreCounted) {
     auto platform = MakePlatform();
     Initialize(*platform);
