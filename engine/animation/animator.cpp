@@ -60,8 +60,12 @@ struct Span {
     float blend;
 };
 
+// A key reached within this many seconds counts as reached: frame times add up with
+// rounding, and a frame that lands on a key must show it.
+constexpr float kKeyTolerance = 1e-5f;
+
 Span Locate(const std::vector<Keyframe>& keys, float t) {
-    auto after = std::upper_bound(keys.begin(), keys.end(), t,
+    auto after = std::upper_bound(keys.begin(), keys.end(), t + kKeyTolerance,
                                   [](float v, const Keyframe& k) { return v < k.time; });
     if (after == keys.begin())
         return {0, 0.0f};
@@ -69,7 +73,7 @@ Span Locate(const std::vector<Keyframe>& keys, float t) {
     if (after == keys.end())
         return {i, 0.0f};
     float span = keys[i + 1].time - keys[i].time;
-    return {i, span > 0.0f ? (t - keys[i].time) / span : 0.0f};
+    return {i, span > 0.0f ? std::clamp((t - keys[i].time) / span, 0.0f, 1.0f) : 0.0f};
 }
 
 void Sample(const Track& track, float t, float out[4]) {
