@@ -24,6 +24,7 @@
 #include "engine/scene/scene.h"
 #include "framework/app/app_entry_point.h"
 #include "framework/app/launch_options.h"
+#include "framework/app/view_template_library.h"
 #include "model/config/loader/designer_data.h"
 
 namespace {
@@ -77,8 +78,12 @@ private:
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
+    // Development entries register their own flags here (each in its own file of app/)
+    // and take over after parsing when asked for.
+    auto developmentFlags = [](CLI::App&) {};
     auto parsed = Ombrel::Controllers::ParseLaunchOptions(
-        args, ExecutableFolder(argv[0]) / Ombrel::Controllers::DEFAULT_SETTINGS_FILE_NAME);
+        args, ExecutableFolder(argv[0]) / Ombrel::Controllers::DEFAULT_SETTINGS_FILE_NAME,
+        developmentFlags);
     if (parsed.exitCode) {
         std::fprintf(*parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
         return *parsed.exitCode;
@@ -142,7 +147,12 @@ int main(int argc, char** argv) {
         auto& background =
             scene.CreateObject("GameBackground").AddComponent<engine::SpriteRenderer>();
 
+        engine::TemplateRegistry views;
+        Ombrel::App::RegisterGameViews(views);
+        Ombrel::Controllers::ViewTemplateLibrary viewTemplates(scene, views);
+
         Ombrel::Controllers::AppEntryPointSetup setup;
+        setup.viewTemplates = viewTemplates.Source();
         setup.uiCamera = uiCamera;
         setup.worldCamera = worldCamera;
         setup.gameBackground = background;
