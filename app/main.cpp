@@ -77,8 +77,12 @@ private:
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
+    // Development entries register their own flags here (each in its own file of app/)
+    // and take over after parsing when asked for.
+    auto developmentFlags = [](CLI::App&) {};
     auto parsed = Ombrel::Controllers::ParseLaunchOptions(
-        args, ExecutableFolder(argv[0]) / Ombrel::Controllers::DEFAULT_SETTINGS_FILE_NAME);
+        args, ExecutableFolder(argv[0]) / Ombrel::Controllers::DEFAULT_SETTINGS_FILE_NAME,
+        developmentFlags);
     if (parsed.exitCode) {
         std::fprintf(*parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
         return *parsed.exitCode;

@@ -41,6 +41,16 @@ Track Track::Sprites(std::string path, std::vector<SpriteKey> keys) {
     return t;
 }
 
+Track Track::Flipbook(std::string path, std::vector<SpritePtr> frames, float framesPerSecond) {
+    std::vector<SpriteKey> keys;
+    float step = framesPerSecond > 0.0f ? 1.0f / framesPerSecond : 0.0f;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        keys.push_back({static_cast<float>(i) * step, std::move(frames[i])});
+    Track t = Sprites(std::move(path), std::move(keys));
+    t.duration = static_cast<float>(frames.size()) * step;
+    return t;
+}
+
 AnimatorState& AnimatorLayer::AddState(std::string stateName, float length, bool loop) {
     AnimatorState& s = states.emplace_back();
     s.hash = StateNameHash(stateName);

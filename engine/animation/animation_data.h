@@ -52,6 +52,9 @@ struct Track {
     AnimatedProperty property = AnimatedProperty::LocalPosition;
     Interpolation interpolation = Interpolation::Linear;
     std::vector<Keyframe> keys;  // sorted by time
+    // Seconds the track lasts when longer than its last key's time (a flipbook shows its
+    // last frame for a whole frame).
+    float duration = 0.0f;
 
     struct VectorKey {
         float time;
@@ -63,6 +66,9 @@ struct Track {
         SpritePtr sprite;
     };
     static Track Sprites(std::string path, std::vector<SpriteKey> keys);
+    // A flipbook: one frame every 1/framesPerSecond seconds (a state playing it lasts
+    // frames.size() / framesPerSecond).
+    static Track Flipbook(std::string path, std::vector<SpritePtr> frames, float framesPerSecond);
 };
 
 struct AnimatorState {

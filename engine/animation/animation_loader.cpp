@@ -104,6 +104,25 @@ Track ParseTrack(const json& j, const std::string& where, const SpriteLookup& sp
     else
         Fail(where + ".interpolation", "\"" + interpolation + "\" is not allowed here");
 
+    if (p->property == AnimatedProperty::Sprite && Field(j, "frames")) {
+        const json& frames = Array(j, "frames", where);
+        float fps = Number(j, "fps", where, 0.0f);
+        if (fps <= 0.0f)
+            Fail(where + ".fps", "expected frames per second above 0");
+        std::vector<SpritePtr> frameSprites;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            std::string at = where + ".frames[" + std::to_string(i) + "]";
+            if (!frames[i].is_string())
+                Fail(at, "expected a sprite name");
+            SpritePtr sprite = sprites ? sprites(frames[i].get<std::string>()) : nullptr;
+            if (!sprite)
+                Fail(at, "no sprite named \"" + frames[i].get<std::string>() + "\"");
+            frameSprites.push_back(std::move(sprite));
+        }
+        if (frameSprites.empty())
+            Fail(where + ".frames", "needs at least one frame");
+        return Track::Flipbook(std::move(t.path), std::move(frameSprites), fps);
+    }
     const json& keys = Array(j, "keys", where);
     if (keys.empty())
         Fail(where + ".keys", "needs at least one key");
@@ -167,7 +186,7 @@ AnimatorState ParseState(const json& j, const std::string& where, const SpriteLo
     }
     float lastKey = 0.0f;
     for (const Track& t : s.tracks)
-        lastKey = std::max(lastKey, t.keys.back().time);
+        lastKey = std::max({lastKey, t.keys.back().time, t.duration});
     s.length = Number(j, "length", where, lastKey);
     if (s.length < 0.0f)
         Fail(where + ".length", "expected 0 or more");

@@ -11,7 +11,8 @@
 // Several layers: "layers": [{"name", "defaultState", "states"}, ...] instead of the
 // top-level "defaultState" and "states". Properties: "localPosition", "localScale",
 // "localRotation" (degrees), "color" ([r, g, b, a]), "alpha", "sprite", "active";
-// "interpolation": "linear" (default; "step" for sprite and active). "length" defaults
+// "interpolation": "linear" (default; "step" for sprite and active). A sprite track may
+// be a flipbook instead of keys: "frames": ["fly_0", "fly_1"], "fps": 8. "length" defaults
 // to the last key's time; "loop" to false; "speed" to 1.
 #pragma once
 

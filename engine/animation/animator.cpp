@@ -60,8 +60,12 @@ struct Span {
     float blend;
 };
 
+// A key reached within this many seconds counts as reached: frame times add up with
+// rounding, and a frame that lands on a key must show it.
+constexpr float kKeyTolerance = 1e-5f;
+
 Span Locate(const std::vector<Keyframe>& keys, float t) {
-    auto after = std::upper_bound(keys.begin(), keys.end(), t,
+    auto after = std::upper_bound(keys.begin(), keys.end(), t + kKeyTolerance,
                                   [](float v, const Keyframe& k) { return v < k.time; });
     if (after == keys.begin())
         return {0, 0.0f};
@@ -69,7 +73,7 @@ Span Locate(const std::vector<Keyframe>& keys, float t) {
     if (after == keys.end())
         return {i, 0.0f};
     float span = keys[i + 1].time - keys[i].time;
-    return {i, span > 0.0f ? (t - keys[i].time) / span : 0.0f};
+    return {i, span > 0.0f ? std::clamp((t - keys[i].time) / span, 0.0f, 1.0f) : 0.0f};
 }
 
 void Sample(const Track& track, float t, float out[4]) {
@@ -148,6 +152,13 @@ void Animator::Play(std::int32_t stateHash, int layer, float normalizedTime) {
     Apply(layer);
 }
 
+void Animator::Rebind() {
+    for (LayerState& l : _layers) {
+        l.bindings.clear();
+        l.bound.clear();
+    }
+}
+
 bool Animator::HasState(int layer, std::int32_t stateHash) const {
     if (!_controller || layer < 0 || layer >= LayerCount())
         return false;
@@ -182,8 +193,6 @@ void Animator::Enter(int layer, int state, float time) {
     LayerState& l = _layers[static_cast<std::size_t>(layer)];
     l.state = state;
     l.time = std::max(time, 0.0f);
-    l.bound = false;
-    l.bindings.clear();
 }
 
 void Animator::Advance(float seconds) {
@@ -207,9 +216,8 @@ void Animator::Advance(float seconds) {
     }
 }
 
-void Animator::Bind(LayerState& layer, const AnimatorState& state) {
-    layer.bindings.assign(state.tracks.size(), Binding{});
-    layer.bound = true;
+std::vector<Animator::Binding> Animator::Bind(const AnimatorState& state) {
+    std::vector<Binding> bindings(state.tracks.size());
     for (std::size_t i = 0; i < state.tracks.size(); ++i) {
         const Track& track = state.tracks[i];
         Transform* t = track.path.empty() ? &GetTransform() : GetTransform().Find(track.path);
@@ -218,7 +226,7 @@ void Animator::Bind(LayerState& layer, const AnimatorState& state) {
                          "\" drives \"" + track.path + "\", which is not there");
             continue;
         }
-        Binding& b = layer.bindings[i];
+        Binding& b = bindings[i];
         b.transform = t;
         SceneObject& o = t->GetObject();
         bool colour =
@@ -240,6 +248,7 @@ void Animator::Bind(LayerState& layer, const AnimatorState& state) {
                          "\" needs a sprite renderer or UI graphic on \"" + o.Name() + "\"");
         }
     }
+    return bindings;
 }
 
 void Animator::Apply(int layer) {
@@ -247,14 +256,22 @@ void Animator::Apply(int layer) {
     if (!s)
         return;
     LayerState& l = _layers[static_cast<std::size_t>(layer)];
-    if (!l.bound)
-        Bind(l, *s);
+    auto state = static_cast<std::size_t>(l.state);
+    if (l.bound.size() <= state) {
+        l.bound.resize(state + 1, false);
+        l.bindings.resize(state + 1);
+    }
+    if (!l.bound[state]) {
+        l.bindings[state] = Bind(*s);
+        l.bound[state] = true;
+    }
+    const std::vector<Binding>& bindings = l.bindings[state];
     float t = SampleTime(*s, l.time);
     for (std::size_t i = 0; i < s->tracks.size(); ++i) {
         const Track& track = s->tracks[i];
         if (track.keys.empty())
             continue;
-        const Binding& b = l.bindings[i];
+        const Binding& b = bindings[i];
         Transform* transform = b.transform.Get();
         if (!transform)
             continue;

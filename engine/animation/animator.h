@@ -65,6 +65,10 @@ public:
     void Play(std::int32_t stateHash, int layer = -1, float normalizedTime = kPlayFromCurrent);
     bool HasState(int layer, std::int32_t stateHash) const;
 
+    // Finds the tracks' targets again (after children were added or renamed); they are
+    // otherwise found once per state, the first time it plays.
+    void Rebind();
+
     // The current state of `layer`; an empty info for a layer that does not exist.
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
 
@@ -87,13 +91,14 @@ private:
     struct LayerState {
         int state = -1;
         float time = 0.0f;  // seconds into the state
-        std::vector<Binding> bindings;
-        bool bound = false;
+        // Per state, the tracks' targets, found the first time the state plays.
+        std::vector<std::vector<Binding>> bindings;
+        std::vector<bool> bound;
     };
 
     void Enter(int layer, int state, float time);
     void Apply(int layer);
-    void Bind(LayerState& layer, const AnimatorState& state);
+    std::vector<Binding> Bind(const AnimatorState& state);
     const AnimatorState* StateOf(int layer) const;
 
     AnimatorControllerPtr _controller;

@@ -19,13 +19,14 @@ float MixerGroup::EffectiveGain() const {
 }
 
 Mixer::Mixer() {
-    _groups.push_back(std::make_unique<MixerGroup>("Master", nullptr));
+    _groups.push_back(std::make_unique<MixerGroup>("Master", nullptr, this));
 }
 
 MixerGroup& Mixer::AddGroup(const std::string& name, MixerGroup* parent) {
     if (MixerGroup* existing = FindGroup(name))
         return *existing;
-    _groups.push_back(std::make_unique<MixerGroup>(name, parent != nullptr ? parent : &Master()));
+    _groups.push_back(
+        std::make_unique<MixerGroup>(name, parent != nullptr ? parent : &Master(), this));
     return *_groups.back();
 }
 

@@ -14,11 +14,16 @@ namespace engine {
 // At or below this level a group is silent.
 constexpr float kSilenceDb = -80.0f;
 
+class Mixer;
+
 class MixerGroup {
 public:
-    MixerGroup(std::string name, MixerGroup* parent) : _name(std::move(name)), _parent(parent) {}
+    MixerGroup(std::string name, MixerGroup* parent, Mixer* mixer = nullptr)
+        : _name(std::move(name)), _parent(parent), _mixer(mixer) {}
     const std::string& Name() const { return _name; }
     MixerGroup* Parent() const { return _parent; }
+    // The mixer that owns the group (where its exposed parameters are set).
+    Mixer* GetMixer() const { return _mixer; }
     float VolumeDb() const { return _volumeDb; }
     // Linear gain of this group and its parents, 0..1 (more than 1 above 0 dB).
     float EffectiveGain() const;
@@ -27,12 +32,15 @@ private:
     friend class Mixer;
     std::string _name;
     MixerGroup* _parent;
+    Mixer* _mixer;
     float _volumeDb = 0.0f;
 };
 
 class Mixer {
 public:
     Mixer();
+    Mixer(const Mixer&) = delete;  // groups point back at their mixer
+    Mixer& operator=(const Mixer&) = delete;
     MixerGroup& Master() { return *_groups.front(); }
     // Adds a group under `parent` (the master when null); an existing name returns
     // the group that has it.

@@ -21,7 +21,9 @@ std::string Text::GetText() const {
     if (_term.empty())
         return _text;
     const TextLocalizer* localizer = UiSystem::Of(GetScene()).Localizer();
-    return localizer != nullptr ? localizer->Translate(_term, _parameters) : _term;
+    if (localizer == nullptr)
+        return _text.empty() ? _term : _text;
+    return localizer->TranslateOr(_term, _parameters, _text.empty() ? _term : _text);
 }
 
 TextStyle Text::StyleForPixels(float pixelScale) const {

@@ -34,6 +34,14 @@ public:
     virtual std::string Translate(
         const std::string& term,
         const std::vector<std::pair<std::string, std::string>>& parameters) const = 0;
+    // The same, keeping `fallback` (the text's designer text) when the term has no
+    // translation. Localisers that can tell a missing term override it.
+    virtual std::string TranslateOr(
+        const std::string& term, const std::vector<std::pair<std::string, std::string>>& parameters,
+        const std::string& fallback) const {
+        (void)fallback;
+        return Translate(term, parameters);
+    }
 };
 
 class Text final : public Graphic {
@@ -55,7 +63,8 @@ public:
     // The text shown now (the translation when bound to a term).
     std::string GetText() const;
 
-    // Binds to a localisation term; parameters stay until cleared.
+    // Binds to a localisation term; parameters stay until cleared. The text set before
+    // stays as the designer text shown when the term has no translation.
     void SetTerm(std::string term) { _term = std::move(term); }
     const std::string& Term() const { return _term; }
     void SetParameter(const std::string& name, std::string value);

@@ -26,25 +26,41 @@ UiSystem::UiSystem(Scene& scene) : _scene(scene) {
 }
 
 std::vector<RaycastHit> UiSystem::RaycastAll(Vector2 screen) const {
-    std::vector<Canvas*> canvases;
+    // Topmost first, the reverse of drawing: canvases over every camera (no camera) are
+    // drawn last, the others with their camera in depth order; within that by sorting
+    // order, then the later-enabled canvas on top.
+    const std::vector<CameraOverlay*>& drawn = RenderSystem::Of(_scene).Overlays();
+    struct Ranked {
+        Canvas* canvas;
+        bool overCameras;
+        float depth;
+        int order;
+        std::ptrdiff_t registered;
+    };
+    std::vector<Ranked> canvases;
     for (Canvas* c : _scene.FindObjectsOfType<Canvas>()) {
-        if (!c->IsRootCanvas())
+        if (!c->IsRootCanvas() || !c->IsActiveAndEnabled())
             continue;
         auto* raycaster = c->GetObject().GetComponent<GraphicRaycaster>();
         if (raycaster == nullptr || !raycaster->IsActiveAndEnabled())
             continue;
-        canvases.push_back(c);
+        const Camera* camera = c->OverlayCamera();
+        auto at = std::find(drawn.begin(), drawn.end(), static_cast<CameraOverlay*>(c));
+        canvases.push_back({c, camera == nullptr, camera != nullptr ? camera->depth : 0.0f,
+                            c->sortingOrder, at - drawn.begin()});
     }
-    // Topmost canvas first: higher sorting order, then the later-drawn camera.
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
-        if (a->sortingOrder != b->sortingOrder)
-            return a->sortingOrder > b->sortingOrder;
-        float da = a->OverlayCamera() ? a->OverlayCamera()->depth : 1e9f;
-        float db = b->OverlayCamera() ? b->OverlayCamera()->depth : 1e9f;
-        return da > db;
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.overCameras != b.overCameras)
+            return a.overCameras;
+        if (a.depth != b.depth)
+            return a.depth > b.depth;
+        if (a.order != b.order)
+            return a.order > b.order;
+        return a.registered > b.registered;
     });
     std::vector<RaycastHit> hits;
-    for (Canvas* canvas : canvases) {
+    for (const Ranked& ranked : canvases) {
+        Canvas* canvas = ranked.canvas;
         std::vector<RaycastHit> inCanvas;
         canvas->Walk(
             [&](SceneObject& o, const UiNodeState& s) {

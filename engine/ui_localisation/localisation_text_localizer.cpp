@@ -10,4 +10,11 @@ std::string LocalisationTextLocalizer::Translate(
     return ApplyParameters(_localisation.Translate(term, term), named);
 }
 
+std::string LocalisationTextLocalizer::TranslateOr(
+    const std::string& term, const std::vector<std::pair<std::string, std::string>>& parameters,
+    const std::string& fallback) const {
+    std::map<std::string, std::string, std::less<>> named(parameters.begin(), parameters.end());
+    return ApplyParameters(_localisation.Translate(term, fallback), named);
+}
+
 }  // namespace engine

@@ -20,6 +20,10 @@ public:
     std::string Translate(
         const std::string& term,
         const std::vector<std::pair<std::string, std::string>>& parameters) const override;
+    // The translation, or `fallback` (the designer text) when the term has none.
+    std::string TranslateOr(const std::string& term,
+                            const std::vector<std::pair<std::string, std::string>>& parameters,
+                            const std::string& fallback) const override;
 
 private:
     const Localisation& _localisation;

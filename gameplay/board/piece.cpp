@@ -146,9 +146,9 @@ void Piece::Advance() {
     _row += 1;
     const engine::Vector3 target = GetPosition();
     if (auto* graphic = _enemyAsset.Get()) {
-        engine::Transform& g = graphic->GetTransform();
-        tw::Kill(&g, true);
-        tw::LocalJump(g, {0.0f, 0.0f, 0.0f}, 0.2f, 1, DURATION_MOVEMENT);
+        _graphicTween.Complete();
+        _graphicTween = tw::LocalJump(graphic->GetTransform(), {0.0f, 0.0f, 0.0f}, 0.2f, 1,
+                                      DURATION_MOVEMENT);
     }
     if (_enemyData.Type)
         MatchFeedback::Of(GetScene()).PlayShake(_enemyData.Type->moveShake);
@@ -177,11 +177,10 @@ void Piece::PlayDamagePopup(int dmg) {
     engine::Scene& scene = GetScene();
     engine::Transform& t = text->GetTransform();
     text->text = std::to_string(-dmg);
-    tw::Kill(engine::Handle<engine::Object>(text), true);
-    tw::Kill(&t, true);
+    for (auto& tween : _damageTweens) tween.Complete();
     text->alpha = 1.0f;
     engine::Handle<WorldText> h(text);
-    tw::To(
+    _damageTweens[0] = tw::To(
         scene, [h] { return h.Get() ? h.Get()->alpha : 0.0f; },
         [h](float a) {
             if (auto* x = h.Get())
@@ -191,9 +190,10 @@ void Piece::PlayDamagePopup(int dmg) {
         .SetDelay(0.2f)
         .SetEase(engine::Ease::OutQuad);
     t.SetLocalScale({1.0f, 1.0f, 1.0f});
-    tw::Scale(t, 1.5f, 0.4f).SetEase(engine::Ease::OutQuad);
+    _damageTweens[1] = tw::Scale(t, 1.5f, 0.4f).SetEase(engine::Ease::OutQuad);
     t.SetLocalPosition({0.0f, 0.0f, 0.0f});
-    tw::LocalMove(t, {0.0f, 50.0f * CANVAS_UNIT, 0.0f}, 0.4f).SetEase(engine::Ease::OutQuad);
+    _damageTweens[2] =
+        tw::LocalMove(t, {0.0f, 50.0f * CANVAS_UNIT, 0.0f}, 0.4f).SetEase(engine::Ease::OutQuad);
 }
 
 void Piece::LayoutHealth(bool animate) {
@@ -201,18 +201,18 @@ void Piece::LayoutHealth(bool animate) {
         text->text = std::to_string(_health);
         // A punch starts from the scale it finds: finish the last one so quick hits cannot
         // leave the number bigger and bigger.
-        tw::Kill(&text->GetTransform(), true);
+        _hpPunch.Complete();
         if (animate)
-            tw::PunchScale(text->GetTransform(), {1.2f, 1.2f, 0.0f}, 0.5f, 10, 1.0f);
+            _hpPunch = tw::PunchScale(text->GetTransform(), {1.2f, 1.2f, 0.0f}, 0.5f, 10, 1.0f);
     }
     if (auto* bar = _canvas.hpProgress.Get()) {
         const float fill = _startingHealth != 0
                                ? static_cast<float>(_health) / static_cast<float>(_startingHealth)
                                : 0.0f;
-        tw::Kill(engine::Handle<engine::Object>(bar));
+        _fillTween.Kill();
         if (animate) {
             engine::Handle<WorldBar> h(bar);
-            tw::To(
+            _fillTween = tw::To(
                 GetScene(), [h] { return h.Get() ? h.Get()->fillAmount : 0.0f; },
                 [h](float f) {
                     if (auto* b = h.Get())
@@ -247,11 +247,10 @@ void Piece::Damage(int dmg) {
         if (enemy)
             feedback.PlaySfx(enemy->damageSfx);
         if (auto* graphic = _enemyAsset.Get()) {
-            engine::Transform& g = graphic->GetTransform();
-            tw::Kill(&g, true);
+            _graphicTween.Complete();
             const float a = engine::Random::Range(0.1f, 0.2f);
             const float b = engine::Random::Range(0.1f, 0.2f);
-            tw::PunchScale(g, {a, b, 1.0f}, 0.5f, 10, 1.0f);
+            _graphicTween = tw::PunchScale(graphic->GetTransform(), {a, b, 1.0f}, 0.5f, 10, 1.0f);
         }
         if (enemy)
             feedback.PlayShake(enemy->hitShake);
@@ -287,8 +286,7 @@ void Piece::LayoutGoldReward(int reward) {
     }
     engine::Scene& scene = GetScene();
     engine::Transform& t = text->GetTransform();
-    tw::Kill(engine::Handle<engine::Object>(text), true);
-    tw::Kill(&t, true);
+    for (auto& tween : _coinsTweens) tween.Complete();
     engine::Handle<WorldText> h(text);
     engine::Handle<engine::SpriteRenderer> icon = _canvas.coinsIcon;
     auto setAlpha = [h, icon](float a) {
@@ -299,6 +297,7 @@ void Piece::LayoutGoldReward(int reward) {
     };
     setAlpha(0.0f);
     engine::Tween seq = tw::NewSequence(scene);
+    _coinsTweens[0] = seq;
     seq.AppendInterval(0.2f)
         .AppendCallback([setAlpha] { setAlpha(1.0f); })
         .AppendInterval(0.2f)
@@ -307,7 +306,7 @@ void Piece::LayoutGoldReward(int reward) {
                     engine::Handle<engine::Object>(text))
                     .SetEase(engine::Ease::OutQuad));
     t.SetLocalScale({1.0f, 1.0f, 1.0f});
-    tw::Scale(t, 2.0f, 0.4f).SetDelay(0.2f).SetEase(engine::Ease::OutQuad);
+    _coinsTweens[1] = tw::Scale(t, 2.0f, 0.4f).SetDelay(0.2f).SetEase(engine::Ease::OutQuad);
 }
 
 float Piece::Die() {

@@ -9,6 +9,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/scene_object.h"
+#include "engine/tween/tween.h"
 #include "gameplay/common/event.h"
 #include "gameplay/common/world_bar.h"
 #include "gameplay/common/world_text.h"
@@ -100,6 +101,13 @@ private:
     std::string _explosionTemplate;
     bool _isExploding = false;
     engine::Color _tintColor = engine::Color::White();
+    // The running tweens of each part, completed and stopped through their handles (a search
+    // by target walks every tween of the scene: too slow for a board under fire).
+    engine::Tween _graphicTween;
+    engine::Tween _damageTweens[3];
+    engine::Tween _hpPunch;
+    engine::Tween _fillTween;
+    engine::Tween _coinsTweens[2];
 };
 
 }  // namespace Ombrel::Gameplay

@@ -35,13 +35,14 @@ void PrintHeader(bool csv) {
             "stage,pattern,waves,enemies,total_health,max_health,shields,bombs,bosses,encounters,"
             "gold,"
             "gun,power_level,shots,bullet_power,attack,coins_after,health_per_attack,hits_for_"
-            "toughest\n");
+            "toughest,health_per_wave_per_attack\n");
         return;
     }
-    std::printf("%5s  %-20s %5s %7s %9s %7s %7s %5s %6s %4s %6s | %5s %5s %6s %7s %8s %9s %8s\n",
-                "stage", "pattern", "waves", "enemies", "health", "max_hp", "shields", "bombs",
-                "bosses", "enc", "gold", "power", "shots", "bullet", "attack", "coins", "hp/attack",
-                "hits_max");
+    std::printf(
+        "%5s  %-20s %5s %7s %9s %7s %7s %5s %6s %4s %6s | %5s %5s %6s %7s %8s %9s %8s %8s\n",
+        "stage", "pattern", "waves", "enemies", "health", "max_hp", "shields", "bombs", "bosses",
+        "enc", "gold", "power", "shots", "bullet", "attack", "coins", "hp/attack", "hits_max",
+        "per_wave");
 }
 
 void PrintRow(bool csv, int stage, const std::string& pattern, const GridSummary& g, int encounters,
@@ -49,19 +50,22 @@ void PrintRow(bool csv, int stage, const std::string& pattern, const GridSummary
     const double perAttack = p.attack > 0 ? static_cast<double>(g.totalHealth) / p.attack : 0.0;
     const double hitsMax =
         p.bulletPower > 0 ? static_cast<double>(g.maxHealth) / p.bulletPower : 0.0;
+    const double perWave = g.waves > 0 ? perAttack / g.waves : 0.0;
     if (csv) {
-        std::printf("%d,%s,%d,%d,%lld,%d,%d,%d,%d,%d,%lld,%s,%d,%d,%d,%d,%d,%.2f,%.1f\n", stage,
-                    pattern.c_str(), g.waves, g.enemies, static_cast<long long>(g.totalHealth),
-                    g.maxHealth, g.shields, g.bombs, g.bosses, encounters,
-                    static_cast<long long>(g.gold), p.gunId.c_str(), p.powerLevel, p.shots,
-                    p.bulletPower, p.attack, p.coins, perAttack, hitsMax);
+        std::printf("%d,%s,%d,%d,%lld,%d,%d,%d,%d,%d,%lld,%s,%d,%d,%d,%d,%d,%.2f,%.1f,%.2f\n",
+                    stage, pattern.c_str(), g.waves, g.enemies,
+                    static_cast<long long>(g.totalHealth), g.maxHealth, g.shields, g.bombs,
+                    g.bosses, encounters, static_cast<long long>(g.gold), p.gunId.c_str(),
+                    p.powerLevel, p.shots, p.bulletPower, p.attack, p.coins, perAttack, hitsMax,
+                    perWave);
         return;
     }
     std::printf(
-        "%5d  %-20s %5d %7d %9lld %7d %7d %5d %6d %4d %6lld | %5d %5d %6d %7d %8d %9.2f %8.1f\n",
+        "%5d  %-20s %5d %7d %9lld %7d %7d %5d %6d %4d %6lld | %5d %5d %6d %7d %8d %9.2f %8.1f "
+        "%8.2f\n",
         stage, pattern.c_str(), g.waves, g.enemies, static_cast<long long>(g.totalHealth),
         g.maxHealth, g.shields, g.bombs, g.bosses, encounters, static_cast<long long>(g.gold),
-        p.powerLevel, p.shots, p.bulletPower, p.attack, p.coins, perAttack, hitsMax);
+        p.powerLevel, p.shots, p.bulletPower, p.attack, p.coins, perAttack, hitsMax, perWave);
 }
 
 int Run(const Options& options) {
@@ -91,6 +95,7 @@ int Run(const Options& options) {
         std::printf(
             "\nhp/attack: the stage's total health over one volley's attack (every bullet hitting "
             "once).\n"
+            "per_wave: hp/attack over the waves, what one turn has to clear.\n"
             "hits_max: bullet hits the toughest piece takes. Player: %s, all gold spent on its "
             "power.\n",
             path.State().gunId.c_str());

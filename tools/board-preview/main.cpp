@@ -56,6 +56,13 @@ public:
 
     void Watch(Piece& piece) {
         engine::Handle<Piece> h(&piece);
+        subscriptions.push_back(piece.OnPieceAttacked.Subscribe([](Piece& p, Bullet* b, engine::Vector3 at) {
+            engine::SceneObject& fx = ObjectTemplates::Of(p.GetScene()).Instantiate(TemplateNames::HIT_EFFECT);
+            fx.GetTransform().SetPosition(at);
+            if (b)
+                fx.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, b->Rotation()});
+            engine::Destroy(&fx, 0.25f);
+        }));
         subscriptions.push_back(piece.OnPieceDamaged.Subscribe([h](Piece& p) {
             if (p.Health() > 0 || !h.Get())
                 return;
@@ -201,6 +208,8 @@ int main(int argc, char** argv) {
         host.onFrameDrawn = [&] {
             if (frame == 30)
                 shot("aim");
+            if (frame == 118)
+                shot("hits");
             if (frame == 75)
                 shot("flight");
             if (frame == 150)

@@ -1,5 +1,6 @@
 // frame_bench.cpp -- the cost of one full frame with the software renderer at
-// 720 x 1480: 60 turning sprites, 150 circles, 30 texts and a HUD canvas.
+// 720 x 1480 (and at the full 1440 x 2960): 60 turning sprites, 150 circles, 30 texts
+// and a HUD canvas.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -117,11 +118,11 @@ void BuildFrame(Scene& scene, ImageCache& images, bool changingTexts, int parts 
     }
 }
 
-void FullFrame(benchmark::State& state, bool changingTexts) {
+void FullFrame(benchmark::State& state, bool changingTexts, int width = 720, int height = 1480) {
     PlatformConfig config;
     config.display.headless = true;
-    config.display.width = 720;
-    config.display.height = 1480;
+    config.display.width = width;
+    config.display.height = height;
     config.assetsFolder = BB_ASSETS_DIR;
     PlatformHost host(config);
     Scene scene;
@@ -151,6 +152,12 @@ BENCHMARK(BM_FullFrame720x1480)
     ->Arg(8)
     ->Arg(16);
 BENCHMARK(BM_FullFrame720x1480ChangingTexts)->Unit(benchmark::kMillisecond)->Arg(31);
+
+// The same frame at the full reference resolution, for the ratio to 720 x 1480.
+void BM_FullFrame1440x2960(benchmark::State& state) {
+    FullFrame(state, false, 1440, 2960);
+}
+BENCHMARK(BM_FullFrame1440x2960)->Unit(benchmark::kMillisecond)->Arg(31);
 
 }  // namespace
 }  // namespace engine

@@ -168,6 +168,26 @@ TEST(Animator, CloneDrivesItsOwnChildrenAndAGoneTargetIsSkipped) {
     EXPECT_NEAR(copyBody->LocalPosition().y, 0.4f, 1e-4f);
 }
 
+TEST(Animator, FlipbookShowsEachFrameForItsShareOfTheLength) {
+    Scene scene;
+    SceneObject& fx = scene.CreateObject("fx");
+    auto& sprite = fx.AddComponent<SpriteRenderer>();
+    auto& animator = fx.AddComponent<Animator>();
+    std::string error;
+    animator.SetController(ParseAnimatorController(
+        R"({"states": [{"name": "Fly", "loop": true, "tracks": [
+              {"property": "sprite", "frames": ["f0", "f1", "f2", "f3"], "fps": 10}]}]})",
+        "fly.json", Lookup, &error));
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(0).length, 0.4f);
+    std::string shown;
+    for (int i = 0; i < 6; ++i) {
+        shown += sprite.sprite->name + " ";
+        scene.AdvanceFrame(kFrame);
+    }
+    EXPECT_EQ(shown, "f0 f1 f2 f3 f0 f1 ");
+}
+
 TEST(AnimationLoader, BadDataNamesTheSourceAndField) {
     struct Case {
         const char* json;
@@ -188,6 +208,9 @@ TEST(AnimationLoader, BadDataNamesTheSourceAndField) {
          "a.json.defaultState: no state \"B\""},
         {"{\"states\": [{\"name\": \"A\", \"next\": \"C\"}]}",
          "a.json.states[0].next: no state \"C\""},
+        {"{\"states\": [{\"name\": \"A\", \"tracks\": [{\"property\": \"sprite\", \"frames\": "
+         "[\"a\", 3], \"fps\": 8}]}]}",
+         "a.json.states[0].tracks[0].frames[1]: expected a sprite name"},
         {"{\"states\": [{\"name\": \"A\"}, {\"name\": \"A\"}]}",
          "a.json.states[1].name: \"A\" appears twice"},
     };

@@ -44,6 +44,7 @@ TEST(Mixer, ExposedParametersSetTheirGroupAndParentsMultiply) {
     mixer.SetVolumeDb(mixer.Master(), -20);
     EXPECT_NEAR(ui.EffectiveGain(), 0.01f, 1e-5);
     EXPECT_EQ(&mixer.AddGroup("Sfx"), &sfx);  // same name, same group
+    EXPECT_EQ(ui.GetMixer(), &mixer);
     LogCapture log;
     EXPECT_FALSE(mixer.SetFloat("Nope", 0));
     EXPECT_TRUE(log.HasPart("Nope"));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -116,6 +117,34 @@ TEST_F(EventSystemTest, TopmostElementTakesTheHit) {
     EXPECT_EQ(UiSystem::Of(scene).RaycastTop(Screen({0, 0})), &under);
     over.SetActive(false);
     EXPECT_EQ(UiSystem::Of(scene).RaycastAll(Screen({0, 0})).size(), 1u);
+}
+
+TEST_F(EventSystemTest, CanvasesAreHitInTheReverseOfTheirDrawingOrder) {
+    auto canvasOn = [&](const char* name, const Camera* camera, int order) -> Transform& {
+        SceneObject& o = scene.CreateObject(name);
+        auto& c = o.AddComponent<Canvas>();
+        if (camera != nullptr)
+            c.worldCamera = *camera;
+        c.sortingOrder = order;
+        o.AddComponent<CanvasScaler>();
+        o.AddComponent<GraphicRaycaster>();
+        return o.GetTransform();
+    };
+    SceneObject& cam = scene.CreateObject("UiCamera");
+    auto& camera = cam.AddComponent<Camera>();
+    SceneObject& overlay = Element("Overlay", {0, 0}, {200, 200});  // the fixture's canvas
+    SceneObject& onCamera =
+        Element("OnCamera", {0, 0}, {200, 200}, &canvasOn("Popup", &camera, 100));
+    // A canvas over every camera is drawn after the camera's, whatever their orders.
+    EXPECT_EQ(UiSystem::Of(scene).RaycastTop(Screen({0, 0})), &overlay);
+    canvas->SetEnabled(false);  // a disabled canvas is neither drawn nor hit
+    EXPECT_EQ(UiSystem::Of(scene).RaycastTop(Screen({0, 0})), &onCamera);
+    canvas->SetEnabled(true);
+    Transform& later = canvasOn("Later", nullptr, 0);
+    SceneObject& top = Element("Top", {0, 0}, {200, 200}, &later);
+    EXPECT_EQ(UiSystem::Of(scene).RaycastTop(Screen({0, 0})), &top);  // same order: later on top
+    later.GetObject().GetComponent<Canvas>()->sortingOrder = -1;
+    EXPECT_EQ(UiSystem::Of(scene).RaycastTop(Screen({0, 0})), &overlay);
 }
 
 TEST_F(EventSystemTest, CanvasGroupThatDoesNotBlockLetsTouchesThrough) {

@@ -26,6 +26,11 @@ TEST(LocalisationTextLocalizer, BoundTextFollowsTermParametersAndLanguage) {
     EXPECT_EQ(text.GetText(), "Nível 12");
     text.SetTerm("no_such_term");
     EXPECT_EQ(text.GetText(), "no_such_term");
+    text.SetText("Level {[LEVEL_NUMBER]}");  // the designer text
+    text.SetTerm("no_such_term");
+    EXPECT_EQ(text.GetText(), "Level 12");  // kept, parameters still filled
+    text.SetTerm("level");
+    EXPECT_EQ(text.GetText(), "Nível 12");
 }
 
 }  // namespace

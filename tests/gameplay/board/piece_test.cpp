@@ -4,6 +4,7 @@
 #include "gameplay/board/board.h"
 #include "gameplay/board/layers.h"
 #include "gameplay/board/piece.h"
+#include "gameplay/board/piece_spawner.h"
 #include "gameplay/common/sprite_animator.h"
 #include "tests/gameplay/support/match_fixture.h"
 
@@ -40,6 +41,23 @@ TEST(Piece, StandsOnItsCellAndBossesSpanTheirColumns) {
     Piece& boss = m.Spawn(m.boss, 0, 1);
     const float mid = (m.GetBoard().GetTilePosition(0, 1).x + m.GetBoard().GetTilePosition(0, 2).x) / 2;
     EXPECT_NEAR(boss.GetTransform().Position().x, mid, 1e-4f);
+}
+
+TEST(Piece, AWaveRowBecomesOnePiecePerFilledCell) {
+    MatchFixture m;
+    Model::Gameplay::WaveRow row{};
+    row[0].Type = m.normal;
+    row[2].Type = m.boss;
+    row[2].Shielded = true;
+    row[5].Type = m.normal;
+    row[5].Exploding = true;
+    const auto pieces = SpawnRow(m.scene, &m.board.pieces.Get()->GetTransform(), row, 3, 0, m.GetBoard());
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[1]->Column(), 2);
+    EXPECT_TRUE(pieces[1]->isBoss);
+    EXPECT_FALSE(pieces[0]->isBoss);
+    EXPECT_TRUE(pieces[2]->IsExploding());
+    EXPECT_EQ(pieces[0]->Stage(), 3);
 }
 
 TEST(Piece, StepFromTheLastRowReachesTheWallHalfASecondLater) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/localisation/localisation.h"
+#include "model/gameplay/grid_summary.h"
 #include "model/gameplay/rewards/level_rewards.h"
 #include "model/gameplay/rules.h"
 
@@ -125,6 +126,27 @@ TEST(DesignerData, ShippedDataLoadsAndHoldsWhatTheGameExpects) {
     config.Rewards->InitRewards();
     EXPECT_GT(config.Rewards->AllRewards().size(), 10u);
     EXPECT_FALSE(config.InAppPurchases.empty());
+}
+
+// The shipped stages get harder: every ten stages hold more health, more waves and no fewer
+// shields than the ten before (encounters, which differ per play, are left out).
+TEST(DesignerData, ShippedStagesRiseInDifficulty) {
+    DesignerData data = LoadDesignerData(kDataDir);
+    auto stageAt = [&](int stage) {
+        Gameplay::EnemySpawnPattern pattern = data.config.InGameSettings.FindSpawnPattern(stage);
+        pattern.encounters.clear();
+        return Gameplay::Summarize(pattern.GetEnemies(stage), stage);
+    };
+    Gameplay::GridSummary previous = stageAt(0);
+    for (int stage = 10; stage <= 60; stage += 10) {
+        Gameplay::GridSummary now = stageAt(stage);
+        EXPECT_GT(now.totalHealth, previous.totalHealth) << "stage " << stage;
+        EXPECT_GT(now.waves, previous.waves) << "stage " << stage;
+        EXPECT_GE(now.shields, previous.shields) << "stage " << stage;
+        previous = now;
+    }
+    EXPECT_GT(previous.bosses, 0);
+    EXPECT_GT(previous.bombs, 0);
 }
 
 // Every term the designer data shows the player has a text in every shipped language.

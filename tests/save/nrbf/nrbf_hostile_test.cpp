@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string_view>
 
 #include "save/nrbf/save_codec.h"
@@ -249,6 +250,41 @@ TEST(SaveHostileFiles, EveryFlippedByteIsReadOrRefusedCleanly) {
         b[i] ^= 0xA5;
         DecodedSave d = DecodeSave(b);
         EXPECT_TRUE(d.data || !d.error.empty());
+    }
+}
+
+TEST(SaveHostileFiles, RandomDamageIsReadOrRefusedCleanly) {
+    // Seeded edits of several kinds at once: overwrites, insertions, cuts and copied chunks
+    // (which repeat records and ids).
+    const Bytes good = Rich();
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 2000; ++round) {
+        Bytes b = good;
+        const int edits = 1 + static_cast<int>(random() % 6);
+        for (int e = 0; e < edits && !b.empty(); ++e) {
+            const std::size_t at = random() % b.size();
+            const std::size_t span = 1 + random() % std::min<std::size_t>(64, b.size() - at);
+            const auto where = b.begin() + static_cast<std::ptrdiff_t>(at);
+            switch (random() % 4) {
+                case 0:
+                    b[at] = static_cast<std::uint8_t>(random());
+                    break;
+                case 1:
+                    b.insert(where, static_cast<std::uint8_t>(random()));
+                    break;
+                case 2:
+                    b.erase(where, where + static_cast<std::ptrdiff_t>(span));
+                    break;
+                default: {
+                    Bytes chunk(where, where + static_cast<std::ptrdiff_t>(span));
+                    const std::size_t to = random() % b.size();
+                    b.insert(b.begin() + static_cast<std::ptrdiff_t>(to), chunk.begin(),
+                             chunk.end());
+                }
+            }
+        }
+        DecodedSave d = DecodeSave(b);
+        ASSERT_TRUE(d.data || !d.error.empty()) << "round " << round;
     }
 }
 
