@@ -58,7 +58,8 @@ void AudioSource::SetOutput(MixerGroup* group) {
 }
 
 void AudioSource::Play() {
-    if (!_clip)
+    // Like a disabled source, one on an inactive object stays silent.
+    if (!_clip || !GetObject().ActiveInHierarchy() || !IsEnabled())
         return;
     _playing = true;
     _startedAt = GetTime().UnscaledTimePrecise();

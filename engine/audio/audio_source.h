@@ -37,7 +37,8 @@ public:
     // Plays the clip once when the object first becomes active.
     bool playOnAwake = false;
 
-    // Starts the clip from its beginning (cutting what was playing); nothing without a clip.
+    // Starts the clip from its beginning (cutting what was playing); nothing without a
+    // clip or while the source is disabled or its object inactive.
     void Play();
     void Stop();
     bool IsPlaying() const;

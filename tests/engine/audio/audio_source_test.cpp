@@ -121,6 +121,8 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectFirstBecomesActive) {
     src.playOnAwake = true;
     src.SetClip(oneSecond);
     EXPECT_FALSE(src.IsPlaying());
+    src.Play();
+    EXPECT_FALSE(src.IsPlaying());  // an inactive object plays nothing
     o.SetActive(true);
     EXPECT_TRUE(src.IsPlaying());
 }
