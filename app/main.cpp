@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_behaviors.h"
+#include "app/game_services.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -103,9 +104,11 @@ int main(int argc, char** argv) {
         engine::Log::Info("Settings read from " + options.settingsFile->string());
 
     std::shared_ptr<const Ombrel::Model::GameConfig> gameConfig;
+    std::vector<Ombrel::Model::Gameplay::Asset<Ombrel::Model::Gameplay::AudioEvent>> audioEvents;
     try {
         auto data = Ombrel::Model::LoadDesignerData(DesignerDataFolder());
         gameConfig = std::make_shared<const Ombrel::Model::GameConfig>(std::move(data.config));
+        audioEvents = std::move(data.audioEvents);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("bounce-bastion: the designer data cannot be read: ") +
                            e.what());
@@ -161,7 +164,12 @@ int main(int argc, char** argv) {
         setup.sdk = options.sdk;
         setup.host = &host;
         setup.behaviors = Ombrel::App::GameBehaviors();
-        // The services root is started here once it exists.
+        // The services root, the save's cloud and the sounds, before the entry starts them.
+        scene.CreateObject("Services").AddComponent<Ombrel::App::GameServicesHost>(
+            Ombrel::App::GameServicesHost::Options{
+                options.dataDir ? *options.dataDir : std::filesystem::path{},
+                std::move(audioEvents)});
+        setup.initServices = Ombrel::App::GameServicesHost::InitServices;
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);
 
