@@ -10,4 +10,9 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
     return behaviors;
 }
 
+void RegisterGameViews(engine::TemplateRegistry& views) {
+    // views.Register("PlayView", Screens::BuildPlayView);
+    (void)views;
+}
+
 }  // namespace Ombrel::App

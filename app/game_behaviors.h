@@ -1,12 +1,16 @@
 // game_behaviors.h -- the one place where the game's modules hand their behaviours
-// to the main state table.
+// to the main state table and their view templates to the view loading.
 #pragma once
 
+#include "engine/scene/templates.h"
 #include "framework/app/main_state_behaviors.h"
 
 namespace Ombrel::App {
 
 // Every behaviour of the main state table that the game has.
 Controllers::MainMachine::MainStateBehaviors GameBehaviors();
+
+// Registers every view template under its resource name ("PlayView", "IAPView", ...).
+void RegisterGameViews(engine::TemplateRegistry& views);
 
 }  // namespace Ombrel::App

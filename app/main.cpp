@@ -24,6 +24,7 @@
 #include "engine/scene/scene.h"
 #include "framework/app/app_entry_point.h"
 #include "framework/app/launch_options.h"
+#include "framework/app/view_template_library.h"
 #include "model/config/loader/designer_data.h"
 
 namespace {
@@ -146,7 +147,12 @@ int main(int argc, char** argv) {
         auto& background =
             scene.CreateObject("GameBackground").AddComponent<engine::SpriteRenderer>();
 
+        engine::TemplateRegistry views;
+        Ombrel::App::RegisterGameViews(views);
+        Ombrel::Controllers::ViewTemplateLibrary viewTemplates(scene, views);
+
         Ombrel::Controllers::AppEntryPointSetup setup;
+        setup.viewTemplates = viewTemplates.Source();
         setup.uiCamera = uiCamera;
         setup.worldCamera = worldCamera;
         setup.gameBackground = background;

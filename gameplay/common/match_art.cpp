@@ -1,6 +1,8 @@
 // match_art.cpp -- art lookups, cached per name and pivot.
 #include "gameplay/common/match_art.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace Ombrel::Gameplay {
@@ -11,8 +13,17 @@ engine::SpritePtr MatchArt::Sprite(const std::string& name, engine::Vector2 pivo
     const std::string key = name + "@" + std::to_string(pivot.x) + "," + std::to_string(pivot.y);
     if (auto it = _sprites.find(key); it != _sprites.end())
         return it->second;
-    engine::SpritePtr sprite =
-        _images->GetSprite("art/" + name + ".svg", 0, 0, ART_PIXELS_PER_UNIT, pivot);
+    const std::string file = "art/" + name + ".svg";
+    engine::SpritePtr sprite;
+    if (_rasterScale == 1.0f) {
+        sprite = _images->GetSprite(file, 0, 0, ART_PIXELS_PER_UNIT, pivot);
+    } else if (engine::ImagePtr native = _images->Get(file)) {
+        const int width = std::max(1, static_cast<int>(std::lround(native->Width() * _rasterScale)));
+        const int height = std::max(1, static_cast<int>(std::lround(native->Height() * _rasterScale)));
+        // Pixels per unit follow the raster, so world sizes stay those of the design.
+        const float ppu = ART_PIXELS_PER_UNIT * static_cast<float>(width) / static_cast<float>(native->Width());
+        sprite = _images->GetSprite(file, width, height, ppu, pivot);
+    }
     _sprites[key] = sprite;
     return sprite;
 }

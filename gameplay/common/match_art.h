@@ -26,6 +26,11 @@ public:
         _root = std::move(assetsFolder);
     }
     bool HasImages() const { return _images != nullptr; }
+    // Screen pixels per reference pixel (0.5 on a 720 x 1480 screen). Art is rasterised at that
+    // size so the renderer copies it 1:1 instead of scaling every sprite every frame. Set it
+    // before the first sprite is asked for.
+    void SetRasterScale(float scale) { _rasterScale = scale > 0.0f ? scale : 1.0f; }
+    float RasterScale() const { return _rasterScale; }
 
     // "art/<name>.svg" with its pivot ((0, 0) lower-left); null when art is off or missing.
     engine::SpritePtr Sprite(const std::string& name, engine::Vector2 pivot = {0.5f, 0.5f});
@@ -36,6 +41,7 @@ public:
 private:
     engine::ImageCache* _images = nullptr;
     std::filesystem::path _root;
+    float _rasterScale = 1.0f;
     std::map<std::string, engine::SpritePtr> _sprites;
 };
 

@@ -4,6 +4,7 @@
 // renders a scripted shot headless and saves screenshots. A look-and-feel check of the board,
 // not the match: there are no turns, no waves and no wall damage here.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
     auto scene = std::make_unique<engine::Scene>();
     host.Attach(*scene);
     MatchArt::Of(*scene).SetImages(&host.GetImages(), assets);
+    MatchArt::Of(*scene).SetRasterScale(static_cast<float>(o.height) / 2960.0f);
     MatchConfig::Of(*scene).config = &config;
     RegisterMatchTemplates(*scene, config);
     BoardScene board = BuildBoardScene(*scene);
@@ -205,6 +207,7 @@ int main(int argc, char** argv) {
                 ++failed;
         };
         int frame = 0;
+        std::chrono::steady_clock::time_point renderStart;
         host.onFrameDrawn = [&] {
             if (frame == 30)
                 shot("aim");
@@ -216,6 +219,7 @@ int main(int argc, char** argv) {
                 shot("bounces");
         };
         Player& player = *board.player.Get();
+        const auto t0 = std::chrono::steady_clock::now();
         for (frame = 0; frame <= 150; ++frame) {
             if (frame == 10)
                 player.UpdateInputWorld(true, true, false, {o.aimX, o.aimY});
@@ -224,7 +228,14 @@ int main(int argc, char** argv) {
             else if (frame == 40)
                 player.UpdateInputWorld(false, false, true, {o.aimX, o.aimY});
             loop.StepFrame(kFrame);
+            if (frame == 50)
+                renderStart = std::chrono::steady_clock::now();
         }
+        const auto t1 = std::chrono::steady_clock::now();
+        // Frames 51..150 hold no SVG loading and one screenshot: a rough cost of a drawn frame.
+        std::printf("board-preview: %.2f ms per frame (frames 51-150, screenshots included), %.0f ms in all\n",
+                    std::chrono::duration<double, std::milli>(t1 - renderStart).count() / 100.0,
+                    std::chrono::duration<double, std::milli>(t1 - t0).count());
     } else {
         driver.input = &host.GetInput();
         engine::RealClock clock;

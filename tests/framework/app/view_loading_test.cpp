@@ -12,6 +12,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "framework/app/main_machine_msm.h"
 #include "framework/app/state_behavior_extensions.h"
+#include "framework/app/view_template_library.h"
 
 namespace Ombrel::Controllers {
 namespace {
@@ -242,6 +243,43 @@ TEST_F(ViewLoadingTest, PopulateContainerHidesTheTemplateForNoneAndShowsItAgain)
     EXPECT_EQ(one.size(), 1u);
     EXPECT_FALSE(t.GetChild(1)->GetObject().ActiveSelf());
     EXPECT_FALSE(t.GetChild(2)->GetObject().ActiveSelf());
+}
+
+// Counts wake-ups: a template must never run, its copies must.
+struct Awakened : engine::Component {
+    static int& Count() {
+        static int n = 0;
+        return n;
+    }
+    void Awake() override { ++Count(); }
+};
+
+TEST_F(ViewLoadingTest, LibraryBuildsEachTemplateOnceAndNeverWakesIt) {
+    engine::TemplateRegistry registry;
+    int builds = 0;
+    registry.Register("PlayView", [&](engine::SceneObject& root) {
+        ++builds;
+        root.AddComponent<PlayView>();
+        root.AddComponent<Awakened>();
+        auto& canvas = scene.CreateObject("Canvas", &root.GetTransform());
+        canvas.AddComponent<ui::Canvas>();
+    });
+    ViewTemplateLibrary library(scene, registry);
+    Awakened::Count() = 0;
+    ViewTemplate first = library.Find("PlayView");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(library.Find("PlayView"), first);
+    EXPECT_EQ(builds, 1);
+    EXPECT_FALSE(first->ActiveInHierarchy());
+    EXPECT_EQ(Awakened::Count(), 0);
+    EXPECT_FALSE(library.Find("PauseView"));
+
+    ViewCreationData data(library.Source(), camera);
+    auto view = StateBehaviorExtensions::LoadGameView<PlayView>(behavior, data);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(Awakened::Count(), 1);
+    EXPECT_TRUE(view->Canvas);
 }
 
 }  // namespace
