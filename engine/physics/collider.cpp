@@ -97,6 +97,22 @@ void Collider::Attach() {
     _physics->Register(*this);
 }
 
+bool Collider::BodyChanged() const {
+    const RigidBody* attached = _attached.Get();
+    if (attached && &attached->GetObject() == &GetObject())
+        return false;
+    if (attached && !GetTransform().IsChildOf(attached->GetTransform()))
+        return true;
+    // Only the parents between here and the attached body (or the root) matter.
+    const Transform* stop = attached ? &attached->GetTransform() : nullptr;
+    for (const Transform* t = &GetTransform(); t && t != stop; t = t->Parent()) {
+        const RigidBody* rb = t->GetObject().GetComponent<RigidBody>();
+        if (rb && rb->IsActiveAndEnabled() && rb->Id().IsValid())
+            return true;
+    }
+    return false;
+}
+
 void Collider::Reshape() {
     if (_collider.IsValid())
         _physics->World().SetShape(_collider, PlacedDef());

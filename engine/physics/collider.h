@@ -51,6 +51,8 @@ private:
     // A collider on a child that moved against its body (a graphic's jump) follows
     // it; true when it did.
     bool FollowPlacement();
+    // The nearest body is no longer the one it is on (its object was re-parented).
+    bool BodyChanged() const;
 
     bool _isTrigger = false;
     Vector2 _offset;

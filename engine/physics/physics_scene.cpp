@@ -101,6 +101,13 @@ void PhysicsScene::SyncBeforeStep() {
     _scene.ForEachComponent<Collider>([this](Collider& c) {
         if (!c._collider.IsValid())
             return;
+        // Moved to another parent: it belongs to the nearest body from there.
+        if (c.BodyChanged()) {
+            c.Detach();
+            c.Attach();
+            if (!c._collider.IsValid())
+                return;
+        }
         int layer = c.GetObject().Layer();
         if (layer != c._layer) {
             _world.SetLayer(c._collider, layer);

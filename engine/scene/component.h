@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class CloneMap;
 class SceneObject;
 class Transform;
 class Time;
@@ -60,12 +61,15 @@ public:
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // On each component of a clone once the whole copy exists, before it wakes: remap
+    // handles that point into the copied subtree (see clone_map.h).
+    virtual void OnCloned(const CloneMap& /*copies*/) {}
 
 protected:
     Component();
     // A clone keeps the enabled flag and nothing of the scene's bookkeeping. Component
     // types that can be copied are cloned with their object (templates, Instantiate);
-    // handles they hold still point where the original's did.
+    // handles they hold still point where the original's did unless OnCloned remaps them.
     Component(const Component& other) : Object(other), _enabled(other._enabled) {}
 
 private:

@@ -2,6 +2,7 @@
 #include "engine/scene/templates.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/clone_map.h"
 
 namespace engine {
 namespace {
@@ -59,12 +60,16 @@ SceneObject& Templates::Clone(const SceneObject& original, Transform* parent, bo
     };
     std::vector<Pending> pending{{&original, &holder}};
     SceneObject* root = nullptr;
+    CloneMap copies;
+    std::vector<Component*> cloned;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const SceneObject& from = *pending[i].from;
         SceneObject& copy = scene.CreateObject(from.Name(), &pending[i].toParent->GetTransform());
         if (!root)
             root = &copy;
         CopyInto(from, copy);
+        copies.Add(from, copy);
+        copies.Add(from.GetTransform(), copy.GetTransform());
         for (const auto& component : from._components) {
             if (component.get() == &from.GetTransform() || component->IsDestroying())
                 continue;
@@ -75,13 +80,22 @@ SceneObject& Templates::Clone(const SceneObject& original, Transform* parent, bo
             }
             std::unique_ptr<Component> clone = component->_cloner(*component);
             clone->_cloner = component->_cloner;
-            copy.Attach(std::move(clone), component->_phases);
+            Component& attached = copy.Attach(std::move(clone), component->_phases);
+            copies.Add(*component, attached);
+            cloned.push_back(&attached);
         }
         const Transform& ft = from.GetTransform();
         for (int c = 0; c < ft.ChildCount(); ++c) {
             const SceneObject& child = ft.GetChild(c)->GetObject();
             if (!child.IsDestroying())
                 pending.push_back({&child, &copy});
+        }
+    }
+    for (Component* c : cloned) {
+        try {
+            c->OnCloned(copies);
+        } catch (const std::exception& e) {
+            Log::Exception("Clone of \"" + original.Name() + "\": OnCloned failed: " + e.what());
         }
     }
     // Keep the original's world placement as the starting point when asked to.

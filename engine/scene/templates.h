@@ -34,7 +34,8 @@ public:
                               Transform* parent = nullptr, bool keepWorld = false);
     // Copies a live object with its children and every copyable component (a
     // non-copyable one is left out with a warning). The copy is active as the original
-    // is; it keeps the original's layer and names.
+    // is; it keeps the original's layer and names. Each copied component's OnCloned
+    // then remaps its handles into the copy.
     static SceneObject& Clone(const SceneObject& original, Transform* parent = nullptr,
                               bool keepWorld = false);
 };

@@ -89,6 +89,7 @@ SceneObject& MakeEffect(Scene& scene, Transform* parent, const std::string& pref
     play.loop = loop;
     // Headless runs keep the art's timing without the frames.
     play.minimumLength = loop ? 0.0f : 4.0f / fps;
+    play.hideWhenDone = !loop;
     animator.AddState(std::move(play));
     auto& tinted = fx.AddComponent<TintedParts>();
     tinted.Renderers.push_back(engine::Handle<engine::SpriteRenderer>(&r));
@@ -164,16 +165,6 @@ SceneObject& MakeEnemyGraphic(Scene& scene, Transform* parent, const std::string
     const float width = CELL * static_cast<float>(kind.width - 1) + PIECE_COLLIDER;
     root.AddComponent<phys::BoxCollider>().SetSize({width, PIECE_COLLIDER});
 
-    if (kind.wings) {
-        SceneObject& wings = Child(scene, root, "Wings");
-        auto& w = AddSprite(wings, art.Sprite("piece_flying_wings_up"), order::PIECE_BODY);
-        auto& flap = wings.AddComponent<SpriteAnimator>();
-        flap.target = engine::Handle<engine::SpriteRenderer>(&w);
-        SpriteAnimator::State fly{"Idle", {}, 8.0f, true, {}, 0.0f};
-        if (art.HasImages())
-            fly.frames = {art.Sprite("piece_flying_wings_up"), art.Sprite("piece_flying_wings_down")};
-        flap.AddState(fly);
-    }
     SceneObject& body = Child(scene, root, "Body");
     auto& bodyRenderer = AddSprite(body, art.Sprite(name), order::PIECE_BODY);
     if (kind.tinted) {
@@ -195,6 +186,21 @@ SceneObject& MakeEnemyGraphic(Scene& scene, Transform* parent, const std::string
                        Piece::ANIM_STATE_IDLE, 0.35f});
     animator.AddState({Piece::ANIM_STATE_LAUGH, faceFrames("laugh"), 1.0f / 0.6f, false,
                        Piece::ANIM_STATE_IDLE, 0.6f});
+    if (kind.wings)  // the flying behaviour plays "Fly" and "Idle" on the graphic's animator
+        animator.AddState({"Fly", faceFrames("idle"), 1.0f, true, {}, 0.0f});
+
+    // After the face: the piece takes the first animator of its graphic for its reactions.
+    if (kind.wings) {
+        SceneObject& wings = Child(scene, root, "Wings");
+        auto& w = AddSprite(wings, art.Sprite("piece_flying_wings_up"), order::PIECE_BODY - 1);
+        auto& flap = wings.AddComponent<SpriteAnimator>();
+        flap.target = engine::Handle<engine::SpriteRenderer>(&w);
+        std::vector<engine::SpritePtr> beats;
+        if (art.HasImages())
+            beats = {art.Sprite("piece_flying_wings_up"), art.Sprite("piece_flying_wings_down")};
+        flap.AddState({"Idle", beats, 4.0f, true, {}, 0.0f});
+        flap.AddState({"Fly", beats, 8.0f, true, {}, 0.0f});
+    }
 
     // Shield: under the piece, facing the player; bullets bounce off it.
     auto& shieldPart = root.AddComponent<EnemyShield>();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/animation/animator.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
@@ -45,7 +47,20 @@ struct Load {
     int tweens = 0;
     int routines = 0;
     bool routinesTick = false;
+    int animators = 0;
 };
+
+// A looping idle: the body bobs and swaps between two sprites.
+AnimatorControllerPtr IdleController() {
+    auto c = std::make_shared<AnimatorController>();
+    AnimatorState& idle = c->AddLayer().AddState("Idle", 1.0f, true);
+    idle.tracks.push_back(
+        Track::Vector(AnimatedProperty::LocalPosition, "Body",
+                      {{0.0f, {0, 0, 0}}, {0.5f, {0, 0.2f, 0}}, {1.0f, {0, 0, 0}}}));
+    idle.tracks.push_back(
+        Track::Flipbook("Body", {MakeSprite(nullptr), MakeSprite(nullptr)}, 2.0f));
+    return c;
+}
 
 void RunLoad(benchmark::State& state, Load load) {
     Scene scene;
@@ -67,6 +82,12 @@ void RunLoad(benchmark::State& state, Load load) {
     std::vector<RoutineHandle> routines;
     for (int i = 0; i < load.routines; ++i)
         routines.push_back(host.StartRoutine(load.routinesTick ? Ticker() : Sleeper()));
+    AnimatorControllerPtr idle = IdleController();
+    for (int i = 0; i < load.animators; ++i) {
+        SceneObject& o = scene.CreateObject("figure");
+        scene.CreateObject("Body", &o.GetTransform()).AddComponent<SpriteRenderer>();
+        o.AddComponent<Animator>().SetController(idle);
+    }
     loop.StepFrames(2, kFrame);  // Start calls and first waits out of the way
 
     for (auto _ : state)
@@ -96,6 +117,9 @@ void BM_SleepingRoutines1k(benchmark::State& state) {
 void BM_TickingRoutines1k(benchmark::State& state) {
     RunLoad(state, {.routines = 1000, .routinesTick = true});
 }
+void BM_Animators1k(benchmark::State& state) {
+    RunLoad(state, {.animators = 1000});
+}
 // The load: 10,000 updating objects, 2,000 tweens, 1,000 suspended routines.
 void BM_FullLoad(benchmark::State& state) {
     RunLoad(state, {.objects = 10000, .tweens = 2000, .routines = 1000});
@@ -106,6 +130,7 @@ BENCHMARK(BM_Objects10k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tweens2k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SleepingRoutines1k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickingRoutines1k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Animators1k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

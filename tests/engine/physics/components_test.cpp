@@ -319,6 +319,21 @@ INSTANTIATE_TEST_SUITE_P(Placement, PhysicsMoves,
                                            MoveCase{"LoneColliderPlaced", false, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PhysicsComponents, ReparentedColliderJoinsItsNewBody) {
+    BodyType kinematic = BodyType::Kinematic;
+    SceneObject& piece = Box("Piece", {0.0f, 3.0f}, {0.9f, 0.9f}, kPiece, &kinematic);
+    SceneObject& shield = Box("Shield", {3.0f, 3.0f}, {0.9f, 0.2f}, kShield);
+    auto* box = shield.GetComponent<BoxCollider>();
+    Run(0.1);
+    shield.GetTransform().SetParent(&piece.GetTransform());
+    Run(0.1);
+    EXPECT_EQ(box->AttachedRigidBody(), piece.GetComponent<RigidBody>());
+    shield.GetTransform().SetParent(nullptr);
+    Run(0.1);
+    EXPECT_EQ(box->AttachedRigidBody(), nullptr);
+    EXPECT_EQ(World().BodyCount(), 2);
+}
+
 TEST(PhysicsSceneLifetime, EndingASceneLeavesNoBodiesBehind) {
     LogCapture log;
     {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/scene/clone_map.h"
 #include "engine/scene/templates.h"
 
 namespace engine {
@@ -81,6 +82,40 @@ TEST(Templates, CloneCopiesTheSubtreeAndCopyableComponents) {
     // Changing the copy leaves the original alone.
     copy.GetComponent<Panel>()->value = 1;
     EXPECT_EQ(row.GetComponent<Panel>()->value, 42);
+}
+
+// A list row that points at its own label and panel, and at the list it sits in.
+class Row : public Component {
+public:
+    Handle<SceneObject> label;
+    Handle<Panel> panel;
+    Handle<SceneObject> list;
+    Handle<SceneObject> labelUnmapped;  // not remapped: still the original's
+    void OnCloned(const CloneMap& copies) override {
+        label = copies.Remap(label);
+        panel = copies.Remap(panel);
+        list = copies.Remap(list);
+    }
+};
+
+TEST(Templates, CloneRemapsHandlesIntoTheCopy) {
+    Scene scene;
+    SceneObject& list = scene.CreateObject("List");
+    SceneObject& row = scene.CreateObject("Row", &list.GetTransform());
+    SceneObject& label = scene.CreateObject("Label", &row.GetTransform());
+    Row& r = row.AddComponent<Row>();
+    r.label = label;
+    r.panel = row.AddComponent<Panel>();
+    r.list = list;
+    r.labelUnmapped = label;
+
+    SceneObject& copy = Templates::Clone(row, &list.GetTransform());
+    Row* c = copy.GetComponent<Row>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->label.Get(), &copy.GetTransform().GetChild(0)->GetObject());
+    EXPECT_EQ(c->panel.Get(), copy.GetComponent<Panel>());
+    EXPECT_EQ(c->list.Get(), &list);  // outside the subtree: unchanged
+    EXPECT_EQ(c->labelUnmapped.Get(), &label);
 }
 
 }  // namespace

@@ -139,6 +139,17 @@ TEST(Piece, DamageAnyAmountUpdatesHealthPopupAndReactions) {
     }
 }
 
+TEST(Piece, AFlyingEnemyReactsWithItsFace) {
+    MatchFixture m;
+    auto flyer = Testing::MakeEnemy("enemy_flying", 10, {"piece_flying"});
+    Piece& piece = m.Spawn(flyer, 0, 0);
+    m.Step();
+    piece.Damage(1);
+    auto* face = piece.EnemyGraphic()->GetTransform().Find("Face");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->GetObject().GetComponent<SpriteAnimator>()->CurrentState(), "Hit");
+}
+
 TEST(Piece, WritingHealthRefreshesTheDisplayQuietly) {
     MatchFixture m;
     Piece& piece = m.Spawn(m.normal, 0, 0);

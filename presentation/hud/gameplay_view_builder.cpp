@@ -1,0 +1,282 @@
+// gameplay_view_builder.cpp -- the HUD's objects: top bar (currencies, waves, pause),
+// the speaking character's message, the bottom bar (backups, wall, power, recall) and
+// the splatter overlay.
+#include "presentation/hud/gameplay_view_builder.h"
+
+#include <string>
+
+#include "engine/render/image_cache.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/shadow.h"
+
+namespace Ombrel::UI::Gameplay {
+
+namespace ui = engine::ui;
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+
+namespace {
+
+// Reference-screen layout (pixels, y up from each anchor).
+constexpr float kTopBarHeight = 220.0f;
+constexpr float kBottomBarHeight = 330.0f;
+constexpr float kRoundButton = 150.0f;
+constexpr float kBigText = 64.0f;
+constexpr float kSmallText = 48.0f;
+const Color kInk = Color::FromBytes(0x2b, 0x26, 0x40);
+const Color kTextColor = Color::White();
+const Color kDamageColor = Color::FromBytes(0xff, 0x5a, 0x5a);
+
+class HudBuilder {
+public:
+    HudBuilder(engine::Scene& scene)
+        : _scene(scene), _images(engine::RenderSystem::Of(scene).Images()) {}
+
+    SceneObject& Node(const char* name, engine::Transform& parent, Vector2 anchor, Vector2 position,
+                      Vector2 size) {
+        SceneObject& o = _scene.CreateObject(name, &parent);
+        auto& rt = o.AddComponent<ui::RectTransform>();
+        rt.SetAnchors(anchor, anchor);
+        rt.anchoredPosition = position;
+        rt.sizeDelta = size;
+        return o;
+    }
+
+    ui::Image& Picture(SceneObject& o, const std::string& art, bool raycast = false) {
+        auto& image = o.AddComponent<ui::Image>();
+        const Vector2 size = o.GetComponent<ui::RectTransform>()->sizeDelta;
+        if (_images != nullptr && !art.empty())
+            image.sprite = _images->GetSprite("art/" + art + ".svg", static_cast<int>(size.x),
+                                              static_cast<int>(size.y));
+        image.preserveAspect = true;
+        image.raycastTarget = raycast;
+        return image;
+    }
+
+    // Light texts get a dark outline so they read over any art.
+    ui::Text& Label(SceneObject& o, float fontSize, ui::TextAnchor alignment,
+                    Color color = kTextColor) {
+        auto& text = o.AddComponent<ui::Text>();
+        text.fontSize = fontSize;
+        text.bold = true;
+        text.alignment = alignment;
+        text.wrap = false;
+        text.color = color;
+        if (color.r + color.g + color.b > 1.5f) {
+            auto& outline = o.AddComponent<ui::Outline>();
+            outline.effectColor = kInk;
+            outline.effectDistance = {4.0f, -4.0f};
+        }
+        return text;
+    }
+
+    ui::Button& RoundButton(SceneObject& o, const std::string& face, const std::string& icon) {
+        ui::Image& back = Picture(o, face, true);
+        auto& button = o.AddComponent<ui::Button>();
+        button.targetGraphic = back;
+        const Vector2 size = o.GetComponent<ui::RectTransform>()->sizeDelta;
+        SceneObject& glyph = Node("Icon", o.GetTransform(), {0.5f, 0.5f}, {0, 6}, size * 0.6f);
+        Picture(glyph, icon);
+        return button;
+    }
+
+    engine::Scene& _scene;
+    engine::ImageCache* _images;
+};
+
+void BuildTopBar(HudBuilder& b, engine::Transform& root, GameplayView& view, int wavePips) {
+    SceneObject& bar =
+        b.Node("TopBar", root, {0.5f, 1.0f}, {0, -kTopBarHeight / 2}, {1440, kTopBarHeight});
+    b.Picture(bar, "hud_top_bar");
+
+    // Currencies: coins over orbs, at the left; the coins are the money button.
+    SceneObject& money =
+        b.Node("GetMoneyButton", bar.GetTransform(), {0.5f, 0.5f}, {-560, 40}, {300, 90});
+    auto& moneyHit = money.AddComponent<ui::Image>();
+    moneyHit.color = Color::Clear();
+    moneyHit.raycastTarget = true;
+    view.getMoneyButton = money.AddComponent<ui::Button>();
+    b.Picture(b.Node("CoinIcon", money.GetTransform(), {0.0f, 0.5f}, {40, 0}, {80, 80}),
+              "icon_coin");
+    view.moneyText =
+        b.Label(b.Node("MoneyText", money.GetTransform(), {0.0f, 0.5f}, {200, 0}, {220, 80}),
+                kBigText, ui::TextAnchor::MiddleLeft);
+    SceneObject& orbs = b.Node("Orbs", bar.GetTransform(), {0.5f, 0.5f}, {-560, -45}, {300, 80});
+    b.Picture(b.Node("OrbIcon", orbs.GetTransform(), {0.0f, 0.5f}, {40, 0}, {68, 68}), "icon_orb");
+    view.orbsText =
+        b.Label(b.Node("OrbsText", orbs.GetTransform(), {0.0f, 0.5f}, {200, 0}, {220, 70}),
+                kSmallText, ui::TextAnchor::MiddleLeft);
+
+    // Regular and emergency: stage badges around the wave pips.
+    SceneObject& wavePanel =
+        b.Node("WavePanel", bar.GetTransform(), {0.5f, 0.5f}, {0, 0}, {640, 160});
+    view.wavePanel = wavePanel;
+    SceneObject& current =
+        b.Node("CurrentStage", wavePanel.GetTransform(), {0.0f, 0.5f}, {55, 0}, {110, 110});
+    b.Picture(current, "badge_level");
+    view.currentStageText =
+        b.Label(b.Node("Text", current.GetTransform(), {0.5f, 0.5f}, {0, 0}, {110, 110}),
+                kSmallText, ui::TextAnchor::MiddleCenter);
+    SceneObject& next =
+        b.Node("NextStage", wavePanel.GetTransform(), {1.0f, 0.5f}, {-55, 0}, {110, 110});
+    b.Picture(next, "badge_level");
+    view.nextStageText =
+        b.Label(b.Node("Text", next.GetTransform(), {0.5f, 0.5f}, {0, 0}, {110, 110}), kSmallText,
+                ui::TextAnchor::MiddleCenter);
+    SceneObject& pips =
+        b.Node("WaveBar", wavePanel.GetTransform(), {0.5f, 0.5f}, {0, 0}, {420, 60});
+    auto& row = pips.AddComponent<ui::HorizontalLayoutGroup>();
+    row.spacing = 14.0f;
+    row.childAlignment = ui::TextAnchor::MiddleCenter;
+    auto& waveBar = pips.AddComponent<WaveProgressBar>();
+    for (int i = 0; i < wavePips; ++i) {
+        SceneObject& pip = b.Node("Pip", pips.GetTransform(), {0.5f, 0.5f}, {0, 0}, {40, 40});
+        ui::Image& image = b.Picture(pip, "wave_pip");
+        image.color = waveBar._noProgressColor;
+        waveBar._progressImages.emplace_back(&image);
+    }
+    view.currentWaveBar = waveBar;
+
+    // Endless and challenge: a level counter instead.
+    SceneObject& level =
+        b.Node("EndlessLevel", bar.GetTransform(), {0.5f, 0.5f}, {0, 0}, {520, 100});
+    ui::Text& levelText = b.Label(level, kBigText, ui::TextAnchor::MiddleCenter);
+    levelText.SetText("LEVEL {[LEVEL_NUMBER]}");  // designer text; the term's translation wins
+    levelText.SetTerm("ingame_level");
+    view.endlessLevel = levelText;
+    level.SetActive(false);
+
+    SceneObject& pause = b.Node("PauseButton", bar.GetTransform(), {0.5f, 0.5f}, {610, 0},
+                                {kRoundButton, kRoundButton});
+    view.pauseButton = b.RoundButton(pause, "button_round_blue", "icon_pause");
+
+    SceneObject& shots =
+        b.Node("ChallengeShots", root, {0.5f, 1.0f}, {0, -kTopBarHeight - 50}, {500, 80});
+    view.challengesShotsText = b.Label(shots, kBigText, ui::TextAnchor::MiddleCenter);
+    shots.SetActive(false);
+
+    SceneObject& boosters =
+        b.Node("Boosters", root, {0.0f, 1.0f}, {240, -kTopBarHeight - 50}, {400, 80});
+    auto& boosterRow = boosters.AddComponent<ui::HorizontalLayoutGroup>();
+    boosterRow.spacing = 12.0f;
+    boosterRow.childAlignment = ui::TextAnchor::MiddleLeft;
+    view.BoostersContainer = boosters.GetComponent<ui::RectTransform>();
+}
+
+void BuildMessage(HudBuilder& b, engine::Transform& root, GameplayView& view) {
+    SceneObject& panel =
+        b.Node("IngameMessage", root, {0.5f, 1.0f}, {0, -kTopBarHeight - 200}, {1300, 260});
+    view.ingameMessage = panel;
+    b.Picture(b.Node("Bubble", panel.GetTransform(), {0.5f, 0.5f}, {110, 0}, {900, 240}),
+              "hud_message_bubble");
+    auto portrait = [&](const char* name, const char* art) {
+        SceneObject& p = b.Node(name, panel.GetTransform(), {0.5f, 0.5f}, {-480, 0}, {220, 220});
+        b.Picture(p, art);
+        return engine::Handle<SceneObject>(p);
+    };
+    view.ingameMessageDash = portrait("Dash", "portrait_dash");
+    view.ingameMessageKripp = portrait("Kripp", "portrait_kripp");
+    view.ingameMessageTrix = portrait("Trix", "portrait_trix");
+    ui::Text& text =
+        b.Label(b.Node("Text", panel.GetTransform(), {0.5f, 0.5f}, {120, 10}, {800, 180}),
+                kSmallText, ui::TextAnchor::MiddleCenter, kInk);
+    text.wrap = true;
+    view.ingameMessageText = text;
+    panel.SetActive(false);
+
+    SceneObject& banner = b.Node("EndlessNewLevel", root, {0.5f, 0.5f}, {0, 300}, {900, 200});
+    b.Picture(banner, "panel_header_gold");
+    ui::Text& bannerText =
+        b.Label(b.Node("Text", banner.GetTransform(), {0.5f, 0.5f}, {0, 0}, {860, 180}), kBigText,
+                ui::TextAnchor::MiddleCenter);
+    bannerText.SetText("NEW LEVEL!");
+    bannerText.SetTerm("ingame_new_level");
+    view.endlessNewLevel = banner;
+    banner.SetActive(false);
+}
+
+void BuildBottomBar(HudBuilder& b, engine::Transform& root, GameplayView& view) {
+    SceneObject& bar = b.Node("BottomBar", root, {0.5f, 0.0f}, {0, kBottomBarHeight / 2},
+                              {1440, kBottomBarHeight});
+    const float y = -20.0f;
+
+    SceneObject& rockets = b.Node("Rockets", bar.GetTransform(), {0.5f, 0.5f}, {-570, y},
+                                  {kRoundButton, kRoundButton});
+    b.RoundButton(rockets, "button_round_red", "icon_powerup_rockets");
+    view.Rockets = rockets;
+    SceneObject& bomber =
+        b.Node("Bomber", bar.GetTransform(), {0.5f, 0.5f}, {570, y}, {kRoundButton, kRoundButton});
+    b.RoundButton(bomber, "button_round_grey", "icon_powerup_bomber");
+    view.Bomber = bomber;
+
+    b.Picture(b.Node("WallIcon", bar.GetTransform(), {0.5f, 0.5f}, {-330, y}, {90, 90}),
+              "icon_wall");
+    SceneObject& wallText =
+        b.Node("WallHealth", bar.GetTransform(), {0.5f, 0.5f}, {-200, y}, {160, 80});
+    view.wallHealthText = b.Label(wallText, kBigText, ui::TextAnchor::MiddleLeft);
+    SceneObject& damage =
+        b.Node("WallDamage", bar.GetTransform(), {0.5f, 0.5f}, {-200, y + 90}, {200, 80});
+    ui::Text& damageText = b.Label(damage, kBigText, ui::TextAnchor::MiddleCenter, kDamageColor);
+    damageText.color.a = 0.0f;  // shown by the damage pop-up only
+    view.wallDamageText = damageText;
+    view.wallDamageTransform = damage.GetComponent<ui::RectTransform>();
+
+    SceneObject& powerIcon =
+        b.Node("AttackPowerIcon", bar.GetTransform(), {0.5f, 0.5f}, {20, y}, {90, 90});
+    view.attackPowerImage = b.Picture(powerIcon, "icon_power");
+    view.attackPowerText =
+        b.Label(b.Node("AttackPower", bar.GetTransform(), {0.5f, 0.5f}, {160, y}, {180, 80}),
+                kBigText, ui::TextAnchor::MiddleLeft);
+
+    SceneObject& recall =
+        b.Node("RecallBullets", bar.GetTransform(), {0.5f, 0.5f}, {380, y}, {120, 120});
+    view.destroyActiveBallsButton = b.RoundButton(recall, "button_round_grey", "icon_recall");
+}
+
+void BuildSplatter(HudBuilder& b, engine::Transform& root, GameplayView& view) {
+    SceneObject& overlay = b.Node("SplatterGoo", root, {0.5f, 0.5f}, {0, 0}, {1440, 2960});
+    overlay.GetComponent<ui::RectTransform>()->StretchToParent();
+    struct Blob {
+        const char* art;
+        Vector2 at;
+        float size;
+        float alpha;
+    };
+    for (const Blob& blob : {Blob{"fx_splatter_1", {-420, 700}, 700, 0.55f},
+                             Blob{"fx_splatter_2", {450, -200}, 800, 0.45f},
+                             Blob{"fx_splatter_3", {-300, -900}, 600, 0.5f}}) {
+        ui::Image& image = b.Picture(
+            b.Node("Goo", overlay.GetTransform(), {0.5f, 0.5f}, blob.at, {blob.size, blob.size}),
+            blob.art);
+        image.color.a = blob.alpha;
+    }
+    view.splatterGooEffect = overlay;
+    overlay.SetActive(false);
+}
+
+}  // namespace
+
+GameplayView& BuildGameplayView(engine::Scene& scene, const GameplayViewOptions& options) {
+    HudBuilder b(scene);
+    SceneObject& root = scene.CreateObject("GameplayView", options.parent);
+    auto& canvas = root.AddComponent<ui::Canvas>();
+    canvas.worldCamera = options.worldCamera;
+    canvas.sortingOrder = options.sortingOrder;
+    root.AddComponent<ui::CanvasScaler>();
+    root.AddComponent<ui::GraphicRaycaster>();
+    GameplayView& view = root.AddComponent<GameplayView>();
+
+    engine::Transform& t = root.GetTransform();
+    BuildSplatter(b, t, view);
+    BuildTopBar(b, t, view, options.wavePips);
+    BuildMessage(b, t, view);
+    BuildBottomBar(b, t, view);
+    return view;
+}
+
+}  // namespace Ombrel::UI::Gameplay
