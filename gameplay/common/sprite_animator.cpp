@@ -29,6 +29,8 @@ void SpriteAnimator::Play(const std::string& name) {
         return;
     _current = name;
     _time = 0.0f;
+    if (auto* r = target.Get())
+        r->visible = true;
     Show(*state, 0);
 }
 
@@ -63,6 +65,10 @@ void SpriteAnimator::Update() {
             return;
         }
         Show(*state, static_cast<int>(state->frames.size()) - 1);
+        if (state->hideWhenDone) {
+            if (auto* r = target.Get())
+                r->visible = false;
+        }
         return;
     }
     const float fps = state->framesPerSecond > 0.0f ? state->framesPerSecond : 1.0f;

@@ -23,6 +23,8 @@ public:
         std::string next;
         // Seconds a state without frames lasts (a one-frame state without loop lasts this too).
         float minimumLength = 0.0f;
+        // A one-shot effect: the renderer hides when the state ends (Play shows it again).
+        bool hideWhenDone = false;
     };
 
     engine::Handle<engine::SpriteRenderer> target;

@@ -9,6 +9,8 @@
 #include "engine/scene/transform.h"
 #include "gameplay/board/layers.h"
 #include "gameplay/common/match_art.h"
+#include "gameplay/common/match_feedback.h"
+#include "gameplay/look/camera_shaker.h"
 #include "gameplay/common/object_templates.h"
 #include "gameplay/common/sprite_animator.h"
 #include "gameplay/look/match_templates.h"
@@ -61,6 +63,16 @@ BoardScene BuildBoardScene(engine::Scene& scene, const BoardLayout& layout) {
         camera.isMain = true;
         camera.backgroundColor = engine::Color::FromBytes(0x2B, 0x26, 0x40);
         out.camera = engine::Handle<engine::Camera>(&camera);
+        // The match's shakes go to this camera unless the presentation plugs its own in.
+        auto& shaker = cam.AddComponent<CameraShaker>();
+        engine::Handle<CameraShaker> h(&shaker);
+        MatchFeedback& feedback = MatchFeedback::Of(scene);
+        if (!feedback.playShake) {
+            feedback.playShake = [h](const Model::Gameplay::ShakePreset& preset) {
+                if (CameraShaker* s = h.Get())
+                    s->Play(preset);
+            };
+        }
     }
 
     SceneObject& background = Make(scene, "BoardBackground", root, 0.0f, 0.0f);

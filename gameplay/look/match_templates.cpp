@@ -89,6 +89,7 @@ SceneObject& MakeEffect(Scene& scene, Transform* parent, const std::string& pref
     play.loop = loop;
     // Headless runs keep the art's timing without the frames.
     play.minimumLength = loop ? 0.0f : 4.0f / fps;
+    play.hideWhenDone = !loop;
     animator.AddState(std::move(play));
     auto& tinted = fx.AddComponent<TintedParts>();
     tinted.Renderers.push_back(engine::Handle<engine::SpriteRenderer>(&r));

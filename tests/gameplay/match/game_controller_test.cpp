@@ -1,0 +1,390 @@
+// game_controller_test.cpp -- whole turns of a match, frame by frame on the virtual clock.
+#include "gameplay/match/game_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gameplay/shooting/wall_controller.h"
+#include "tests/gameplay/match/controller_fixture.h"
+
+namespace Ombrel::Gameplay::Testing {
+namespace {
+
+using State = GameController::State;
+
+TEST(GameController, AVolleyAllBackBeforeItsLastShotEndsTheTurnWhenTheVolleyEnds) {
+    MatchSetup s;
+    s.waves = {"n.....", "n.....", "n....."};
+    s.shots = 12;
+    s.bulletSpeed = 300.0f;  // up to the ceiling and back within one shot's interval
+    ControllerFixture f(s);
+    f.Start();
+    ASSERT_TRUE(f.WaitForAim());
+
+    int returnedDuringVolley = 0;
+    float firedAt = -1.0f, advancedAt = -1.0f;
+    auto back = f.board.wallController.Get()->OnBulletTouchedWall.Subscribe([&](Bullet& b) {
+        if (b.IsReturning() && f.GetPlayer().IsShooting())
+            ++returnedDuringVolley;
+    });
+    auto fired = f.Gc().OnFiredGun.Subscribe([&] { firedAt = f.Now(); });
+    auto advanced = f.Gc().OnAllBulletsReturned.Subscribe([&] { advancedAt = f.Now(); });
+    const float shotAt = f.Now();
+    ASSERT_TRUE(f.GetPlayer().ShootAt({0.3f, 2.0f}));  // straight up an empty column
+    ASSERT_TRUE(f.RunUntil([&] { return f.Gc().CurrentState() != State::Attacking; }, 5.0));
+
+    EXPECT_GE(returnedDuringVolley, 11);  // the turn went on while the gun kept firing
+    EXPECT_GT(firedAt - shotAt, 1.1f);    // twelve shots 0.1 s apart
+    EXPECT_FLOAT_EQ(advancedAt, firedAt);
+    EXPECT_EQ(f.Gc().CurrentState(), State::Advancing);
+    EXPECT_EQ(f.results->stats["FireGunSubmachine Gun"], 1);
+}
+
+TEST(GameController, TheFirstBulletBackDecidesTheNextPlaceAndAShortTurnGoesBackToTheMiddle) {
+    MatchSetup s;
+    s.waves = {"n.....", "n.....", "n.....", "n....."};
+    s.bulletSpeed = 20.0f;
+    ControllerFixture f(s);
+    f.Start();
+    ASSERT_TRUE(f.ShootAt({0.3f, 2.0f}));
+    f.Step();
+    // Going up through the boundary: not coming back.
+    Bullet& rising = f.FallingBullet(-1.0f);
+    rising.SetVelocity({0.0f, 5.0f});
+    f.board.wallController.Get()->OnBulletTouchedWall.Invoke(rising);
+    EXPECT_EQ(f.Gc().NextPlayerStartPositionX(), 0.0f);
+    // Falling beyond the right column: its centre.
+    f.board.wallController.Get()->OnBulletTouchedWall.Invoke(f.FallingBullet(5.0f));
+    const float rightColumn = f.board.board.Get()->GetTilePosition(0, 5).x;
+    EXPECT_FLOAT_EQ(f.Gc().NextPlayerStartPositionX(), rightColumn);
+    ASSERT_TRUE(f.WaitForAim());  // the real bullets came back near x = 0.3 and changed nothing
+    EXPECT_NEAR(f.GetPlayer().GetTransform().Position().x, rightColumn, 1e-4f);
+
+    // Cut short before any bullet is back: the shooter walks to the middle.
+    ASSERT_TRUE(f.ShootAt({rightColumn, 2.0f}));
+    f.Step();
+    f.Gc().DestroyActiveBullets();
+    EXPECT_EQ(f.Gc().CurrentState(), State::Advancing);
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_NEAR(f.GetPlayer().GetTransform().Position().x, 0.0f, 1e-4f);
+}
+
+struct SpeedCase {
+    const char* name;
+    float hitAfter;     // seconds after the volley a surviving piece is hit; < 0: never
+    float forcedAfter;  // seconds after the volley the turn is cut short
+};
+
+class SpeedUps : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P(SpeedUps, ComeAtTwoAndAHalfAndSevenSecondsAndTheTurnEndsTwoSecondsAfterTheLastHit) {
+    const SpeedCase c = GetParam();
+    MatchSetup s;
+    s.waves = {"n.....", "n....."};
+    s.shots = 1;
+    s.bulletSpeed = 0.05f;  // crawls: never back, never a hit by itself
+    ControllerFixture f(s);
+    f.Start();
+    float firedAt = -1.0f;
+    auto fired = f.Gc().OnFiredGun.Subscribe([&] { firedAt = f.Now(); });
+    ASSERT_TRUE(f.ShootAt({0.3f, 2.0f}));
+    ASSERT_TRUE(f.RunUntil([&] { return firedAt >= 0.0f; }, 1.0));
+    ASSERT_EQ(f.Gc().ActiveBullets().size(), 1u);
+    Bullet* bullet = f.Gc().ActiveBullets()[0].Get();
+
+    bool hit = false;
+    float speedAt4 = 0.0f, speedAt16 = 0.0f;
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            const float t = f.Now() - firedAt;
+            if (c.hitAfter >= 0.0f && !hit && t >= c.hitAfter) {
+                hit = true;
+                Piece* piece = f.Gc().ActivePieces()[0].Get();
+                piece->DamageWith(bullet, 1, piece->GetTransform().Position());
+            }
+            if (f.Gc().SpeedUps() == 1 && speedAt4 == 0.0f)
+                speedAt4 = bullet->speed;
+            if (f.Gc().SpeedUps() == 2 && speedAt16 == 0.0f)
+                speedAt16 = bullet->speed;
+            return f.Gc().CurrentState() != State::Attacking;
+        },
+        15.0));
+    const float frame = static_cast<float>(kFrame) + 1e-3f;
+    EXPECT_NEAR(f.LogTime("speedx4") - firedAt, GameController::TIME_TO_SPEED_BULLETS, frame);
+    EXPECT_NEAR(f.LogTime("speedx16") - firedAt, GameController::TIME_TO_SPEED_BULLETS_AGAIN,
+                frame);
+    EXPECT_NEAR(f.LogTime("FORCE ADVANCE!") - firedAt, c.forcedAfter, 2.0f * frame);
+    EXPECT_GT(f.LogTime("FORCE ADVANCE!"), f.LogTime("speedx16"));  // never in the same frame
+    EXPECT_FLOAT_EQ(speedAt4, 0.05f * 4.0f);
+    EXPECT_FLOAT_EQ(speedAt16, 0.05f * 16.0f);
+    EXPECT_EQ(f.Gc().CurrentState(), State::Advancing);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameController, SpeedUps,
+                         ::testing::Values(SpeedCase{"NoHit", -1.0f, 7.0f},
+                                           SpeedCase{"HitAtSix", 6.0f, 8.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameController, LinesClearedShowsAtWaveTwoNotThreeWavesLaterButAtWaveSix) {
+    MatchSetup s;
+    s.waves = std::vector<std::string>(10, "x.....");
+    ControllerFixture f(s);
+    f.Start();
+    const char* plan = "scsscc";  // per aim from wave 1: skip or clear
+    std::vector<int> shownAt;
+    for (int aim = 1; plan[aim - 1]; ++aim) {
+        ASSERT_TRUE(f.WaitForAim());
+        ASSERT_EQ(f.Gc().wave, aim);
+        const int before = f.CountMessage("msg_lines_cleared");
+        if (plan[aim - 1] == 's') {
+            f.Gc().DestroyActiveBullets();
+        } else {
+            f.KillAll();
+            EXPECT_EQ(f.Gc().CurrentState(), State::Advancing);
+        }
+        f.Step();
+        if (f.CountMessage("msg_lines_cleared") > before)
+            shownAt.push_back(aim);
+    }
+    // Cleared at 2, 5 and 6: shown at 2, not at 5 (3 waves later), at 6 (4 later).
+    EXPECT_EQ(shownAt, (std::vector<int>{2, 6}));
+}
+
+TEST(GameController, TheLastRowBringsTheBossMusicItsMessageAndArrivesOneRowLower) {
+    MatchSetup s;
+    s.waves = {"n.....", "...n..", "n.B..."};
+    ControllerFixture f(s);
+    f.Start();
+    ASSERT_TRUE(f.SkipTurn());
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(f.Gc().hud.music, "music_match");
+    EXPECT_EQ(f.CountMessage("msg_boss"), 0);
+    ASSERT_TRUE(f.SkipTurn());
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(f.Gc().hud.music, "music_boss");
+    EXPECT_EQ(f.CountMessage("msg_boss"), 1);
+    const auto& pieces = f.Gc().ActivePieces();
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_EQ(pieces[2].Get()->Row(), 1);  // the last row's normal piece
+    EXPECT_EQ(pieces[3].Get()->Row(), 2);  // the boss, one lower
+    EXPECT_TRUE(pieces[3].Get()->isBoss);
+}
+
+TEST(GameController, EndlessFromStageTwelveStartsAtTenShowsLevelOneAndMovesOnAfterFiveWaves) {
+    MatchSetup s;
+    s.mode = GameMode::Endless;
+    s.stage = 12;
+    ControllerFixture f(s);
+    f.Start();
+    EXPECT_EQ(f.Gc().stage, 10);
+    EXPECT_EQ(f.Gc().WaveCount(), GameController::ENDLESS_WAVE_COUNT);
+    EXPECT_EQ(f.Gc().hud.levelNumber, 1);
+    EXPECT_TRUE(f.Gc().hud.levelCounterShown);
+    EXPECT_FALSE(f.Gc().hud.wavePanelShown);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(f.SkipTurn());
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(f.Gc().wave, 4);
+    EXPECT_EQ(f.Gc().stage, 10);
+    ASSERT_TRUE(f.SkipTurn());
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(f.Gc().wave, 5);
+    EXPECT_EQ(f.Gc().stage, 11);
+    EXPECT_EQ(f.Gc().hud.levelNumber, 2);
+    EXPECT_EQ(f.Gc().hud.endlessNewLevels, 1);
+    EXPECT_EQ(f.Gc().hud.music, "music_match");  // rows wrap around: never a last row
+    EXPECT_EQ(f.Gc().ActivePieces().size(), 5u);
+}
+
+TEST(GameController, ChallengeCountsOneOfFiveToFiveOfFiveThenEnds) {
+    MatchSetup s;
+    s.mode = GameMode::Challenge;
+    ControllerFixture f(s);
+    int overs = 0;
+    bool flag = false;
+    f.Start();
+    auto over = f.Gc().OnGameOver.Subscribe([&](bool b) {
+        ++overs;
+        flag = b;
+    });
+    EXPECT_TRUE(f.Gc().hud.shotsCounterShown);
+    for (int shot = 1; shot <= 5; ++shot) {
+        ASSERT_TRUE(f.WaitForAim());
+        EXPECT_EQ(f.Gc().hud.shotsText, std::to_string(shot) + "/5");
+        EXPECT_EQ(f.Gc().hud.levelNumber, 1);
+        EXPECT_EQ(f.Gc().ActivePieces().size(), 3u);
+        f.Gc().DestroyActiveBullets();
+    }
+    f.StepSeconds(2.0);
+    EXPECT_EQ(overs, 1);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(f.progress.maxChallengeStage, 1);
+    EXPECT_EQ(f.progress.lastChallengeStage, 1);
+    EXPECT_EQ(f.results->stats["GamesLost"], 1);
+}
+
+TEST(GameController, ClearingAChallengeRoundStartsTheNextWithAFullCount) {
+    MatchSetup s;
+    s.mode = GameMode::Challenge;
+    ControllerFixture f(s);
+    f.Start();
+    ASSERT_TRUE(f.SkipTurn());
+    ASSERT_TRUE(f.SkipTurn());
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(f.Gc().hud.shotsText, "3/5");
+    // Targets do not step down.
+    for (const auto& h : f.Gc().ActivePieces())
+        EXPECT_GE(h.Get()->Row(), 1);
+    f.KillAll();
+    ASSERT_TRUE(f.RunUntil(
+        [&] { return f.Gc().stage == 2 && f.Gc().CurrentState() == State::Aiming; }, 5.0));
+    EXPECT_EQ(f.Gc().hud.shotsText, "1/5");
+    EXPECT_EQ(f.Gc().hud.levelNumber, 2);
+    EXPECT_EQ(f.Gc().ActivePieces().size(), 3u);
+    EXPECT_EQ(f.scene.GetTime().TimeScale(), 1.0f);
+}
+
+struct GameOverCase {
+    const char* name;
+    int rows;
+    std::vector<std::string> waves;
+    int skips;
+    bool flag;
+};
+
+class GameOverFlag : public ::testing::TestWithParam<GameOverCase> {};
+
+TEST_P(GameOverFlag, IsSetForABossOrWhenAllWavesAreOutAndTheRestStandOnTheLastRow) {
+    const GameOverCase c = GetParam();
+    MatchSetup s;
+    s.rows = c.rows;
+    s.waves = c.waves;
+    s.wallBase = 1;
+    ControllerFixture f(s);
+    std::vector<bool> flags;
+    f.Start();
+    auto over = f.Gc().OnGameOver.Subscribe([&](bool b) { flags.push_back(b); });
+    for (int i = 0; i < c.skips; ++i)
+        ASSERT_TRUE(f.SkipTurn()) << i;
+    f.StepSeconds(3.0);
+    ASSERT_EQ(flags.size(), 1u);
+    EXPECT_EQ(flags[0], c.flag);
+    EXPECT_EQ(f.Gc().CurrentState(), State::GameOver);
+    EXPECT_EQ(f.Gc().hud.wallHealth, 0);
+    EXPECT_EQ(f.CountLog("GAMEANALYTICS: Progression fail. level: 0 wave: " +
+                         std::to_string(f.Gc().wave)),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameController, GameOverFlag,
+    ::testing::Values(
+        GameOverCase{"NormalPieceMidStage", 3, {"n.....", "n.....", "n.....", "n....."}, 2, false},
+        GameOverCase{"Boss", 3, {"B.....", "n.....", "n.....", "n....."}, 2, true},
+        GameOverCase{"AllOutRestOnLastRow", 3, {"n.....", "nn...."}, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameController, AReviveRemovesExactlyTheLastRowAndSetsTheWallWhateverItsLevel) {
+    MatchSetup s;
+    s.rows = 4;
+    s.waves = {"n.....", ".n....", "..n...", "...n..", "....n.", ".....n"};
+    s.wallBase = -4;  // level 5 makes it 1
+    s.wallLevel = 5;
+    ControllerFixture f(s);
+    bool over = false;
+    f.Start();
+    auto sub = f.Gc().OnGameOver.Subscribe([&](bool) { over = true; });
+    EXPECT_EQ(f.Gc().wallHealth, 1);
+    ASSERT_TRUE(f.RunUntil([&] {
+        if (over)
+            return true;
+        if (f.Gc().CurrentState() == State::Aiming)
+            f.Gc().DestroyActiveBullets();
+        return false;
+    }));
+    f.StepSeconds(1.0);
+    ASSERT_EQ(f.Gc().ActivePieces().size(), 3u);  // rows 3, 2, 1
+    f.Gc().Revive();
+    EXPECT_EQ(f.Gc().CurrentState(), State::Aiming);
+    EXPECT_EQ(f.Gc().wallHealth, 7);
+    EXPECT_EQ(f.Gc().hud.wallHealth, 7);
+    EXPECT_EQ(f.Gc().revives, 1);
+    ASSERT_EQ(f.Gc().ActivePieces().size(), 2u);
+    for (const auto& h : f.Gc().ActivePieces())
+        EXPECT_LT(h.Get()->Row(), 3);
+    // The match goes on.
+    f.Gc().DestroyActiveBullets();
+    ASSERT_TRUE(f.WaitForAim());
+}
+
+struct PayoutCase {
+    const char* name;
+    GameMode mode;
+    int coins;
+};
+
+class Payouts : public ::testing::TestWithParam<PayoutCase> {};
+
+TEST_P(Payouts, AKillPaysTheFlooredProductOfGunBoosterAndMode) {
+    const PayoutCase c = GetParam();
+    MatchSetup s;
+    s.mode = c.mode;
+    s.goldReward = 10;
+    s.coinsMultiplier = 1.5f;
+    s.extraCoins = 1;
+    s.boosterGold = 2.0f;
+    ControllerFixture f(s);
+    f.Start();
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(f.Gc().KillReward(10), c.coins);
+    f.KillAll();
+    EXPECT_EQ(f.results->earnedCoins, c.coins);
+    EXPECT_EQ(f.results->enemiesDestroyed, 1);
+    EXPECT_EQ(f.results->stats["EnemiesDestroyed"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameController, Payouts,
+                         ::testing::Values(PayoutCase{"Regular", GameMode::Regular, 33},
+                                           PayoutCase{"Emergency", GameMode::Emergency, 49}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameController, ClearingTheLastWaveSlowsDownThenWinsOnceAndMovesTheStageOn) {
+    MatchSetup s;
+    s.waves = {"x.....", "x.x..."};
+    ControllerFixture f(s);
+    int victories = 0;
+    f.Start();
+    auto v = f.Gc().OnGameVictory.Subscribe([&] { ++victories; });
+    EXPECT_EQ(f.progress.levelCurrentTry, 1);
+    float slowest = 1.0f;
+    for (int turn = 0; turn < 2; ++turn) {
+        ASSERT_TRUE(f.WaitForAim());
+        f.KillAll();
+    }
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            slowest = std::min(slowest, f.scene.GetTime().TimeScale());
+            return victories > 0;
+        },
+        10.0));
+    f.StepSeconds(1.0);
+    EXPECT_EQ(victories, 1);
+    EXPECT_NEAR(slowest, 0.2f, 1e-4f);
+    EXPECT_EQ(f.scene.GetTime().TimeScale(), 1.0f);
+    EXPECT_EQ(f.Gc().stage, 1);
+    EXPECT_EQ(f.Gc().wave, 0);
+    EXPECT_EQ(f.progress.levelCurrentTry, 0);
+    EXPECT_EQ(f.CountLog("#####VICTORY####"), 1);
+    EXPECT_EQ(f.CountLog("GAMEANALYTICS: Progression start. level: 0 wave: 1"), 1);
+    EXPECT_EQ(f.CountLog("GAMEANALYTICS: Progression Complete. level: 0 wave: 1"), 1);
+    EXPECT_EQ(f.results->stats["GamesWon"], 1);
+    EXPECT_EQ(f.results->stats["WavesPlayed"], 2);
+    EXPECT_EQ(f.results->stats["EnemiesSpawned"], 3);
+    EXPECT_EQ(f.results->enemiesDestroyed, 3);
+    EXPECT_EQ(f.results->LastStage, 0);
+    EXPECT_EQ(f.results->LastSelectedGunId, "Submachine Gun");
+}
+
+}  // namespace
+}  // namespace Ombrel::Gameplay::Testing
