@@ -21,7 +21,7 @@ namespace Ombrel::Gameplay {
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kAimDistance = 3.0f;  // how far from the muzzle the aim point is put
-}
+}  // namespace
 
 AutoAim::Choice AutoAim::Choose(const Player& player) {
     engine::Scene& scene = player.GetScene();
@@ -29,7 +29,8 @@ AutoAim::Choice AutoAim::Choose(const Player& player) {
     const engine::Vector3 p3 = player.GetTransform().Position();
     const engine::Vector2 origin{p3.x, p3.y};
     float radius = 0.12f;
-    if (const auto* gun = player.CurrentGun(); gun && !gun->bullets.empty() && gun->bullets[0].bulletTemplate)
+    if (const auto* gun = player.CurrentGun();
+        gun && !gun->bullets.empty() && gun->bullets[0].bulletTemplate)
         radius = gun->bullets[0].bulletTemplate->radius;
     std::vector<float> offsets;
     for (const auto& h : player.Indicators())

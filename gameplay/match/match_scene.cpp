@@ -10,14 +10,16 @@
 
 namespace Ombrel::Gameplay {
 
-MatchScene BuildMatchScene(engine::Scene& scene, const Model::GameConfig& config, const BoardLayout& layout) {
+MatchScene BuildMatchScene(engine::Scene& scene, const Model::GameConfig& config,
+                           const BoardLayout& layout) {
     MatchConfig::Of(scene).config = &config;
     RegisterMatchTemplates(scene, config);
     MatchScene out;
     out.board = BuildBoardScene(scene, layout);
     // The controller's object holds the pieces and effects; it must not wake before its
     // references are set.
-    engine::SceneObject& obj = scene.CreateObject("GameController", &out.board.root.Get()->GetTransform());
+    engine::SceneObject& obj =
+        scene.CreateObject("GameController", &out.board.root.Get()->GetTransform());
     obj.SetActive(false);
     GameController& gc = obj.AddComponent<GameController>();
     gc.player = out.board.player;

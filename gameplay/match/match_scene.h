@@ -17,6 +17,7 @@ struct MatchScene {
 
 // Art: set MatchArt::Of(scene).SetImages(...) before (headless tests leave it off).
 // `config` must outlive the scene's match objects.
-MatchScene BuildMatchScene(engine::Scene& scene, const Model::GameConfig& config, const BoardLayout& layout = {});
+MatchScene BuildMatchScene(engine::Scene& scene, const Model::GameConfig& config,
+                           const BoardLayout& layout = {});
 
 }  // namespace Ombrel::Gameplay

@@ -31,16 +31,21 @@ public:
 
 const char* ModeId(GameMode mode) {
     switch (mode) {
-    case GameMode::Regular: return "regular";
-    case GameMode::Endless: return "endless";
-    case GameMode::Challenge: return "challenge";
-    case GameMode::Emergency: return "emergency";
+        case GameMode::Regular:
+            return "regular";
+        case GameMode::Endless:
+            return "endless";
+        case GameMode::Challenge:
+            return "challenge";
+        case GameMode::Emergency:
+            return "emergency";
     }
     return "regular";
 }
 
 std::optional<GameMode> ParseModeId(const std::string& id) {
-    for (GameMode m : {GameMode::Regular, GameMode::Endless, GameMode::Challenge, GameMode::Emergency})
+    for (GameMode m :
+         {GameMode::Regular, GameMode::Endless, GameMode::Challenge, GameMode::Emergency})
         if (id == ModeId(m))
             return m;
     return std::nullopt;
@@ -48,11 +53,12 @@ std::optional<GameMode> ParseModeId(const std::string& id) {
 
 std::string MatchSummary::ToJson() const {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer,
-                  "{\"result\":\"%s\",\"mode\":\"%s\",\"stage\":%d,\"waves\":%d,\"turns\":%d,\"frames\":%d,"
-                  "\"gameSeconds\":%.2f,\"coinsEarned\":%d,\"enemiesDestroyed\":%d}",
-                  result.c_str(), ModeId(mode), stage, waves, turns, frames, gameSeconds, coinsEarned,
-                  enemiesDestroyed);
+    std::snprintf(
+        buffer, sizeof buffer,
+        "{\"result\":\"%s\",\"mode\":\"%s\",\"stage\":%d,\"waves\":%d,\"turns\":%d,\"frames\":%d,"
+        "\"gameSeconds\":%.2f,\"coinsEarned\":%d,\"enemiesDestroyed\":%d}",
+        result.c_str(), ModeId(mode), stage, waves, turns, frames, gameSeconds, coinsEarned,
+        enemiesDestroyed);
     return buffer;
 }
 
@@ -83,7 +89,8 @@ MatchSession::MatchSession(engine::Scene& scene, std::shared_ptr<const Model::Ga
         _summary.waves = Controller().wave;
     });
     _fired = gc.OnFiredGun.Subscribe([this] { _summary.turns += 1; });
-    engine::SceneObject& driver = scene.CreateObject("MatchSessionDriver", &_match.board.root.Get()->GetTransform());
+    engine::SceneObject& driver =
+        scene.CreateObject("MatchSessionDriver", &_match.board.root.Get()->GetTransform());
     driver.AddComponent<SessionDriver>().session = this;
     _driver = driver.GetHandle();
 }

@@ -52,8 +52,8 @@ std::optional<Model::SaveFile::GameMode> ParseModeId(const std::string& id);
 class MatchSession {
 public:
     // `config` is an initialised configuration; the session keeps it alive.
-    MatchSession(engine::Scene& scene, std::shared_ptr<const Model::GameConfig> config, MatchSessionOptions options,
-                 const BoardLayout& layout = {});
+    MatchSession(engine::Scene& scene, std::shared_ptr<const Model::GameConfig> config,
+                 MatchSessionOptions options, const BoardLayout& layout = {});
     ~MatchSession();
     MatchSession(const MatchSession&) = delete;
     MatchSession& operator=(const MatchSession&) = delete;
@@ -77,7 +77,8 @@ private:
     MatchSessionOptions _options;
     std::optional<Model::Gameplay::ScopedTickSource> _ticks;
     Model::SaveFile::GameProgress _progress;
-    std::shared_ptr<Model::Gameplay::StageResults> _results = std::make_shared<Model::Gameplay::StageResults>();
+    std::shared_ptr<Model::Gameplay::StageResults> _results =
+        std::make_shared<Model::Gameplay::StageResults>();
     MatchScene _match;
     AutoAim _aim;
     const engine::Input* _input = nullptr;

@@ -22,7 +22,8 @@ std::shared_ptr<const Model::GameConfig> RealConfig() {
     return config;
 }
 
-MatchSummary Play(int stage, std::uint32_t seed, Model::SaveFile::GameMode mode = Model::SaveFile::GameMode::Regular) {
+MatchSummary Play(int stage, std::uint32_t seed,
+                  Model::SaveFile::GameMode mode = Model::SaveFile::GameMode::Regular) {
     engine::Scene scene;
     engine::VirtualClock clock;
     engine::FrameLoop loop(scene, clock);
