@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_behaviors.h"
+#include "app/match_entry.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     // Development entries register their own flags here (each in its own file of app/)
     // and take over after parsing when asked for.
-    auto developmentFlags = [](CLI::App&) {};
+    Ombrel::App::MatchEntryOptions match;
+    auto developmentFlags = [&match](CLI::App& app) { Ombrel::App::AddMatchFlags(app, match); };
     auto parsed = Ombrel::Controllers::ParseLaunchOptions(
         args, ExecutableFolder(argv[0]) / Ombrel::Controllers::DEFAULT_SETTINGS_FILE_NAME,
         developmentFlags);
@@ -111,6 +113,15 @@ int main(int argc, char** argv) {
                            e.what());
         engine::Log::CloseFile();
         return 1;
+    }
+
+    if (match.enabled) {
+        auto config = std::make_shared<Ombrel::Model::GameConfig>(*gameConfig);
+        config->Initialize();
+        SDL_SetMainReady();
+        const int code = Ombrel::App::RunMatch(match, options, config);
+        engine::Log::CloseFile();
+        return code;
     }
 
     std::signal(SIGINT, RequestStop);
