@@ -14,10 +14,6 @@ using Corvane::Runtime::CvMain;
 using Model::SaveFile::Persistence;
 
 void GameServicesHost::Awake() {
-    Corvane::Runtime::ServicesSettings settings;
-    settings.dataFolder = _options.dataFolder;
-    GetObject().AddComponent<CvMain>(std::move(settings));
-
     _cloud = std::make_shared<Model::SaveFile::SqliteCloudSaveService>(
         Model::SaveFile::SqliteCloudSettings{},
         []() -> std::optional<std::string> {
@@ -36,14 +32,6 @@ void GameServicesHost::Awake() {
 void GameServicesHost::OnDestroy() {
     Persistence::Configure({});
     _cloud.reset();
-}
-
-void GameServicesHost::InitServices(bool localModeOnly, bool ignoreRemoteConfig) {
-    if (CvMain* services = CvMain::Inst()) {
-        services->Init(localModeOnly, ignoreRemoteConfig);
-    } else {
-        engine::Log::Error("bounce-bastion: there is no services root to start");
-    }
 }
 
 }  // namespace Ombrel::App

@@ -1,5 +1,5 @@
-// game_services.h -- the first scene's services object: the publisher services root, the
-// save's folder and cloud (answers pumped every frame), and the audio manager's sounds.
+// game_services.h -- the first scene's game services: the save's folder and cloud (answers
+// pumped every frame, the player id from the services root) and the audio manager's sounds.
 #pragma once
 
 #include <filesystem>
@@ -26,9 +26,6 @@ public:
     void Awake() override;
     void Update() override { _cloudAnswers.Pump(); }
     void OnDestroy() override;
-
-    // What the entry calls 0.2 s after it is created.
-    static void InitServices(bool localModeOnly, bool ignoreRemoteConfig);
 
 private:
     Options _options;

@@ -12,7 +12,9 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "framework/app/main_machine_msm.h"
 #include "framework/app/state_behavior_extensions.h"
+#include "framework/app/view_animations.h"
 #include "framework/app/view_template_library.h"
+#include "tests/framework/app/screen_fixture.h"
 
 namespace Ombrel::Controllers {
 namespace {
@@ -280,6 +282,34 @@ TEST_F(ViewLoadingTest, LibraryBuildsEachTemplateOnceAndNeverWakesIt) {
     EXPECT_TRUE(view->GetObject().ActiveInHierarchy());
     EXPECT_EQ(Awakened::Count(), 1);
     EXPECT_TRUE(view->Canvas);
+}
+
+// A screen behaviour as later modules write one: it starts a routine through its base
+// and moves on when it ends.
+class CountdownBehaviour : public Util::ModularStateMachine::StateBehavior<MainMachineState> {
+public:
+    static constexpr std::string_view kQualifiedName = "Ombrel.Test.TitleScreenBehaviour";
+    void Enter() override { StartRoutine(Countdown()); }
+
+private:
+    engine::Routine Countdown() {
+        co_await engine::WaitForSeconds(0.5f);
+        ChangeState(MainMachineState::PLAYING);
+    }
+};
+
+TEST(ScreenFixture, RunsTheMachineInsideTheFrames) {
+    testing::ScreenFixture f;
+    f.views.Register("PlayView", [](engine::SceneObject& root) { root.AddComponent<PlayView>(); });
+    f.behaviors.Provide<CountdownBehaviour>().Provide<LoadView<PlayView>>();
+    f.Start(MainMachineState::TITLE);
+    f.Frames(20);
+    EXPECT_EQ(f.machine->CurrentStateId(), static_cast<int>(MainMachineState::TITLE));
+    f.Frames(20);
+    EXPECT_EQ(f.machine->CurrentStateId(), static_cast<int>(MainMachineState::PLAYING));
+    engine::Handle<PlayView> view = f.machine->GetData<PlayView>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->GetObject().ActiveInHierarchy());
 }
 
 }  // namespace
