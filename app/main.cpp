@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_behaviors.h"
+#include "app/match_entry.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -26,6 +27,7 @@
 #include "framework/app/launch_options.h"
 #include "framework/app/view_template_library.h"
 #include "model/config/loader/designer_data.h"
+#include "services/core/cv_main.h"
 
 namespace {
 
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     // Development entries register their own flags here (each in its own file of app/)
     // and take over after parsing when asked for.
-    auto developmentFlags = [](CLI::App&) {};
+    Ombrel::App::MatchEntryOptions match;
+    auto developmentFlags = [&match](CLI::App& app) { Ombrel::App::AddMatchFlags(app, match); };
     auto parsed = Ombrel::Controllers::ParseLaunchOptions(
         args, ExecutableFolder(argv[0]) / Ombrel::Controllers::DEFAULT_SETTINGS_FILE_NAME,
         developmentFlags);
@@ -111,6 +114,15 @@ int main(int argc, char** argv) {
                            e.what());
         engine::Log::CloseFile();
         return 1;
+    }
+
+    if (match.enabled) {
+        auto config = std::make_shared<Ombrel::Model::GameConfig>(*gameConfig);
+        config->Initialize();
+        SDL_SetMainReady();
+        const int code = Ombrel::App::RunMatch(match, options, config);
+        engine::Log::CloseFile();
+        return code;
     }
 
     std::signal(SIGINT, RequestStop);
@@ -160,8 +172,17 @@ int main(int argc, char** argv) {
         setup.switches = options.switches;
         setup.sdk = options.sdk;
         setup.host = &host;
+        // The services root lives beside the entry; the entry starts it shortly after
+        // launch and does not wait for it.
+        Corvane::Runtime::ServicesSettings servicesSettings;
+        servicesSettings.dataFolder = engine::Folders::DataFolder();
+        servicesSettings.forceOffline = options.offline;
+        scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(servicesSettings);
+        setup.initServices = [](bool localModeOnly, bool ignoreRemoteConfig) {
+            if (auto* root = Corvane::Runtime::CvMain::Inst())
+                root->Init(localModeOnly, ignoreRemoteConfig);
+        };
         setup.behaviors = Ombrel::App::GameBehaviors();
-        // The services root is started here once it exists.
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);
 
