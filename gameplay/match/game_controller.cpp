@@ -517,7 +517,7 @@ void GameController::HandlePieceReachedWall(Piece& piece) {
         SetState(State::Victory);
 }
 
-Piece* GameController::AddPiece(const Model::Gameplay::EnemySpawn& cell, int column) {
+Piece* GameController::AddPiece(const Model::Gameplay::EnemySpawn& cell, int column, int row) {
     if (cell.IsEmpty())
         return nullptr;
     Board* b = board.Get();
@@ -533,7 +533,7 @@ Piece* GameController::AddPiece(const Model::Gameplay::EnemySpawn& cell, int col
         engine::Destroy(&obj);
         return nullptr;
     }
-    piece->Initialize(cell, stage, 0, column, *b);
+    piece->Initialize(cell, stage, row, column, *b);
     PieceLinks links;
     links.piece = engine::Handle<Piece>(piece);
     links.attacked =

@@ -154,6 +154,9 @@ public:
     float NextPlayerStartPositionX() const { return _nextPlayerStartPositionX; }
     int SpeedUps() const { return _areBulletsSpedUp; }
     const Model::Gameplay::StageResults* Results() const { return _stageResults.get(); }
+    // Adds a piece as a wave row does (statistics, events, the active list); null for an empty
+    // cell. Rows other than 0 are for tools that lay a board out.
+    Piece* AddPiece(const Model::Gameplay::EnemySpawn& cell, int column, int row = 0);
     // The reward a kill of a piece worth `goldReward` pays with this match's gun and boosters.
     int KillReward(int goldReward) const;
 
@@ -178,7 +181,6 @@ private:
     engine::Routine PlayHitEffect(engine::Vector3 point, float rotation);
     engine::Routine PowerupRoutine(PowerupExecute execute);
     void SpawnRow(int waveIndex);
-    Piece* AddPiece(const Model::Gameplay::EnemySpawn& cell, int column);
     void StepPiece(Piece& piece);
     bool StepsInFlight() const;
     void RemovePiece(Piece& piece);

@@ -30,8 +30,8 @@ struct Totals {
     long long frames = 0;
 };
 
-Gameplay::MatchSummary Play(const std::shared_ptr<const Model::GameConfig>& config, int stage, GameMode mode,
-                            std::uint32_t seed) {
+Gameplay::MatchSummary Play(const std::shared_ptr<const Model::GameConfig>& config, int stage,
+                            GameMode mode, std::uint32_t seed) {
     engine::Scene scene;
     engine::VirtualClock clock;
     engine::FrameLoop loop(scene, clock);
@@ -87,13 +87,17 @@ int main(int argc, char** argv) {
                 t.regularUnfinished += 1;
         }
     };
-    for (int stage = from; stage <= to; ++stage) run(stage, GameMode::Regular);
-    for (int i = 0; i < endless; ++i) run(kEndlessFirstStage + i, GameMode::Endless);
-    for (int i = 0; i < challenge; ++i) run(kEndlessFirstStage + i, GameMode::Challenge);
+    for (int stage = from; stage <= to; ++stage)
+        run(stage, GameMode::Regular);
+    for (int i = 0; i < endless; ++i)
+        run(kEndlessFirstStage + i, GameMode::Endless);
+    for (int i = 0; i < challenge; ++i)
+        run(kEndlessFirstStage + i, GameMode::Challenge);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("{\"matches\":%d,\"victories\":%d,\"gameOvers\":%d,\"unfinished\":%d,\"frames\":%lld,"
-                "\"wallSeconds\":%.1f}\n",
-                t.matches, t.victories, t.gameOvers, t.unfinished, t.frames, wall);
+    std::printf(
+        "{\"matches\":%d,\"victories\":%d,\"gameOvers\":%d,\"unfinished\":%d,\"frames\":%lld,"
+        "\"wallSeconds\":%.1f}\n",
+        t.matches, t.victories, t.gameOvers, t.unfinished, t.frames, wall);
     return t.regularUnfinished > 0 ? 1 : 0;
 }
