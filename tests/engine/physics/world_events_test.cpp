@@ -2,6 +2,8 @@
 // layer changes, Box2D contacts, null safety and leaks.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/log.h"
 #include "tests/engine/physics/test_world.h"
 
@@ -208,6 +210,11 @@ struct BadShape {
     const char* name;
     ColliderDef def;
 };
+
+// Failures name the case.
+inline void PrintTo(const BadShape& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedShapes : public ::testing::TestWithParam<BadShape> {};
 
