@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_behaviors.h"
+#include "app/demo_entry.h"
 #include "app/game_services.h"
 #include "app/match_entry.h"
 #include "engine/core/folders.h"
@@ -38,8 +39,6 @@ using Ombrel::Controllers::LaunchOptions;
 constexpr const char* kApplicationName = "bounce-bastion";
 constexpr const char* kLogFileName = "bounce-bastion.log";
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
-// A --demo run without --frames plays this many frames (three seconds).
-constexpr int kDemoFrames = 180;
 
 std::atomic<bool> gStopRequested{false};
 
@@ -93,11 +92,8 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     LaunchOptions options = parsed.options;
-    if (options.demo) {
+    if (options.demo)
         options.headless = true;
-        if (!options.frames)
-            options.frames = kDemoFrames;
-    }
 
     engine::Folders::SetApplicationName(kApplicationName);
     if (options.dataDir)
@@ -117,6 +113,15 @@ int main(int argc, char** argv) {
                            e.what());
         engine::Log::CloseFile();
         return 1;
+    }
+
+    if (options.demo) {
+        SDL_SetMainReady();
+        const int code = Ombrel::App::RunDemo(
+            options, gameConfig,
+            {DesignerDataFolder().parent_path(), std::move(audioEvents)});
+        engine::Log::CloseFile();
+        return code;
     }
 
     if (match.enabled) {
@@ -191,6 +196,7 @@ int main(int argc, char** argv) {
         gameServices.dataFolder = engine::Folders::DataFolder();
         gameServices.audioEvents = std::move(audioEvents);
         gameServices.input = &input;
+        gameServices.localisationFolder = DesignerDataFolder().parent_path() / "localisation";
         scene.CreateObject("GameServices").AddComponent<Ombrel::App::GameServicesHost>(gameServices);
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);
