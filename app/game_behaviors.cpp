@@ -2,17 +2,23 @@
 // Provide per type; MainMachineMsm puts them where the table lists them.
 #include "app/game_behaviors.h"
 
+#include "framework/app/load_view.h"
+
 #include "screens/common/view_builder.h"
 #include "screens/playing/menus_blurred_background_behaviour.h"
 #include "screens/playing/pause_counting_behaviours.h"
 #include "screens/playing/pause_screen_behaviour.h"
 #include "screens/playing/pause_view_builder.h"
+#include "screens/playing/play_view.h"
+#include "screens/playing/player_controls_behaviour.h"
+#include "screens/playing/playing_behaviour.h"
 #include "screens/startup/loading_behaviour.h"
 #include "screens/startup/settings_behaviour.h"
 #include "screens/startup/splash_behaviour.h"
 #include "screens/startup/startup_view_builders.h"
 #include "screens/startup/testing_behaviour.h"
 #include "screens/startup/title_screen_behaviour.h"
+#include "screens/upgrade_placeholder/upgrade_placeholder.h"
 
 namespace Ombrel::App {
 
@@ -28,7 +34,13 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<EnableInputBehaviour>()
         .Provide<PauseGameBehaviour>()
         .Provide<PauseScreenBehaviour>()
-        .Provide<MenusBlurredBackgroundBehaviour>();
+        .Provide<MenusBlurredBackgroundBehaviour>()
+        .Provide<Controllers::LoadView<UI::PlayView>>()
+        .Provide<PlayerControlsBehaviour>()
+        .Provide<MoneyButtonBehaviour>()
+        .Provide<PlayingBehaviour>()
+        // Until the upgrade screen is built: a stand-in that leads to play.
+        .Provide<UpgradeScreenBehaviour>();
     return behaviors;
 }
 
@@ -38,6 +50,9 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
     views.Register("SettingsView",
                    UI::BuiltOnWakeTemplate<UI::SettingsView>(UI::BuildSettingsView));
     views.Register("PauseView", UI::BuiltOnWakeTemplate<UI::PauseView>(UI::BuildPauseView));
+    views.Register("PlayView", UI::BuiltOnWakeTemplate<UI::PlayView>(UI::BuildPlayView));
+    views.Register("UpgradePlaceholderView", UI::BuiltOnWakeTemplate<UI::UpgradePlaceholderView>(
+                                                 UI::BuildUpgradePlaceholderView));
 }
 
 }  // namespace Ombrel::App
