@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
         Ombrel::App::GameServicesHost::Options gameServices;
         gameServices.dataFolder = engine::Folders::DataFolder();
         gameServices.audioEvents = std::move(audioEvents);
-        gameServices.input = &input;
+        gameServices.input = &platformHost.GetInput();
         scene.CreateObject("GameServices").AddComponent<Ombrel::App::GameServicesHost>(gameServices);
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);
