@@ -27,6 +27,7 @@
 #include "framework/app/launch_options.h"
 #include "framework/app/view_template_library.h"
 #include "model/config/loader/designer_data.h"
+#include "services/core/cv_main.h"
 
 namespace {
 
@@ -171,8 +172,17 @@ int main(int argc, char** argv) {
         setup.switches = options.switches;
         setup.sdk = options.sdk;
         setup.host = &host;
+        // The services root lives beside the entry; the entry starts it shortly after
+        // launch and does not wait for it.
+        Corvane::Runtime::ServicesSettings servicesSettings;
+        servicesSettings.dataFolder = engine::Folders::DataFolder();
+        servicesSettings.forceOffline = options.offline;
+        scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(servicesSettings);
+        setup.initServices = [](bool localModeOnly, bool ignoreRemoteConfig) {
+            if (auto* root = Corvane::Runtime::CvMain::Inst())
+                root->Init(localModeOnly, ignoreRemoteConfig);
+        };
         setup.behaviors = Ombrel::App::GameBehaviors();
-        // The services root is started here once it exists.
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);
 

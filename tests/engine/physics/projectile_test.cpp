@@ -1,6 +1,8 @@
 // Projectile bodies: mirrored bounces at constant speed, moving targets, no tunnelling.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/core/random.h"
@@ -18,6 +20,11 @@ struct BounceCase {
     Vector2 velocity;
     Vector2 normal;  // the wall's face the bullet meets
 };
+
+// Failures name the case.
+inline void PrintTo(const BounceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProjectileBounce : public ::testing::TestWithParam<BounceCase> {};
 
@@ -100,6 +107,11 @@ struct MaterialCase {
     Vector2 after;  // hitting a right-hand wall at (10, 10)
 };
 
+// Failures name the case.
+inline void PrintTo(const MaterialCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ProjectileMaterial : public ::testing::TestWithParam<MaterialCase> {};
 
 TEST_P(ProjectileMaterial, BouncinessAndFrictionMixAsBox2DDoes) {
@@ -148,6 +160,11 @@ struct TunnelCase {
     float speed;
     bool piecesAdvance = false;  // the board steps down and back while bullets fly
 };
+
+// Failures name the case.
+inline void PrintTo(const TunnelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProjectileTunnelling : public ::testing::TestWithParam<TunnelCase> {};
 
