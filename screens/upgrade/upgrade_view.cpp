@@ -1,6 +1,10 @@
 // upgrade_view.cpp -- a loaded copy points at its own elements.
 #include "screens/upgrade/upgrade_view.h"
 
+#include <string_view>
+
+#include "screens/upgrade/pressable_slot.h"
+
 namespace Ombrel::UI {
 
 void UpgradeView::OnCloned(const engine::CloneMap& map) {
@@ -49,6 +53,44 @@ void UpgradeView::OnCloned(const engine::CloneMap& map) {
     EmergencyOverlay = map.Remap(EmergencyOverlay);
     EmergencyLeft = map.Remap(EmergencyLeft);
     EmergencyRight = map.Remap(EmergencyRight);
+}
+
+void UpgradeView::Awake() {
+    View::Awake();
+    struct Field {
+        std::string_view name;
+        H<Button> UpgradeView::*button;
+    };
+    static constexpr Field kButtons[] = {
+        {"BuyCoinsButton", &UpgradeView::BuyCoinsButton},
+        {"BuyOrbsButton", &UpgradeView::BuyOrbsButton},
+        {"SettingsButton", &UpgradeView::SettingsButton},
+        {"LeaderboardsButton", &UpgradeView::LeaderboardsButton},
+        {"RouletteButton", &UpgradeView::RouletteButton},
+        {"BuyWeaponUpgradeButton", &UpgradeView::BuyWeaponUpgradeButton},
+        {"BuyWallUpgradeButton", &UpgradeView::BuyWallUpgradeButton},
+        {"BulletsBuyUpgradeButton", &UpgradeView::BulletsBuyUpgradeButton},
+        {"PlayButton", &UpgradeView::PlayButton},
+    };
+    struct ToggleField {
+        std::string_view name;
+        H<Toggle> UpgradeView::*toggle;
+    };
+    static constexpr ToggleField kToggles[] = {
+        {"GameModeRegularToggle", &UpgradeView::GameModeRegularToggle},
+        {"GameModeEndlessToggle", &UpgradeView::GameModeEndlessToggle},
+        {"GameModeChallengesToggle", &UpgradeView::GameModeChallengesToggle},
+    };
+    for (PressableSlot* slot : GetObject().GetComponentsInChildren<PressableSlot>(true)) {
+        engine::ui::Selectable& control = slot->Make();
+        const std::string& name = slot->GetObject().Name();
+        for (const Field& f : kButtons)
+            if (name == f.name)
+                this->*f.button = dynamic_cast<Button*>(&control);
+        for (const ToggleField& f : kToggles)
+            if (name == f.name)
+                this->*f.toggle = dynamic_cast<Toggle*>(&control);
+    }
 }
 
 }  // namespace Ombrel::UI

@@ -90,6 +90,8 @@ public:
     H<Object> EmergencyRight;
 
     void OnCloned(const engine::CloneMap& map) override;
+    // Makes the buttons and toggles the template describes and points the fields at them.
+    void Awake() override;
 };
 
 }  // namespace Ombrel::UI

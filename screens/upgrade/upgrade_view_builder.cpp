@@ -12,7 +12,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/shadow.h"
-#include "presentation/audio/audio_components.h"
+#include "screens/upgrade/pressable_slot.h"
 #include "screens/upgrade/upgrade_view.h"
 #include "screens/weapon_select/carousel/carousel.h"
 
@@ -79,34 +79,28 @@ public:
         return text;
     }
 
-    ui::Button& Press(SceneObject& o, const std::string& face) {
+    void Press(SceneObject& o, const std::string& face) {
         ui::Image& back = Picture(o, face, true, false);
-        auto& button = o.AddComponent<ui::Button>();
-        button.targetGraphic = back;
-        o.AddComponent<Util::ButtonSFX>();
-        return button;
+        o.AddComponent<PressableSlot>().target = back;
     }
 
-    ui::Button& IconButton(SceneObject& o, const std::string& face, const std::string& icon) {
-        ui::Button& button = Press(o, face);
+    void IconButton(SceneObject& o, const std::string& face, const std::string& icon) {
+        Press(o, face);
         const Vector2 size = o.GetComponent<ui::RectTransform>()->sizeDelta;
         Picture(Node("Icon", o.GetTransform(), {0.5f, 0.5f}, {0, 6}, size * 0.6f), icon);
-        return button;
     }
 
     // An arrow image that carries a button.
     ui::Image& Arrow(SceneObject& o, const std::string& icon) {
         ui::Image& image = Picture(o, icon, true);
-        auto& button = o.AddComponent<ui::Button>();
-        button.targetGraphic = image;
-        o.AddComponent<Util::ButtonSFX>();
+        o.AddComponent<PressableSlot>().target = image;
         return image;
     }
 
     // A price button: coin and cost, with the affordable marker at its corner.
-    void PriceButton(SceneObject& o, const std::string& face, engine::Handle<ui::Button>& button,
-                     engine::Handle<ui::Text>& cost, engine::Handle<SceneObject>* marker) {
-        button = &Press(o, face);
+    void PriceButton(SceneObject& o, const std::string& face, engine::Handle<ui::Text>& cost,
+                     engine::Handle<SceneObject>* marker) {
+        Press(o, face);
         const Vector2 size = o.GetComponent<ui::RectTransform>()->sizeDelta;
         Picture(Node("Coin", o.GetTransform(), {0.0f, 0.5f}, {70, 6}, {80, 80}), "icon_coin");
         cost = &Label(Node("Cost", o.GetTransform(), {0.5f, 0.5f}, {40, 6}, {size.x - 150, 90}),
@@ -132,7 +126,7 @@ void BuildCurrencies(Builder& b, engine::Transform& root, UpgradeView& view) {
     view.CoinsText = &b.Label(
         b.Node("CoinsText", coins.GetTransform(), {0.0f, 0.5f}, {200, 0}, {200, 90}), kBigText,
         ui::TextAnchor::MiddleLeft);
-    view.BuyCoinsButton = &b.IconButton(
+    b.IconButton(
         b.Node("BuyCoinsButton", coins.GetTransform(), {1.0f, 0.5f}, {30, 0}, {100, 100}),
         "button_round_green", "icon_store");
     SceneObject& orbs = b.Node("Orbs", bar.GetTransform(), {0.0f, 0.5f}, {680, 10}, {380, 110});
@@ -140,17 +134,17 @@ void BuildCurrencies(Builder& b, engine::Transform& root, UpgradeView& view) {
     view.OrbsText = &b.Label(
         b.Node("OrbsText", orbs.GetTransform(), {0.0f, 0.5f}, {200, 0}, {200, 90}), kBigText,
         ui::TextAnchor::MiddleLeft);
-    view.BuyOrbsButton = &b.IconButton(
+    b.IconButton(
         b.Node("BuyOrbsButton", orbs.GetTransform(), {1.0f, 0.5f}, {30, 0}, {100, 100}),
         "button_round_purple", "icon_store");
-    view.SettingsButton = &b.IconButton(
+    b.IconButton(
         b.Node("SettingsButton", bar.GetTransform(), {1.0f, 0.5f}, {-90, 10}, {140, 140}),
         "button_round_grey", "icon_settings");
     // Wheel and leaderboards hang under the bar at the right.
-    view.RouletteButton = &b.IconButton(
+    b.IconButton(
         b.Node("RouletteButton", root, {1.0f, 1.0f}, {-100, -320}, {150, 150}),
         "button_round_gold", "icon_wheel");
-    view.LeaderboardsButton = &b.IconButton(
+    b.IconButton(
         b.Node("LeaderboardsButton", root, {0.0f, 1.0f}, {100, -320}, {150, 150}),
         "button_round_blue", "icon_leaderboard");
 }
@@ -281,12 +275,12 @@ void BuildWeaponPanel(Builder& b, engine::Transform& root, UpgradeView& view) {
     view.WeaponUpgradeTitle->SetText("Upgrade power");
     view.WeaponUpgradeTitle->SetTerm("upgrade_screen_weapon_upgrade_title");
     b.PriceButton(b.Node("BuyWeaponUpgradeButton", t, {1.0f, 0.0f}, {-340, 100}, {560, 150}),
-                  "button_green", view.BuyWeaponUpgradeButton, view.WeaponUpgradeCost, nullptr);
+                  "button_green", view.WeaponUpgradeCost, nullptr);
 }
 
 void BuildUpgradePanel(Builder& b, engine::Transform& root, float x, const char* name,
-                       const std::string& icon, engine::Handle<ui::Text>& value,
-                       engine::Handle<ui::Button>& button, engine::Handle<ui::Text>& cost,
+                       const char* buttonName, const std::string& icon,
+                       engine::Handle<ui::Text>& value, engine::Handle<ui::Text>& cost,
                        engine::Handle<SceneObject>& marker) {
     SceneObject& panel = b.Node(name, root, {0.5f, 1.0f}, {x, -2290}, {660, 360});
     b.Picture(panel, "panel_dark", false, false);
@@ -294,8 +288,8 @@ void BuildUpgradePanel(Builder& b, engine::Transform& root, float x, const char*
     b.Picture(b.Node("Icon", t, {0.0f, 1.0f}, {110, -100}, {130, 130}), icon);
     value = &b.Label(b.Node("Value", t, {0.0f, 1.0f}, {400, -100}, {420, 110}), kBigText,
                      ui::TextAnchor::MiddleLeft);
-    b.PriceButton(b.Node("BuyButton", t, {0.5f, 0.0f}, {0, 100}, {560, 150}), "button_orange",
-                  button, cost, &marker);
+    b.PriceButton(b.Node(buttonName, t, {0.5f, 0.0f}, {0, 100}, {560, 150}), "button_orange",
+                  cost, &marker);
 }
 
 void BuildPlayArea(Builder& b, engine::Transform& root, UpgradeView& view) {
@@ -306,9 +300,6 @@ void BuildPlayArea(Builder& b, engine::Transform& root, UpgradeView& view) {
     const char* names[] = {"GameModeRegularToggle", "GameModeEndlessToggle",
                            "GameModeChallengesToggle"};
     const char* icons[] = {"icon_play", "icon_mode_endless", "icon_mode_challenge"};
-    engine::Handle<ui::Toggle>* toggles[] = {&view.GameModeRegularToggle,
-                                             &view.GameModeEndlessToggle,
-                                             &view.GameModeChallengesToggle};
     for (int i = 0; i < 3; ++i) {
         SceneObject& o = b.Node(names[i], modes.GetTransform(), {0.5f, 0.5f},
                                 {-420.0f + 420.0f * static_cast<float>(i), 0}, {380, 140});
@@ -316,16 +307,15 @@ void BuildPlayArea(Builder& b, engine::Transform& root, UpgradeView& view) {
         SceneObject& on = b.Node("On", o.GetTransform(), {0.5f, 0.5f}, {0, 0}, {380, 140});
         ui::Image& onImage = b.Picture(on, "toggle_on", false, false);
         b.Picture(b.Node("Icon", o.GetTransform(), {0.5f, 0.5f}, {0, 0}, {100, 100}), icons[i]);
-        auto& toggle = o.AddComponent<ui::Toggle>();
-        toggle.targetGraphic = back;
-        toggle.graphic = onImage;
-        toggle.SetGroup(&group);
-        toggle.SetIsOnWithoutNotify(i == 0);
-        o.AddComponent<Util::ButtonSFX>();
-        *toggles[i] = toggle;
+        auto& slot = o.AddComponent<PressableSlot>();
+        slot.kind = PressableSlot::Kind::Toggle;
+        slot.target = back;
+        slot.onGraphic = onImage;
+        slot.group = group;
+        slot.isOn = i == 0;
     }
     SceneObject& play = b.Node("PlayButton", root, {0.5f, 0.0f}, {0, 200}, {900, 240});
-    view.PlayButton = &b.Press(play, "button_green");
+    b.Press(play, "button_green");
     view.StageText = &b.Label(
         b.Node("StageText", play.GetTransform(), {0.5f, 0.5f}, {0, 10}, {860, 200}), kTitleText,
         ui::TextAnchor::MiddleCenter);
@@ -362,11 +352,10 @@ void BuildUpgradeView(engine::SceneObject& root) {
     BuildCurrencies(b, t, view);
     BuildCharacterPanel(b, t, view);
     BuildWeaponPanel(b, t, view);
-    BuildUpgradePanel(b, t, -345, "WallPanel", "icon_wall", view.WallPower,
-                      view.BuyWallUpgradeButton, view.WallUpgradeCost, view.UpgradeWallIndicator);
-    BuildUpgradePanel(b, t, 345, "BulletsPanel", "icon_shots", view.BulletsPower,
-                      view.BulletsBuyUpgradeButton, view.BulletsUpgradeCost,
-                      view.UpgradeBulletsIndicator);
+    BuildUpgradePanel(b, t, -345, "WallPanel", "BuyWallUpgradeButton", "icon_wall",
+                      view.WallPower, view.WallUpgradeCost, view.UpgradeWallIndicator);
+    BuildUpgradePanel(b, t, 345, "BulletsPanel", "BulletsBuyUpgradeButton", "icon_shots",
+                      view.BulletsPower, view.BulletsUpgradeCost, view.UpgradeBulletsIndicator);
     BuildPlayArea(b, t, view);
 }
 
