@@ -2,20 +2,45 @@
 // Provide per type; MainMachineMsm puts them where the table lists them.
 #include "app/game_behaviors.h"
 
+#include "screens/common/view_builder.h"
+#include "screens/playing/menus_blurred_background_behaviour.h"
+#include "screens/playing/pause_counting_behaviours.h"
+#include "screens/playing/pause_screen_behaviour.h"
+#include "screens/playing/pause_view_builder.h"
+#include "screens/startup/loading_behaviour.h"
+#include "screens/startup/settings_behaviour.h"
+#include "screens/startup/splash_behaviour.h"
+#include "screens/startup/startup_view_builders.h"
+#include "screens/startup/testing_behaviour.h"
+#include "screens/startup/title_screen_behaviour.h"
 #include "screens/upgrade/upgrade_screen_behaviour.h"
 #include "screens/upgrade/upgrade_view_builder.h"
 
 namespace Ombrel::App {
 
 Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
-    Controllers::MainMachine::MainStateBehaviors behaviors;
-    // behaviors.Provide<Screens::SplashBehaviour>().Provide<Screens::LoadingBehaviour>();
-    behaviors.Provide<Controllers::MainMachine::UpgradeScreenBehaviour>();
+    using namespace Controllers::MainMachine;
+    MainStateBehaviors behaviors;
+    behaviors.Provide<TestingBehaviour>()
+        .Provide<SplashBehaviour>()
+        .Provide<LoadingBehaviour>()
+        .Provide<TitleScreenBehaviour>()
+        .Provide<SettingsBehaviour>()
+        .Provide<TimeScaleBehaviour>()
+        .Provide<EnableInputBehaviour>()
+        .Provide<PauseGameBehaviour>()
+        .Provide<PauseScreenBehaviour>()
+        .Provide<MenusBlurredBackgroundBehaviour>()
+        .Provide<UpgradeScreenBehaviour>();
     return behaviors;
 }
 
 void RegisterGameViews(engine::TemplateRegistry& views) {
-    // views.Register("PlayView", Screens::BuildPlayView);
+    views.Register("SplashView", UI::BuiltOnWakeTemplate<UI::SplashView>(UI::BuildSplashView));
+    views.Register("TitleView", UI::BuiltOnWakeTemplate<UI::TitleView>(UI::BuildTitleView));
+    views.Register("SettingsView",
+                   UI::BuiltOnWakeTemplate<UI::SettingsView>(UI::BuildSettingsView));
+    views.Register("PauseView", UI::BuiltOnWakeTemplate<UI::PauseView>(UI::BuildPauseView));
     views.Register("UpgradeView", UI::BuildUpgradeView);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_behaviors.h"
+#include "app/game_services.h"
 #include "app/match_entry.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
@@ -106,9 +107,11 @@ int main(int argc, char** argv) {
         engine::Log::Info("Settings read from " + options.settingsFile->string());
 
     std::shared_ptr<const Ombrel::Model::GameConfig> gameConfig;
+    std::vector<Ombrel::Model::Gameplay::Asset<Ombrel::Model::Gameplay::AudioEvent>> audioEvents;
     try {
         auto data = Ombrel::Model::LoadDesignerData(DesignerDataFolder());
         gameConfig = std::make_shared<const Ombrel::Model::GameConfig>(std::move(data.config));
+        audioEvents = std::move(data.audioEvents);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("bounce-bastion: the designer data cannot be read: ") +
                            e.what());
@@ -183,6 +186,10 @@ int main(int argc, char** argv) {
                 root->Init(localModeOnly, ignoreRemoteConfig);
         };
         setup.behaviors = Ombrel::App::GameBehaviors();
+        // The save's folder and cloud and the sounds.
+        scene.CreateObject("GameServices")
+            .AddComponent<Ombrel::App::GameServicesHost>(Ombrel::App::GameServicesHost::Options{
+                engine::Folders::DataFolder(), std::move(audioEvents)});
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);
 

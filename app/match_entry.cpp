@@ -13,7 +13,11 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "gameplay/common/match_art.h"
+#include "gameplay/common/match_feedback.h"
 #include "gameplay/match/match_session.h"
+#include "model/config/loader/designer_data.h"
+#include "presentation/audio/default_pool.h"
+#include "presentation/audio/sfx_manager.h"
 
 namespace Ombrel::App {
 
@@ -106,6 +110,24 @@ int RunMatch(const MatchEntryOptions& match, const Controllers::LaunchOptions& l
                                                     std::filesystem::path(BB_DEFAULT_ASSETS_DIR));
         }
         Gameplay::MatchSession session(scene, config, o);
+        // Sound in a window: every designer sound event in one pool, the match's music.
+        if (host && !host->IsHeadless()) {
+            try {
+                auto data =
+                    Model::LoadDesignerData(std::filesystem::path(BB_DEFAULT_ASSETS_DIR) / "data");
+                Util::SfxManager* sfx = Util::SfxManager::Instance(scene);
+                sfx->SetAudioPools({Util::DefaultAudioPool(data.audioEvents)});
+                session.Controller().playMusic = [sfx](const std::string& clip) {
+                    sfx->PlayMusic(sfx->Clip(clip));
+                };
+                Gameplay::MatchFeedback::Of(scene).playSfx =
+                    [sfx](const Model::Gameplay::AudioEvent& e) { sfx->Play(&e); };
+                Gameplay::MatchFeedback::Of(scene).playShake =
+                    [&scene](const Model::Gameplay::ShakePreset& s) { s.Shake(scene); };
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "bounce-bastion: no sound: %s\n", e.what());
+            }
+        }
         std::optional<engine::ScreenshotRecorder> shots;
         if (host && every > 0) {
             engine::ScreenshotPlan plan;

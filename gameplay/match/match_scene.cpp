@@ -7,6 +7,7 @@
 #include "engine/scene/transform.h"
 #include "gameplay/common/match_config.h"
 #include "gameplay/look/match_templates.h"
+#include "presentation/hud/gameplay_view_builder.h"
 
 namespace Ombrel::Gameplay {
 
@@ -27,6 +28,10 @@ MatchScene BuildMatchScene(engine::Scene& scene, const Model::GameConfig& config
     gc.wallController = out.board.wallController;
     gc.nextPosition = out.board.nextPosition;
     gc.boardBackground = out.board.boardBackground;
+    UI::Gameplay::GameplayViewOptions hudOptions;
+    hudOptions.worldCamera = out.board.camera;
+    gc.ui = engine::Handle<UI::Gameplay::GameplayView>(
+        &UI::Gameplay::BuildGameplayView(scene, hudOptions));
     obj.SetActive(true);
     out.controller = engine::Handle<GameController>(&gc);
     // The wall art shows how much of the wall is left.

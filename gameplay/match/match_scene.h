@@ -1,5 +1,5 @@
-// match_scene.h -- the playfield of one match in a scene: the board scene with every template
-// and the controller wired to its references; the wall art follows the controller's wall health.
+// match_scene.h -- the playfield of one match in a scene: the board scene with every template,
+// the in-match HUD, and the controller wired to both; the wall art follows the wall health.
 #pragma once
 
 #include "engine/scene/handle.h"
