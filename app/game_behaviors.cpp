@@ -2,11 +2,16 @@
 // Provide per type; MainMachineMsm puts them where the table lists them.
 #include "app/game_behaviors.h"
 
+#include "framework/app/load_view.h"
+
 #include "screens/common/view_builder.h"
 #include "screens/playing/menus_blurred_background_behaviour.h"
 #include "screens/playing/pause_counting_behaviours.h"
 #include "screens/playing/pause_screen_behaviour.h"
 #include "screens/playing/pause_view_builder.h"
+#include "screens/playing/play_view.h"
+#include "screens/playing/player_controls_behaviour.h"
+#include "screens/playing/playing_behaviour.h"
 #include "screens/startup/loading_behaviour.h"
 #include "screens/startup/settings_behaviour.h"
 #include "screens/startup/splash_behaviour.h"
@@ -31,6 +36,10 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<PauseGameBehaviour>()
         .Provide<PauseScreenBehaviour>()
         .Provide<MenusBlurredBackgroundBehaviour>()
+        .Provide<Controllers::LoadView<UI::PlayView>>()
+        .Provide<PlayerControlsBehaviour>()
+        .Provide<MoneyButtonBehaviour>()
+        .Provide<PlayingBehaviour>()
         .Provide<UpgradeScreenBehaviour>();
     return behaviors;
 }
@@ -41,6 +50,7 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
     views.Register("SettingsView",
                    UI::BuiltOnWakeTemplate<UI::SettingsView>(UI::BuildSettingsView));
     views.Register("PauseView", UI::BuiltOnWakeTemplate<UI::PauseView>(UI::BuildPauseView));
+    views.Register("PlayView", UI::BuiltOnWakeTemplate<UI::PlayView>(UI::BuildPlayView));
     views.Register("UpgradeView", UI::BuildUpgradeView);
 }
 

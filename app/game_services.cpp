@@ -6,6 +6,7 @@
 #include "presentation/audio/default_pool.h"
 #include "presentation/audio/sfx_manager.h"
 #include "save/persistence/persistence.h"
+#include "screens/playing/play_view.h"
 #include "services/core/cv_main.h"
 
 namespace Ombrel::App {
@@ -24,6 +25,10 @@ void GameServicesHost::Awake() {
         },
         _cloudAnswers);
     Persistence::Configure({_options.dataFolder, _cloud});
+
+    auto& hand = GetObject().AddComponent<Controllers::MainMachine::PlayerHand>();
+    hand.input = _options.input;
+    hand.autoplayDelay = _options.autoplayDelay;
 
     if (auto* sfx = Util::SfxManager::Instance(GetScene()))
         sfx->SetAudioPools({Util::DefaultAudioPool(_options.audioEvents)});

@@ -186,10 +186,12 @@ int main(int argc, char** argv) {
                 root->Init(localModeOnly, ignoreRemoteConfig);
         };
         setup.behaviors = Ombrel::App::GameBehaviors();
-        // The save's folder and cloud and the sounds.
-        scene.CreateObject("GameServices")
-            .AddComponent<Ombrel::App::GameServicesHost>(Ombrel::App::GameServicesHost::Options{
-                engine::Folders::DataFolder(), std::move(audioEvents)});
+        // The save's folder and cloud, the sounds, and the hand on the shooter.
+        Ombrel::App::GameServicesHost::Options gameServices;
+        gameServices.dataFolder = engine::Folders::DataFolder();
+        gameServices.audioEvents = std::move(audioEvents);
+        gameServices.input = &input;
+        scene.CreateObject("GameServices").AddComponent<Ombrel::App::GameServicesHost>(gameServices);
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);
 
