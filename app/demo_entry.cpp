@@ -21,7 +21,7 @@
 #include "framework/app/view_template_library.h"
 #include "gameplay/common/match_art.h"
 #include "screens/playing/play_view.h"
-#include "screens/upgrade_placeholder/upgrade_placeholder.h"
+#include "screens/upgrade/upgrade_view.h"
 #include "services/core/cv_main.h"
 
 namespace Ombrel::App {
@@ -158,8 +158,8 @@ int RunDemo(const Controllers::LaunchOptions& options,
             if (current == MainMachineState::VICTORY && inState > 4.0)
                 machine->ChangeState(MainMachineState::UPGRADE);
             if (current == MainMachineState::UPGRADE && inState > 1.5 && framesInState % 30 == 0) {
-                if (auto* upgrade = scene.FindObjectOfType<UI::UpgradePlaceholderView>())
-                    if (auto* play = upgrade->playButton.Get()) {
+                if (auto* upgrade = scene.FindObjectOfType<UI::UpgradeView>())
+                    if (auto* play = upgrade->PlayButton.Get()) {
                         if (hand)
                             hand->holdFire = true;
                         play->onClick.Invoke();

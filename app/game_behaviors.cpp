@@ -18,7 +18,8 @@
 #include "screens/startup/startup_view_builders.h"
 #include "screens/startup/testing_behaviour.h"
 #include "screens/startup/title_screen_behaviour.h"
-#include "screens/upgrade_placeholder/upgrade_placeholder.h"
+#include "screens/upgrade/upgrade_screen_behaviour.h"
+#include "screens/upgrade/upgrade_view_builder.h"
 
 namespace Ombrel::App {
 
@@ -39,7 +40,6 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<PlayerControlsBehaviour>()
         .Provide<MoneyButtonBehaviour>()
         .Provide<PlayingBehaviour>()
-        // Until the upgrade screen is built: a stand-in that leads to play.
         .Provide<UpgradeScreenBehaviour>();
     return behaviors;
 }
@@ -51,8 +51,7 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
                    UI::BuiltOnWakeTemplate<UI::SettingsView>(UI::BuildSettingsView));
     views.Register("PauseView", UI::BuiltOnWakeTemplate<UI::PauseView>(UI::BuildPauseView));
     views.Register("PlayView", UI::BuiltOnWakeTemplate<UI::PlayView>(UI::BuildPlayView));
-    views.Register("UpgradePlaceholderView", UI::BuiltOnWakeTemplate<UI::UpgradePlaceholderView>(
-                                                 UI::BuildUpgradePlaceholderView));
+    views.Register("UpgradeView", UI::BuildUpgradeView);
 }
 
 }  // namespace Ombrel::App

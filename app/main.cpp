@@ -17,9 +17,8 @@
 #include "app/match_entry.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/platform/display.h"
-#include "engine/platform/event_pump.h"
+#include "engine/platform/platform_host.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
@@ -143,13 +142,16 @@ int main(int argc, char** argv) {
     }
     int exitCode = 0;
     {
-        engine::DisplayConfig displayConfig;
-        displayConfig.headless = options.headless;
-        auto display = engine::Display::Create(displayConfig);
-        engine::Input input;
-        engine::EventPump pump;
+        // Window (or offscreen surface), input, sound and art for the scene's frames.
+        engine::PlatformConfig platform;
+        platform.display.headless = options.headless;
+        platform.display.title = "Bounce Bastion";
+        platform.assetsFolder = std::filesystem::path(BB_DEFAULT_ASSETS_DIR);
+        engine::PlatformHost platformHost(platform);
+        engine::Display* display = &platformHost.GetDisplay();
 
         engine::Scene scene;
+        platformHost.Attach(scene);
         engine::RealClock realClock;
         engine::VirtualClock virtualClock;
         const bool virtualTime = display->IsHeadless();
@@ -195,36 +197,24 @@ int main(int argc, char** argv) {
         Ombrel::App::GameServicesHost::Options gameServices;
         gameServices.dataFolder = engine::Folders::DataFolder();
         gameServices.audioEvents = std::move(audioEvents);
-        gameServices.input = &input;
+        gameServices.input = &platformHost.GetInput();
         gameServices.localisationFolder = DesignerDataFolder().parent_path() / "localisation";
         scene.CreateObject("GameServices").AddComponent<Ombrel::App::GameServicesHost>(gameServices);
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);
 
+        platformHost.onPauseChanged = [&entry](bool paused) { entry.OnApplicationPause(paused); };
         int frames = 0;
-        while (!gStopRequested && (!options.frames || frames < *options.frames)) {
-            input.BeginFrame();
-            bool quit = false;
-            for (engine::AppEvent e : pump.Pump(*display, input)) {
-                if (e == engine::AppEvent::Quit)
-                    quit = true;
-                if (e == engine::AppEvent::Pause)
-                    entry.OnApplicationPause(true);
-                if (e == engine::AppEvent::Resume)
-                    entry.OnApplicationPause(false);
-            }
-            if (quit)
-                break;
+        while (!gStopRequested && !platformHost.QuitRequested() &&
+               (!options.frames || frames < *options.frames)) {
             if (virtualTime) {
                 loop.StepFrame(kHeadlessFrameSeconds);
             } else {
                 loop.RunFrame();
             }
-            display->BeginFrame(engine::Color::Black());
-            display->GetRenderer().EndFrame();
-            display->Present();
             ++frames;
         }
+        platformHost.onPauseChanged = {};
         entry.OnApplicationQuit();
 
         const auto* machine = entry.Machine();
@@ -240,6 +230,7 @@ int main(int argc, char** argv) {
         if (options.demo || options.screenshotDir) {
             std::printf("bounce-bastion: no screenshots yet: the game has no screens to show\n");
         }
+        platformHost.Detach();
     }
     engine::Log::CloseFile();
     SDL_Quit();
