@@ -2,17 +2,35 @@
 // Provide per type; MainMachineMsm puts them where the table lists them.
 #include "app/game_behaviors.h"
 
+#include "engine/scene/scene_object.h"
+#include "monetisation/ads/ad_monitor_behaviour.h"
+#include "screens/victory/fail_view.h"
+#include "screens/victory/failed_behaviour.h"
+#include "screens/victory/result_view_builders.h"
+#include "screens/victory/victory_screen_behaviour.h"
+#include "screens/victory/victory_view.h"
+
 namespace Ombrel::App {
 
 Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
     Controllers::MainMachine::MainStateBehaviors behaviors;
     // behaviors.Provide<Screens::SplashBehaviour>().Provide<Screens::LoadingBehaviour>();
+    behaviors.Provide<Controllers::MainMachine::AdMonitorBehaviour>()
+        .Provide<Controllers::MainMachine::VictoryScreenBehaviour>()
+        .Provide<Controllers::MainMachine::FailedBehaviour>();
     return behaviors;
 }
 
 void RegisterGameViews(engine::TemplateRegistry& views) {
     // views.Register("PlayView", Screens::BuildPlayView);
-    (void)views;
+    views.Register("VictoryView", [](engine::SceneObject& root) {
+        root.AddComponent<UI::VictoryView>();
+        UI::BuildVictoryView(root);
+    });
+    views.Register("FailView", [](engine::SceneObject& root) {
+        root.AddComponent<UI::FailView>();
+        UI::BuildFailView(root);
+    });
 }
 
 }  // namespace Ombrel::App

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace Ombrel::Model::Gameplay {
 
 struct StageResults {
+    static constexpr std::string_view kQualifiedName = "Ombrel.Model.Gameplay.StageResults";
     std::int32_t earnedCoins = 0;
     std::int32_t earnedOrbs = 0;
     std::int32_t enemiesDestroyed = 0;

@@ -1,0 +1,15 @@
+// failed_game_param.h -- handed by the match to the failure screen: whether a boss or
+// the last wave caused the loss (no revive is offered then).
+#pragma once
+
+#include <string_view>
+
+namespace Ombrel::Controllers::MainMachine {
+
+struct FailedGameParam {
+    static constexpr std::string_view kQualifiedName =
+        "Ombrel.Controllers.MainMachine.FailedGameParam";
+    bool KilledByBossOrLastWave = false;
+};
+
+}  // namespace Ombrel::Controllers::MainMachine
