@@ -3,7 +3,24 @@
 #include "app/game_behaviors.h"
 
 #include "engine/scene/scene_object.h"
+#include "framework/app/load_view.h"
 #include "monetisation/ads/ad_monitor_behaviour.h"
+
+#include "screens/common/view_builder.h"
+#include "screens/playing/menus_blurred_background_behaviour.h"
+#include "screens/playing/pause_counting_behaviours.h"
+#include "screens/playing/pause_screen_behaviour.h"
+#include "screens/playing/pause_view_builder.h"
+#include "screens/playing/play_view.h"
+#include "screens/playing/player_controls_behaviour.h"
+#include "screens/playing/playing_behaviour.h"
+#include "screens/startup/loading_behaviour.h"
+#include "screens/startup/settings_behaviour.h"
+#include "screens/startup/splash_behaviour.h"
+#include "screens/startup/startup_view_builders.h"
+#include "screens/startup/testing_behaviour.h"
+#include "screens/startup/title_screen_behaviour.h"
+#include "screens/upgrade_placeholder/upgrade_placeholder.h"
 #include "screens/victory/fail_view.h"
 #include "screens/victory/failed_behaviour.h"
 #include "screens/victory/result_view_builders.h"
@@ -13,16 +30,39 @@
 namespace Ombrel::App {
 
 Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
-    Controllers::MainMachine::MainStateBehaviors behaviors;
-    // behaviors.Provide<Screens::SplashBehaviour>().Provide<Screens::LoadingBehaviour>();
-    behaviors.Provide<Controllers::MainMachine::AdMonitorBehaviour>()
-        .Provide<Controllers::MainMachine::VictoryScreenBehaviour>()
-        .Provide<Controllers::MainMachine::FailedBehaviour>();
+    using namespace Controllers::MainMachine;
+    MainStateBehaviors behaviors;
+    behaviors.Provide<TestingBehaviour>()
+        .Provide<SplashBehaviour>()
+        .Provide<LoadingBehaviour>()
+        .Provide<TitleScreenBehaviour>()
+        .Provide<SettingsBehaviour>()
+        .Provide<TimeScaleBehaviour>()
+        .Provide<EnableInputBehaviour>()
+        .Provide<PauseGameBehaviour>()
+        .Provide<PauseScreenBehaviour>()
+        .Provide<MenusBlurredBackgroundBehaviour>()
+        .Provide<Controllers::LoadView<UI::PlayView>>()
+        .Provide<PlayerControlsBehaviour>()
+        .Provide<MoneyButtonBehaviour>()
+        .Provide<PlayingBehaviour>()
+        .Provide<AdMonitorBehaviour>()
+        .Provide<VictoryScreenBehaviour>()
+        .Provide<FailedBehaviour>()
+        // Until the upgrade screen is built: a stand-in that leads to play.
+        .Provide<UpgradeScreenBehaviour>();
     return behaviors;
 }
 
 void RegisterGameViews(engine::TemplateRegistry& views) {
-    // views.Register("PlayView", Screens::BuildPlayView);
+    views.Register("SplashView", UI::BuiltOnWakeTemplate<UI::SplashView>(UI::BuildSplashView));
+    views.Register("TitleView", UI::BuiltOnWakeTemplate<UI::TitleView>(UI::BuildTitleView));
+    views.Register("SettingsView",
+                   UI::BuiltOnWakeTemplate<UI::SettingsView>(UI::BuildSettingsView));
+    views.Register("PauseView", UI::BuiltOnWakeTemplate<UI::PauseView>(UI::BuildPauseView));
+    views.Register("PlayView", UI::BuiltOnWakeTemplate<UI::PlayView>(UI::BuildPlayView));
+    views.Register("UpgradePlaceholderView", UI::BuiltOnWakeTemplate<UI::UpgradePlaceholderView>(
+                                                 UI::BuildUpgradePlaceholderView));
     views.Register("VictoryView", [](engine::SceneObject& root) {
         root.AddComponent<UI::VictoryView>();
         UI::BuildVictoryView(root);

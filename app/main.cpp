@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/game_behaviors.h"
+#include "app/game_services.h"
+#include "app/match_entry.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -26,6 +28,7 @@
 #include "framework/app/launch_options.h"
 #include "framework/app/view_template_library.h"
 #include "model/config/loader/designer_data.h"
+#include "services/core/cv_main.h"
 
 namespace {
 
@@ -80,7 +83,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     // Development entries register their own flags here (each in its own file of app/)
     // and take over after parsing when asked for.
-    auto developmentFlags = [](CLI::App&) {};
+    Ombrel::App::MatchEntryOptions match;
+    auto developmentFlags = [&match](CLI::App& app) { Ombrel::App::AddMatchFlags(app, match); };
     auto parsed = Ombrel::Controllers::ParseLaunchOptions(
         args, ExecutableFolder(argv[0]) / Ombrel::Controllers::DEFAULT_SETTINGS_FILE_NAME,
         developmentFlags);
@@ -103,14 +107,25 @@ int main(int argc, char** argv) {
         engine::Log::Info("Settings read from " + options.settingsFile->string());
 
     std::shared_ptr<const Ombrel::Model::GameConfig> gameConfig;
+    std::vector<Ombrel::Model::Gameplay::Asset<Ombrel::Model::Gameplay::AudioEvent>> audioEvents;
     try {
         auto data = Ombrel::Model::LoadDesignerData(DesignerDataFolder());
         gameConfig = std::make_shared<const Ombrel::Model::GameConfig>(std::move(data.config));
+        audioEvents = std::move(data.audioEvents);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("bounce-bastion: the designer data cannot be read: ") +
                            e.what());
         engine::Log::CloseFile();
         return 1;
+    }
+
+    if (match.enabled) {
+        auto config = std::make_shared<Ombrel::Model::GameConfig>(*gameConfig);
+        config->Initialize();
+        SDL_SetMainReady();
+        const int code = Ombrel::App::RunMatch(match, options, config);
+        engine::Log::CloseFile();
+        return code;
     }
 
     std::signal(SIGINT, RequestStop);
@@ -160,8 +175,23 @@ int main(int argc, char** argv) {
         setup.switches = options.switches;
         setup.sdk = options.sdk;
         setup.host = &host;
+        // The services root lives beside the entry; the entry starts it shortly after
+        // launch and does not wait for it.
+        Corvane::Runtime::ServicesSettings servicesSettings;
+        servicesSettings.dataFolder = engine::Folders::DataFolder();
+        servicesSettings.forceOffline = options.offline;
+        scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(servicesSettings);
+        setup.initServices = [](bool localModeOnly, bool ignoreRemoteConfig) {
+            if (auto* root = Corvane::Runtime::CvMain::Inst())
+                root->Init(localModeOnly, ignoreRemoteConfig);
+        };
         setup.behaviors = Ombrel::App::GameBehaviors();
-        // The services root is started here once it exists.
+        // The save's folder and cloud, the sounds, and the hand on the shooter.
+        Ombrel::App::GameServicesHost::Options gameServices;
+        gameServices.dataFolder = engine::Folders::DataFolder();
+        gameServices.audioEvents = std::move(audioEvents);
+        gameServices.input = &input;
+        scene.CreateObject("GameServices").AddComponent<Ombrel::App::GameServicesHost>(gameServices);
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);
 

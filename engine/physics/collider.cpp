@@ -126,7 +126,7 @@ bool Collider::FollowPlacement() {
     MeasurePlacement(position, angle);
     constexpr float kMoved = 1e-5f;
     if (Vector2::Distance(position, _inBodyPosition) <= kMoved &&
-        std::fabs(angle - _inBodyAngle) <= kMoved) {
+        std::fabs(std::remainder(angle - _inBodyAngle, 360.0f)) <= kMoved) {
         return false;
     }
     _inBodyPosition = position;

@@ -547,7 +547,9 @@ void PhysicsWorld::MoveTo(BodyId body, Vector2 position, float angle) {
     }
     b->hasTarget = true;
     b->target = position;
-    b->targetAngle = angle * kDeg2Rad;
+    // The shorter way round: 350 to 10 degrees turns by 20, not back by 340.
+    float current = _impl->BodyAngle(*b);
+    b->targetAngle = current + std::remainder(angle * kDeg2Rad - current, 2.0f * kPi);
 }
 
 Vector2 PhysicsWorld::GetVelocity(BodyId body) const {

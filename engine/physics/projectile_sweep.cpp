@@ -144,10 +144,20 @@ void PhysicsWorld::Impl::SweepProjectile(std::uint32_t bodyIndex, float dt) {
         if (g.gap < 0.0f && g.coreDistance > kTinyLength)
             pos += n * -g.gap;
         Vector2 otherVel = ob.stepVelocity;
-        float closing = Vector2::Dot(vel - otherVel, n);
+        Vector2 relative = vel - otherVel;
+        float closing = Vector2::Dot(relative, n);
         if (closing < 0.0f) {
+            // Bounciness: the larger of the two; friction: their geometric mean, taking
+            // sliding speed up to friction times the normal impulse (as Box2D mixes them).
             float e = std::max(me.material.bounciness, other.material.bounciness);
             vel -= n * ((1.0f + e) * closing);
+            float mu = std::sqrt(std::max(0.0f, me.material.friction * other.material.friction));
+            Vector2 sliding = relative - n * closing;
+            float slide = sliding.Length();
+            if (mu > 0.0f && slide > kTinyLength) {
+                float taken = std::min(slide, mu * (1.0f + e) * -closing);
+                vel -= sliding * (taken / slide);
+            }
         }
 
         RecordedContact r = MakeRecord(ContactKind::CollisionEnter, solidIndex, bestCollider);

@@ -19,6 +19,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 
@@ -190,6 +191,9 @@ void BuildUi(Scene& scene, SampleContext& c) {
 
     SceneObject& title = UiObject(scene, "Title", root, top, {0, -130}, {1300, 160});
     AddText(title, "Engine gallery", 96, Color::White(), ui::TextAnchor::MiddleCenter, true);
+    auto& shadow = title.AddComponent<ui::Shadow>();
+    shadow.effectColor = kBlue;
+    shadow.effectDistance = {6, -6};
 
     // Radial fills: a swinging ring, a wheel wedge, and a horizontal bar.
     SpritePtr ring = c.images.GetSprite("engine-samples/ring.svg", 200, 200);

@@ -86,6 +86,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
     app.add_option("--settings", settingsFile,
                    "Settings file (JSON) with start-up switches and SDK settings");
     app.add_flag("--headless", o.headless, "Run without a window");
+    app.add_flag("--offline", o.offline, "The services see no network connection");
     auto* framesOpt = app.add_option("--frames", frames, "Quit after this many frames")
                           ->check(CLI::PositiveNumber);
     auto* dataOpt = app.add_option("--data-dir", dataDir, "Folder for the save and the settings");

@@ -31,6 +31,8 @@ struct LaunchOptions {
     StartUpSwitches switches;
     SdkSettings sdk;
     bool headless = false;
+    // The services see no network connection (local data and designer defaults).
+    bool offline = false;
     // Frames to run before quitting; none runs until the window is closed.
     std::optional<int> frames;
     std::optional<std::filesystem::path> dataDir;

@@ -16,6 +16,7 @@
 #include "engine/scene/templates.h"
 #include "engine/scene/transform.h"
 #include "framework/app/view.h"
+#include "framework/app/view_animations.h"
 #include "framework/app/view_creation_data.h"
 #include "framework/msm/state_behavior_parent.h"
 

@@ -70,7 +70,20 @@ void MsmCore::GotoState(int id, bool additive) {
     if (id == _currentStateId)
         return;
     _stateChange = std::make_unique<StateChange>();
-    PerformStateChange(id, additive);
+    Guarded([&] { PerformStateChange(id, additive); });
+}
+
+template <typename Step>
+void MsmCore::Guarded(Step step) {
+    try {
+        step();
+    } catch (...) {
+        // A behaviour failed inside the change: the failure goes to the caller and the
+        // change ends where it stopped, so later requests are not deferred for ever.
+        _stateChange.reset();
+        _waiting = false;
+        throw;
+    }
 }
 
 void MsmCore::PerformStateChange(int id, bool additive) {
@@ -189,7 +202,7 @@ void MsmCore::Resume() {
         // Wait and Resume inside the same Exit or Enter: nothing is suspended yet.
         if (_stateChange->running)
             return;
-        ContinueStateChange();
+        Guarded([&] { ContinueStateChange(); });
         return;
     }
     engine::Log::Error("Calling Resume() without Wait()");

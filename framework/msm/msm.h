@@ -128,6 +128,8 @@ private:
 
     void PerformStateChange(int id, bool additive);
     void ContinueStateChange();
+    template <typename Step>
+    void Guarded(Step step);
     BehaviorPtr LoadBehavior(BehaviorType type);
     bool IsCurrent(const StateBehaviorParent* behavior) const;
     void Retire(BehaviorPtr behavior);

@@ -1,11 +1,25 @@
 // match_art.cpp -- art lookups, cached per name and pivot.
 #include "gameplay/common/match_art.h"
 
+#include "engine/render/render_system.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 namespace Ombrel::Gameplay {
+
+float MatchArt::RasterScale() {
+    if (_rasterScale <= 0.0f) {
+        _rasterScale = 1.0f;
+        if (auto* render = _scene.FindExtension<engine::RenderSystem>()) {
+            const engine::Vector2 screen = render->ScreenSize();
+            if (screen.y > 0.0f)
+                _rasterScale = screen.y / 2960.0f;
+        }
+    }
+    return _rasterScale;
+}
 
 engine::SpritePtr MatchArt::Sprite(const std::string& name, engine::Vector2 pivot) {
     if (!_images || name.empty())
@@ -15,11 +29,12 @@ engine::SpritePtr MatchArt::Sprite(const std::string& name, engine::Vector2 pivo
         return it->second;
     const std::string file = "art/" + name + ".svg";
     engine::SpritePtr sprite;
-    if (_rasterScale == 1.0f) {
+    const float scale = RasterScale();
+    if (scale == 1.0f) {
         sprite = _images->GetSprite(file, 0, 0, ART_PIXELS_PER_UNIT, pivot);
     } else if (engine::ImagePtr native = _images->Get(file)) {
-        const int width = std::max(1, static_cast<int>(std::lround(native->Width() * _rasterScale)));
-        const int height = std::max(1, static_cast<int>(std::lround(native->Height() * _rasterScale)));
+        const int width = std::max(1, static_cast<int>(std::lround(native->Width() * scale)));
+        const int height = std::max(1, static_cast<int>(std::lround(native->Height() * scale)));
         // Pixels per unit follow the raster, so world sizes stay those of the design.
         const float ppu = ART_PIXELS_PER_UNIT * static_cast<float>(width) / static_cast<float>(native->Width());
         sprite = _images->GetSprite(file, width, height, ppu, pivot);

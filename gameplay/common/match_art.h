@@ -17,7 +17,7 @@ inline constexpr float ART_PIXELS_PER_UNIT = 200.0f;
 
 class MatchArt final : public engine::SceneExtension {
 public:
-    explicit MatchArt(engine::Scene&) {}
+    explicit MatchArt(engine::Scene& scene) : _scene(scene) {}
     static MatchArt& Of(engine::Scene& scene) { return scene.GetExtension<MatchArt>(); }
 
     // `images` is rooted at `assetsFolder` and must outlive the scene; null turns art off.
@@ -27,10 +27,11 @@ public:
     }
     bool HasImages() const { return _images != nullptr; }
     // Screen pixels per reference pixel (0.5 on a 720 x 1480 screen). Art is rasterised at that
-    // size so the renderer copies it 1:1 instead of scaling every sprite every frame. Set it
-    // before the first sprite is asked for.
+    // size so the renderer copies it 1:1 instead of scaling every sprite every frame. Unset, it
+    // follows the scene's render target height when the first sprite is asked for (1 without
+    // one). Set it before the first sprite.
     void SetRasterScale(float scale) { _rasterScale = scale > 0.0f ? scale : 1.0f; }
-    float RasterScale() const { return _rasterScale; }
+    float RasterScale();
 
     // "art/<name>.svg" with its pivot ((0, 0) lower-left); null when art is off or missing.
     engine::SpritePtr Sprite(const std::string& name, engine::Vector2 pivot = {0.5f, 0.5f});
@@ -41,7 +42,8 @@ public:
 private:
     engine::ImageCache* _images = nullptr;
     std::filesystem::path _root;
-    float _rasterScale = 1.0f;
+    engine::Scene& _scene;
+    float _rasterScale = 0.0f;  // 0: not decided yet
     std::map<std::string, engine::SpritePtr> _sprites;
 };
 

@@ -25,6 +25,11 @@ void WorldBar::Draw(const engine::DrawContext& context) {
     if (fill <= 0.0f)
         return;
     engine::Color front = fillColor;
+    if (colourByFill) {
+        const float f = std::clamp(fillAmount, 0.0f, 1.0f);
+        front = f > 0.5f ? engine::Color::Lerp(lowColor, fillColor, (f - 0.5f) * 2.0f)
+                         : engine::Color::Lerp(criticalColor, lowColor, f * 2.0f);
+    }
     front.a *= alpha;
     context.renderer.FillRect({centre.x - w * 0.5f + inset, centre.y - h * 0.5f + inset, fill,
                                h - inset * 2.0f},

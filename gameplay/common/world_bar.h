@@ -13,6 +13,10 @@ public:
     engine::Color backColor{0.17f, 0.15f, 0.25f, 0.85f};
     engine::Color fillColor{0.52f, 0.82f, 0.22f, 1.0f};
     float alpha = 1.0f;
+    // Health look: the fill goes from fillColor through lowColor to criticalColor as it empties.
+    bool colourByFill = false;
+    engine::Color lowColor{1.0f, 0.85f, 0.24f, 1.0f};
+    engine::Color criticalColor{1.0f, 0.35f, 0.3f, 1.0f};
 
     void Draw(const engine::DrawContext& context) override;
 };

@@ -162,6 +162,20 @@ BoardScene BuildBoardScene(engine::Scene& scene, const BoardLayout& layout) {
     return out;
 }
 
+void PlayWallHit(BoardScene& board, float x) {
+    engine::SceneObject* root = board.root.Get();
+    const Board* b = board.board.Get();
+    if (!root || !b)
+        return;
+    const engine::Rect r = b->Rectangle();
+    engine::SceneObject& fx = ObjectTemplates::Of(root->GetScene()).Instantiate(TemplateNames::WALL_HIT, &root->GetTransform());
+    fx.GetTransform().SetPosition({x, r.y - r.height, 0.0f});
+    float life = 1.0f;
+    if (auto* animator = fx.GetComponentInChildren<SpriteAnimator>())
+        life = animator->CurrentStateLength();
+    engine::Destroy(&fx, life);
+}
+
 void ShowWallHealth(BoardScene& board, int health, int maxHealth) {
     const float f = maxHealth > 0 ? static_cast<float>(health) / static_cast<float>(maxHealth) : 0.0f;
     const char* art = f > 2.0f / 3.0f ? "wall_section_intact"

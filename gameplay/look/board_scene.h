@@ -47,4 +47,7 @@ BoardScene BuildBoardScene(engine::Scene& scene, const BoardLayout& layout = {})
 // Shows the wall's health on the wall art: intact above 2/3, damaged above 1/3, else broken.
 void ShowWallHealth(BoardScene& board, int health, int maxHealth);
 
+// Debris flying off the wall where a piece hit it (x in world units).
+void PlayWallHit(BoardScene& board, float x);
+
 }  // namespace Ombrel::Gameplay

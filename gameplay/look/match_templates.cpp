@@ -118,6 +118,7 @@ SceneObject& MakePiece(Scene& scene, Transform* parent) {
     SceneObject& fill = Child(scene, bar, "HpProgress", {0.0f, -92.0f * PX});
     auto& progress = fill.AddComponent<WorldBar>();
     progress.size = {150.0f * PX, 14.0f * PX};
+    progress.colourByFill = true;
     progress.sortingOrder = order::PIECE_CANVAS;
     canvas.hpProgress = engine::Handle<WorldBar>(&progress);
 

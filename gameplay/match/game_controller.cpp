@@ -28,6 +28,7 @@
 #include "gameplay/shooting/bullet.h"
 #include "gameplay/shooting/player.h"
 #include "gameplay/shooting/wall_controller.h"
+#include "presentation/hud/gameplay_view.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
 
@@ -43,8 +44,7 @@ constexpr float kVictoryDelay = 1.0f;  // a wall hit emptied the board after the
 constexpr float kSlowMoSpeed = 20.0f;  // how fast the final kill slows the game down
 constexpr float kSlowMoHold = 0.5f;    // game seconds the final kill stays slowed
 constexpr float kStepGrace = 0.5f;     // longest wait for the pieces' steps to end
-const std::string kShotsTerm = "ingame_challenge_shots";
-const std::string kShotsFormat = "{0}/{1}";
+constexpr float kMessageSecondsForBanner = 2.0f;  // the endless new-level banner
 
 const std::string& ModeText(GameMode mode) {
     static const std::string names[] = {"Regular", "Endless", "Challenge", "Emergency"};
@@ -89,6 +89,7 @@ GameController::GameController() : _activePieces(std::make_shared<ActivePieceLis
 GameController::~GameController() = default;
 
 void GameController::Awake() {
+    ConnectView();
     if (Player* p = player.Get()) {
         if (!board.Get())
             board = p->board;
@@ -103,6 +104,7 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
+    _viewConnections.clear();
     _startedShootingSubscription.Reset();
     _firedGunSubscription.Reset();
     _wallSubscription.Reset();
@@ -484,6 +486,8 @@ void GameController::HandlePieceDamaged(Piece& piece) {
     if (piece.IsExploding()) {
         hud.splatters += 1;
         hud.splatterColor = piece.TintColor();
+        if (auto* view = ui.Get())
+            view->ShowSplatterGoo(piece.TintColor());
         HudChanged();
     }
     // 7-8.
@@ -517,7 +521,7 @@ void GameController::HandlePieceReachedWall(Piece& piece) {
         SetState(State::Victory);
 }
 
-Piece* GameController::AddPiece(const Model::Gameplay::EnemySpawn& cell, int column) {
+Piece* GameController::AddPiece(const Model::Gameplay::EnemySpawn& cell, int column, int row) {
     if (cell.IsEmpty())
         return nullptr;
     Board* b = board.Get();
@@ -533,7 +537,7 @@ Piece* GameController::AddPiece(const Model::Gameplay::EnemySpawn& cell, int col
         engine::Destroy(&obj);
         return nullptr;
     }
-    piece->Initialize(cell, stage, 0, column, *b);
+    piece->Initialize(cell, stage, row, column, *b);
     PieceLinks links;
     links.piece = engine::Handle<Piece>(piece);
     links.attacked =
@@ -734,6 +738,12 @@ engine::Routine GameController::Advance() {
                 _enemies = _spawnPattern->GetEnemies(stage);
             hud.endlessNewLevelShown = true;
             hud.endlessNewLevels += 1;
+            if (auto* view = ui.Get())
+                if (auto* banner = view->endlessNewLevel.Get()) {
+                    banner->SetActive(true);
+                    _messageRoutine.Stop();
+                    _messageRoutine = StartRoutine(HideMessageLater(kMessageSecondsForBanner));
+                }
             LayoutStage();
         }
         LayoutWave();
@@ -914,20 +924,6 @@ void GameController::PlayMusic(const std::string& clip) {
         playMusic(clip);
 }
 
-void GameController::ShowIngameMessage(const std::string& term) {
-    hud.ingameMessage = term;
-    hud.messages.push_back(term);
-    HudChanged();
-}
-
-void GameController::PlayWallDamageAnimation(int damage) {
-    if (damage <= 0)
-        return;
-    hud.wallDamageText = std::string("-").append(std::to_string(damage));
-    hud.wallDamagePopups += 1;
-    HudChanged();
-}
-
 void GameController::StartMatchAnalytics() {
     Util::Analytics::StartMatch(stage, gun ? gun->name : std::string(), power, ModeName());
 }
@@ -936,76 +932,6 @@ void GameController::EndMatchAnalytics(bool won) {
     Util::Analytics::EndMatch(won, stage, wave, gun ? gun->name : std::string(), power,
                               Now() - _startTime, _progress ? _progress->levelCurrentTry : 0,
                               ModeName());
-}
-
-// --- HUD layout ---
-
-void GameController::LayoutAll() {
-    const bool waves = _mode == GameMode::Regular || _mode == GameMode::Emergency;
-    hud.wavePanelShown = waves;
-    hud.levelCounterShown = !waves;
-    hud.messagePanel.clear();
-    if (character &&
-        (character->name == "Dash" || character->name == "Kripp" || character->name == "Trix"))
-        hud.messagePanel = character->name;
-    LayoutStage();
-    LayoutWave();
-    LayoutAttackPower();
-    LayoutWallHealth();
-    LayoutShots();
-    LayoutDebug();
-}
-
-void GameController::LayoutStage() {
-    switch (_mode) {
-        case GameMode::Regular:
-        case GameMode::Emergency:
-            hud.currentStageText = std::to_string(stage + 1);
-            hud.nextStageText = std::to_string(stage + 2);
-            break;
-        case GameMode::Endless:
-            hud.levelNumber = stage - _startingStage + 1;
-            break;
-        case GameMode::Challenge:
-            hud.levelNumber = stage;
-            break;
-    }
-    HudChanged();
-}
-
-void GameController::LayoutWave() {
-    hud.currentWave = wave;
-    HudChanged();
-}
-
-void GameController::LayoutAttackPower() {
-    hud.attackPowerSprite = gun ? gun->powerSprite : std::string();
-    hud.attackPower = gun ? gun->GetAttackPower(power, shots) : 0;
-    HudChanged();
-}
-
-void GameController::LayoutWallHealth() {
-    hud.wallHealth = std::max(0, wallHealth);
-    hud.wallHealthMax = std::max(hud.wallHealthMax, hud.wallHealth);
-    HudChanged();
-}
-
-void GameController::LayoutShots() {
-    const int shotCount = _config ? _config->ChallengesModeConfig.ShotCount.Value() : 0;
-    const std::string format =
-        engine::Localisation::Shared().Find(kShotsTerm).value_or(kShotsFormat);
-    hud.shotsText = engine::Format(format, shotCount - _challengeShots, shotCount);
-    HudChanged();
-}
-
-void GameController::LayoutDebug() {
-    hud.debugStatsText = "POWER: " + std::to_string(power) + "\nSHOTS: " + std::to_string(shots);
-    HudChanged();
-}
-
-void GameController::HudChanged() {
-    if (hudChanged)
-        hudChanged(hud);
 }
 
 // --- debug strip ---

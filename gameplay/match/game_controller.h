@@ -15,6 +15,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/routine.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui_event.h"
 #include "framework/util/message_hub.h"
 #include "gameplay/common/event.h"
 #include "gameplay/match/active_pieces.h"
@@ -26,6 +28,10 @@
 namespace Ombrel::Util::ModularStateMachine {
 class IMSM;
 }
+namespace Ombrel::UI::Gameplay {
+class GameplayView;
+class DebugGameplayView;
+}  // namespace Ombrel::UI::Gameplay
 
 namespace Ombrel::Gameplay {
 
@@ -73,7 +79,10 @@ public:
     // What a powerup does, run to its end by UsePowerup (the actions come with the powerups).
     using PowerupExecute = std::function<engine::Routine(GameController&)>;
 
-    // Scene references (BuildBoardScene gives them).
+    // Scene references (BuildBoardScene gives the board's; the HUD and the debug strip are
+    // optional).
+    engine::Handle<UI::Gameplay::GameplayView> ui;
+    engine::Handle<UI::Gameplay::DebugGameplayView> debugUi;
     engine::Handle<Player> player;
     engine::Handle<Board> board;
     engine::Handle<engine::SpriteRenderer> boardBackground;
@@ -154,6 +163,9 @@ public:
     float NextPlayerStartPositionX() const { return _nextPlayerStartPositionX; }
     int SpeedUps() const { return _areBulletsSpedUp; }
     const Model::Gameplay::StageResults* Results() const { return _stageResults.get(); }
+    // Adds a piece as a wave row does (statistics, events, the active list); null for an empty
+    // cell. Rows other than 0 are for tools that lay a board out.
+    Piece* AddPiece(const Model::Gameplay::EnemySpawn& cell, int column, int row = 0);
     // The reward a kill of a piece worth `goldReward` pays with this match's gun and boosters.
     int KillReward(int goldReward) const;
 
@@ -178,7 +190,6 @@ private:
     engine::Routine PlayHitEffect(engine::Vector3 point, float rotation);
     engine::Routine PowerupRoutine(PowerupExecute execute);
     void SpawnRow(int waveIndex);
-    Piece* AddPiece(const Model::Gameplay::EnemySpawn& cell, int column);
     void StepPiece(Piece& piece);
     bool StepsInFlight() const;
     void RemovePiece(Piece& piece);
@@ -208,6 +219,8 @@ private:
     void LayoutShots();
     void LayoutDebug();
     void HudChanged();
+    void ConnectView();
+    engine::Routine HideMessageLater(float seconds);
 
     struct PieceLinks {
         engine::Handle<Piece> piece;
@@ -217,6 +230,10 @@ private:
 
     // Shared with the machine's data table (tutorials and powerups read it).
     std::shared_ptr<ActivePieceList> _activePieces;
+    std::vector<engine::ui::UiEvent<>::Connection> _viewConnections;
+    engine::Tween _wallHealthPunch;
+    engine::Tween _wallDamageTweens[3];
+    engine::RoutineHandle _messageRoutine;
     std::vector<PieceLinks> _pieceLinks;
     std::vector<engine::Handle<Bullet>> _activeBullets;
     Model::Gameplay::WaveGrid _enemies;

@@ -11,7 +11,7 @@
 #include "model/config/game/constants.h"
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
-#include "screens/victory/failed_game_param.h"
+#include "screens/common/failed_game_param.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
 
@@ -61,14 +61,10 @@ void FailedBehaviour::Enter() {
     _config = Model::Constants::Config;
 
     _view = StateBehaviorExtensions::LoadGameView<UI::FailView>(*this, *Get<ViewCreationData>());
+    _playView = Has<UI::PlayView>() ? Get<UI::PlayView>() : engine::Handle<UI::PlayView>();
     _data = Get<PersistentData>();
     UI::FailView* view = _view.Get();
     if (view != nullptr) {
-        // The match of this stage: the one controller of the scene.
-        auto controllers = view->GetScene().FindObjectsOfType<Gameplay::GameController>();
-        if (!controllers.empty())
-            _controller = controllers.front();
-
         if (auto* b = view->ReviveButton.Get())
             AddListener(b->onClick, [this] { RetryWave(); });
         if (auto* b = view->CollectButton.Get())
@@ -102,7 +98,8 @@ void FailedBehaviour::Enter() {
 }
 
 Gameplay::GameController* FailedBehaviour::Controller() const {
-    return _controller.Get();
+    UI::PlayView* play = _playView.Get();
+    return play != nullptr ? play->GameController.Get() : nullptr;
 }
 
 bool FailedBehaviour::ShowingAdvert() {
@@ -193,7 +190,7 @@ void FailedBehaviour::Exit() {
     if (UI::FailView* view = _view.Get())
         StateBehaviorExtensions::UnloadGameView(*this, view);
     _view.Reset();
-    _controller.Reset();
+    _playView.Reset();
     _results.reset();
     _data.reset();
     _config.reset();

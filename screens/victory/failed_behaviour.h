@@ -12,6 +12,7 @@
 #include "model/config/game/game_config.h"
 #include "model/gameplay/stage_results.h"
 #include "save/records/persistent_data.h"
+#include "screens/playing/play_view.h"
 #include "screens/victory/fail_view.h"
 
 namespace Ombrel::Controllers::MainMachine {
@@ -41,7 +42,7 @@ private:
     std::shared_ptr<Model::Gameplay::StageResults> _results;
     std::shared_ptr<Model::SaveFile::PersistentData> _data;
     std::shared_ptr<const Model::GameConfig> _config;
-    engine::Handle<Gameplay::GameController> _controller;
+    engine::Handle<UI::PlayView> _playView;
     bool _killedByBoss = false;
     bool _leaving = false;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/platform/platform_host.h"
+#include "engine/platform/screenshot_recorder.h"
 #include "engine/samples/sample.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/frame_loop.h"
@@ -23,6 +24,7 @@ struct Options {
     std::string screenshot;
     bool demo = false;
     std::string screenshotDir;
+    int screenshotEvery = 0;
     int width = 540;
     int height = 1110;
     bool requireWindow = false;
@@ -46,7 +48,10 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "save the last frame as PNG here");
     app.add_flag("--demo", o.demo,
                  "render a few frames headless and save them into --screenshot-dir");
-    app.add_option("--screenshot-dir", o.screenshotDir, "folder for --demo screenshots");
+    app.add_option("--screenshot-dir", o.screenshotDir,
+                   "folder for --demo and --screenshot-every screenshots");
+    app.add_option("--screenshot-every", o.screenshotEvery,
+                   "save every Nth frame into --screenshot-dir");
     app.add_option("--width", o.width, "window width in pixels");
     app.add_option("--height", o.height, "window height in pixels");
     app.add_flag("--require-window", o.requireWindow,
@@ -84,8 +89,16 @@ int main(int argc, char** argv) {
 
     int frame = 0;
     bool failed = false;
+    engine::ScreenshotPlan series;
+    if (o.screenshotEvery > 0) {
+        series.folder = o.screenshotDir.empty() ? "screenshots" : o.screenshotDir;
+        series.every = o.screenshotEvery;
+        series.prefix = "engine-demo-" + o.sample;
+    }
+    engine::ScreenshotRecorder recorder(host.GetRenderer(), series);
     host.onFrameDrawn = [&] {
         ++frame;
+        recorder.OnFrameDrawn();
         if (o.demo) {
             for (int shot : kDemoFrames) {
                 if (shot == frame) {
@@ -111,6 +124,9 @@ int main(int argc, char** argv) {
         while (!host.QuitRequested() && (o.frames < 0 || frame < o.frames))
             loop.RunFrame();
     }
+    for (const auto& file : recorder.Saved())
+        std::printf("engine-demo: wrote %s\n", std::filesystem::absolute(file).string().c_str());
+    failed |= recorder.Failed();
     if (o.demo) {
         std::printf("engine-demo: screenshots are in %s\n",
                     std::filesystem::absolute(o.screenshotDir).string().c_str());

@@ -92,9 +92,13 @@ TEST_F(AudioSourceTest, WithoutASystemItKeepsItsSettingsSilently) {
 }
 
 TEST_F(AudioSourceTest, PlaysThroughTheScenesSystemAndStopsWhenDisabled) {
+    // The dummy device plays in real time: a long clip keeps a loaded machine from ending
+    // it between two checks.
+    auto wav = MakeWav(22050 * 30);
+    AudioClipPtr longClip = AudioClip::FromMemory(audio, wav.data(), wav.size(), "long");
     SceneAudio::Of(scene).SetSystem(&audio);
     AudioSource& src = Source();
-    src.SetClip(oneSecond);
+    src.SetClip(longClip);
     src.Play();
     EXPECT_TRUE(src.IsPlaying());
     EXPECT_EQ(Mix_Playing(-1), 1);

@@ -89,7 +89,7 @@ TEST(AudioSystem, VoicesPlayStopAndLoop) {
 
 TEST(AudioSystem, ManyVoicesGetTheirOwnChannels) {
     AudioSystem audio(Dummy());
-    auto wav = MakeWav(22050);
+    auto wav = MakeWav(22050 * 10);  // long enough that a loaded machine cannot end it
     auto clip = AudioClip::FromMemory(audio, wav.data(), wav.size(), "tone");
     std::vector<std::unique_ptr<Voice>> voices;
     for (int i = 0; i < 40; ++i) {
@@ -105,7 +105,7 @@ TEST(AudioSystem, ManyVoicesGetTheirOwnChannels) {
 
 TEST(AudioClip, PitchResamplesTheClip) {
     AudioSystem audio(Dummy());
-    auto wav = MakeWav(22050);
+    auto wav = MakeWav(22050 * 10);  // long enough that a loaded machine cannot end it
     auto clip = AudioClip::FromMemory(audio, wav.data(), wav.size(), "tone");
     Mix_Chunk* normal = clip->ChunkFor(1.0f);
     Mix_Chunk* high = clip->ChunkFor(2.0f);

@@ -2,6 +2,8 @@
 // colliders, contacts delivered to receivers, layers, time scale, lifetimes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_receiver.h"
@@ -290,6 +292,11 @@ struct MoveCase {
     bool stepFirst;
     int expectedHits;
 };
+
+// Failures name the case.
+inline void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PhysicsMoves : public PhysicsComponents, public ::testing::WithParamInterface<MoveCase> {};
 

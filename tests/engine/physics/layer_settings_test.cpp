@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/physics/physics_scene.h"
 #include "engine/scene/layers.h"
 
@@ -30,6 +32,11 @@ struct BadCase {
     const char* json;
     const char* error;
 };
+
+// Failures name the case.
+inline void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadLayerSettings : public ::testing::TestWithParam<BadCase> {};
 

@@ -1,6 +1,8 @@
 // Projectile bodies: mirrored bounces at constant speed, moving targets, no tunnelling.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/core/random.h"
@@ -18,6 +20,11 @@ struct BounceCase {
     Vector2 velocity;
     Vector2 normal;  // the wall's face the bullet meets
 };
+
+// Failures name the case.
+inline void PrintTo(const BounceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProjectileBounce : public ::testing::TestWithParam<BounceCase> {};
 
@@ -93,11 +100,71 @@ TEST(Projectile, BouncesOffAKinematicBoxSteppingDown) {
     EXPECT_EQ(world.GetVelocity(piece), Vector2{});
 }
 
+struct MaterialCase {
+    const char* name;
+    PhysicsMaterial bullet;
+    PhysicsMaterial wall;
+    Vector2 after;  // hitting a right-hand wall at (10, 10)
+};
+
+// Failures name the case.
+inline void PrintTo(const MaterialCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProjectileMaterial : public ::testing::TestWithParam<MaterialCase> {};
+
+TEST_P(ProjectileMaterial, BouncinessAndFrictionMixAsBox2DDoes) {
+    const MaterialCase& c = GetParam();
+    PhysicsWorld world(GameWorld());
+    EventLog log;
+    log.Attach(world);
+    BodyDef wd;
+    wd.position = {1.0f, 0.0f};
+    BodyId wall = world.CreateBody(wd);
+    ColliderDef box;
+    box.shape = ShapeType::Box;
+    box.size = {0.1f, 10.0f};
+    box.layer = kLevel;
+    box.material = c.wall;
+    world.AddCollider(wall, box);
+    BodyDef bd;
+    bd.type = BodyType::Projectile;
+    bd.velocity = {10.0f, 10.0f};
+    bd.gravityScale = 0.0f;
+    BodyId bullet = world.CreateBody(bd);
+    ColliderDef circle;
+    circle.radius = kBulletRadius;
+    circle.layer = kBullet;
+    circle.material = c.bullet;
+    world.AddCollider(bullet, circle);
+    for (int i = 0; i < 10 && log.For(bullet, ContactKind::CollisionEnter).empty(); ++i)
+        world.Step(kStep);
+    auto hits = log.For(bullet, ContactKind::CollisionEnter);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].velocity.x, c.after.x, 1e-3f);
+    EXPECT_NEAR(hits[0].velocity.y, c.after.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixes, ProjectileMaterial,
+    ::testing::Values(
+        MaterialCase{"BouncyFrictionlessBullet", {1.0f, 0.0f}, {0.0f, 0.4f}, {-10.0f, 10.0f}},
+        MaterialCase{"RoughBothSides", {1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, 0.0f}},
+        MaterialCase{"SomeFriction", {1.0f, 0.25f}, {1.0f, 0.25f}, {-10.0f, 5.0f}},
+        MaterialCase{"DeadAndRough", {0.0f, 0.25f}, {0.0f, 1.0f}, {0.0f, 5.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct TunnelCase {
     const char* name;
     float speed;
     bool piecesAdvance = false;  // the board steps down and back while bullets fly
 };
+
+// Failures name the case.
+inline void PrintTo(const TunnelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProjectileTunnelling : public ::testing::TestWithParam<TunnelCase> {};
 

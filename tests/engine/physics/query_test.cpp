@@ -1,6 +1,8 @@
 // Circle casts and circle overlaps: ordering, masks, buffers, started inside, triggers.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -50,6 +52,11 @@ struct MaskCase {
     int expected;
     int firstLayer;
 };
+
+// Failures name the case.
+inline void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CastMasks : public Queries, public ::testing::WithParamInterface<MaskCase> {};
 

@@ -1,6 +1,8 @@
 // Triggers: swept crossings for fast bullets and bodies, piercing, run-time triggers.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/engine/physics/test_world.h"
 
 namespace engine::physics {
@@ -12,6 +14,11 @@ struct BoundaryCase {
     const char* name;
     float speed;
 };
+
+// Failures name the case.
+inline void PrintTo(const BoundaryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BottomBoundary : public ::testing::TestWithParam<BoundaryCase> {};
 
@@ -46,6 +53,11 @@ struct PierceCase {
     const char* name;
     float speed;
 };
+
+// Failures name the case.
+inline void PrintTo(const PierceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Piercing : public ::testing::TestWithParam<PierceCase> {};
 

@@ -2,6 +2,10 @@
 // layer changes, Box2D contacts, null safety and leaks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <ostream>
+
 #include "engine/core/log.h"
 #include "tests/engine/physics/test_world.h"
 
@@ -165,6 +169,37 @@ TEST(WorldEvents, LayerChangeEndsABox2DContact) {
     EXPECT_LT(world.GetPosition(box).y, resting - 0.5f);
 }
 
+TEST(WorldEvents, MovedBodyTurnsTheShorterWayRound) {
+    PhysicsWorld world(GameWorld());
+    EventLog log;
+    log.Attach(world);
+    // A bar through the origin at 350 degrees, and a ball resting straight below it.
+    BodyDef bd;
+    bd.type = BodyType::Kinematic;
+    bd.angle = 350.0f;
+    BodyId bar = world.CreateBody(bd);
+    ColliderDef cd;
+    cd.shape = ShapeType::Box;
+    cd.size = {2.0f, 0.1f};
+    cd.layer = kPiece;
+    world.AddCollider(bar, cd);
+    BodyDef ballDef;
+    ballDef.type = BodyType::Dynamic;
+    ballDef.position = {0.0f, -0.8f};
+    BodyId ball = world.CreateBody(ballDef);
+    ColliderDef circle;
+    circle.radius = 0.1f;
+    world.AddCollider(ball, circle);
+    world.Step(kStep);
+    // To 10 degrees: 20 degrees up, never the long way down through the ball.
+    world.MoveTo(bar, {0.0f, 0.0f}, 10.0f);
+    world.Step(kStep);
+    world.Step(kStep);
+    EXPECT_EQ(log.Count(ball, ContactKind::CollisionEnter, bar), 0);
+    EXPECT_EQ(world.GetVelocity(ball), Vector2{});
+    EXPECT_NEAR(std::remainder(world.GetAngle(bar) - 10.0f, 360.0f), 0.0f, 1e-3f);
+}
+
 TEST(WorldEvents, ZeroStepMovesNothing) {
     PhysicsWorld world(GameWorld());
     BodyId bullet = AddBullet(world, {0.0f, 0.0f}, {80.0f, 0.0f});
@@ -208,6 +243,11 @@ struct BadShape {
     const char* name;
     ColliderDef def;
 };
+
+// Failures name the case.
+inline void PrintTo(const BadShape& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedShapes : public ::testing::TestWithParam<BadShape> {};
 

@@ -33,9 +33,10 @@ protected:
 };
 
 TEST_F(LaunchOptionsTest, FlagsSetTheSwitchesAndTheRun) {
-    auto r = Parse({"--local-mode-only", "--ignore-remote-config", "--clear-save",
-                    "--unlock-weapons", "--starting-level", "7", "--headless", "--frames", "30",
-                    "--data-dir", "/tmp/x", "--demo", "--screenshot-dir", "/tmp/shots"});
+    auto r =
+        Parse({"--local-mode-only", "--ignore-remote-config", "--clear-save", "--unlock-weapons",
+               "--starting-level", "7", "--headless", "--frames", "30", "--data-dir", "/tmp/x",
+               "--demo", "--screenshot-dir", "/tmp/shots", "--offline"});
     ASSERT_FALSE(r.exitCode) << r.message;
     const auto& o = r.options;
     EXPECT_TRUE(o.switches.LocalModeOnly);
@@ -48,6 +49,7 @@ TEST_F(LaunchOptionsTest, FlagsSetTheSwitchesAndTheRun) {
     EXPECT_EQ(o.dataDir, fs::path("/tmp/x"));
     EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.screenshotDir, fs::path("/tmp/shots"));
+    EXPECT_TRUE(o.offline);
 }
 
 TEST_F(LaunchOptionsTest, ExtraFlagsOfTheExecutableParseBesideTheGamesOwn) {

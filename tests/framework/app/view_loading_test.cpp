@@ -12,6 +12,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "framework/app/main_machine_msm.h"
 #include "framework/app/state_behavior_extensions.h"
+#include "framework/app/view_animations.h"
 #include "framework/app/view_template_library.h"
 #include "tests/framework/app/screen_fixture.h"
 

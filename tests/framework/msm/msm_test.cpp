@@ -496,5 +496,33 @@ TEST_F(MsmTest, BehaviourRemovingItselfFromItsUpdateIsSafe) {
     EXPECT_EQ(TakeJournal(), (Journal{"update a", "update f", "exit f", "update a"}));
 }
 
+TEST_F(MsmTest, ABehaviourFailingInsideAChangeDoesNotWedgeTheMachine) {
+    // Each row: where the failure happens. The failure reaches the caller; the next
+    // request is performed at once instead of waiting for a change that never ends.
+    struct Case {
+        const char* name;
+        const char* hookOf;
+        bool inEnter;
+    };
+    for (const Case& c : {Case{"Enter", "b", true}, Case{"Exit", "a", false}}) {
+        TestMsm machine;
+        script().Clear();
+        script().machine = &machine;
+        machine.NewState(S::A).Bh<BA>();
+        machine.NewState(S::B).Bh<BB>();
+        machine.NewState(S::C).Bh<BC>();
+        auto fail = [](StateBehaviorParent&) { throw std::runtime_error("broken"); };
+        (c.inEnter ? script().onEnter : script().onExit)[c.hookOf] = fail;
+        machine.ChangeState(S::A);
+        EXPECT_THROW(machine.ChangeState(S::B), std::runtime_error) << c.name;
+        EXPECT_FALSE(machine.ChangeInProgress()) << c.name;
+        script().onEnter.clear();
+        script().onExit.clear();
+        machine.ChangeState(S::C);
+        EXPECT_EQ(machine.CurrentStateId(), static_cast<int>(S::C)) << c.name;
+        EXPECT_TRUE(machine.BehaviorActive<BC>()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace Ombrel::Util::ModularStateMachine::testing

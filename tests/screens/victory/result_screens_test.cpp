@@ -14,9 +14,10 @@
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
 #include "save/persistence/persistence.h"
 #include "save/records/persistent_data.h"
+#include "screens/common/failed_game_param.h"
+#include "screens/playing/play_view.h"
 #include "screens/victory/fail_view.h"
 #include "screens/victory/failed_behaviour.h"
-#include "screens/victory/failed_game_param.h"
 #include "screens/victory/result_view_builders.h"
 #include "screens/victory/victory_screen_behaviour.h"
 #include "screens/victory/victory_view.h"
@@ -130,10 +131,22 @@ protected:
         results->LastStage = s.lastStage;
         a.f.Start(state, [&](MainMachineMsm& m) {
             m.SetData<PersistentData>(save);
+            if (playView)
+                m.SetData<Ombrel::UI::PlayView>(playView);
             AdsTest::SetParam(m, results);
             AdsTest::SetParam(m, std::make_shared<FailedGameParam>(FailedGameParam{killedByBoss}));
         });
         a.f.Frames(1);
+    }
+
+    // The match the failure screen stands over (a controller that has not started).
+    Ombrel::Gameplay::GameController& Match() {
+        engine::SceneObject& match = a.f.scene.CreateObject("PlayView");
+        auto& controller = match.AddComponent<Ombrel::Gameplay::GameController>();
+        auto& view = match.AddComponent<Ombrel::UI::PlayView>();
+        view.GameController = controller;
+        playView = view;
+        return controller;
     }
 
     template <typename V>
@@ -160,6 +173,7 @@ protected:
     std::shared_ptr<SaveTest::MemoryCloud> cloud = std::make_shared<SaveTest::MemoryCloud>(queue);
     std::shared_ptr<PersistentData> save = std::make_shared<PersistentData>();
     const Ombrel::Model::DesignerData* designer = nullptr;
+    engine::Handle<Ombrel::UI::PlayView> playView;
 };
 
 class VictoryPayout : public ResultScreens, public ::testing::WithParamInterface<bool> {};
@@ -233,8 +247,7 @@ class ReviveOffer : public ResultScreens, public ::testing::WithParamInterface<R
 
 TEST_P(ReviveOffer, IsNeverMadeAfterABossLossOrOnceTheRevivesAreUsed) {
     const ReviveCase c = GetParam();
-    auto& controller =
-        a.f.scene.CreateObject("Match").AddComponent<Ombrel::Gameplay::GameController>();
+    auto& controller = Match();
     controller.revives = c.revivesSoFar;
     Enter(MainMachineState::FAILED_STAGE, Stage{}, c.killedByBoss);
     FailView* view = View<FailView>();
@@ -251,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReviveOffer,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(ResultScreens, AnUnwatchedReviveLeavesForTheUpgradesCreditingAndSavingNothing) {
-    a.f.scene.CreateObject("Match").AddComponent<Ombrel::Gameplay::GameController>();
+    Match();
     Enter(MainMachineState::FAILED_STAGE, Stage{});
     Press(View<FailView>()->ReviveButton);
     a.CloseAdvertAfter(0.3);  // skipped

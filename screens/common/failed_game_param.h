@@ -1,5 +1,5 @@
-// failed_game_param.h -- handed by the match to the failure screen: whether a boss or
-// the last wave caused the loss (no revive is offered then).
+// failed_game_param.h -- handed to the failure screen: whether a boss or the last wave
+// caused the loss (then no revive is offered).
 #pragma once
 
 #include <string_view>

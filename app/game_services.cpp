@@ -1,0 +1,43 @@
+#include "app/game_services.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "monetisation/ads/install_ads.h"
+#include "presentation/audio/default_pool.h"
+#include "presentation/audio/sfx_manager.h"
+#include "save/persistence/persistence.h"
+#include "screens/playing/play_view.h"
+#include "services/core/cv_main.h"
+
+namespace Ombrel::App {
+
+using Corvane::Runtime::CvMain;
+using Model::SaveFile::Persistence;
+
+void GameServicesHost::Awake() {
+    _cloud = std::make_shared<Model::SaveFile::SqliteCloudSaveService>(
+        Model::SaveFile::SqliteCloudSettings{},
+        []() -> std::optional<std::string> {
+            CvMain* services = CvMain::Inst();
+            if (!services || !services->Platform().Authentication().IsSignedIn())
+                return std::nullopt;
+            return services->Platform().Authentication().PlayerId();
+        },
+        _cloudAnswers);
+    Persistence::Configure({_options.dataFolder, _cloud});
+
+    auto& hand = GetObject().AddComponent<Controllers::MainMachine::PlayerHand>();
+    hand.input = _options.input;
+    hand.autoplayDelay = _options.autoplayDelay;
+
+    if (auto* sfx = Util::SfxManager::Instance(GetScene()))
+        sfx->SetAudioPools({Util::DefaultAudioPool(_options.audioEvents)});
+}
+
+void GameServicesHost::OnDestroy() {
+    Persistence::Configure({});
+    _cloud.reset();
+}
+
+}  // namespace Ombrel::App

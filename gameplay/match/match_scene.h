@@ -1,0 +1,23 @@
+// match_scene.h -- the playfield of one match in a scene: the board scene with every template,
+// the in-match HUD, and the controller wired to both; the wall art follows the wall health.
+#pragma once
+
+#include "engine/scene/handle.h"
+#include "engine/scene/scene.h"
+#include "gameplay/look/board_scene.h"
+#include "gameplay/match/game_controller.h"
+#include "model/config/game/game_config.h"
+
+namespace Ombrel::Gameplay {
+
+struct MatchScene {
+    BoardScene board;
+    engine::Handle<GameController> controller;
+};
+
+// Art: set MatchArt::Of(scene).SetImages(...) before (headless tests leave it off).
+// `config` must outlive the scene's match objects.
+MatchScene BuildMatchScene(engine::Scene& scene, const Model::GameConfig& config,
+                           const BoardLayout& layout = {});
+
+}  // namespace Ombrel::Gameplay

@@ -1,0 +1,141 @@
+#include "screens/startup/loading_behaviour.h"
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "framework/app/view_creation_data.h"
+#include "framework/util/debug_log.h"
+#include "model/config/game/constants.h"
+#include "model/gameplay/rewards/boosters.h"
+#include "model/gameplay/rewards/level_rewards.h"
+#include "model/gameplay/rules.h"
+#include "save/persistence/persistence.h"
+#include "screens/common/scene_of.h"
+#include "screens/startup/startup_views.h"
+#include "services/core/cv_main.h"
+#include "services/events/analytics.h"
+
+namespace Ombrel::Controllers::MainMachine {
+
+using Corvane::Runtime::CvMain;
+using Model::SaveFile::PersistentData;
+
+namespace {
+
+void Report(const char* text) {
+    CvMain::OnPercentageUpdated().Invoke(text);
+}
+
+}  // namespace
+
+void LoadingBehaviour::Enter() {
+    Util::DebugLog::Write("LoadingBehaviour: Enter");
+    localModeOnly = GetParam("local_mode_only").As<bool>();
+    if (CvMain* services = CvMain::Inst()) {
+        _subscription = services->RemoteConfig().AddRecipient(*this);
+    } else {
+        engine::Log::Error("LoadingBehaviour: there is no services root to wait for");
+    }
+}
+
+void LoadingBehaviour::Exit() {
+    _subscription.Reset();
+    _persistentData.reset();
+}
+
+void LoadingBehaviour::RemoteConfigDidLoad() {
+    _loading = StartRoutine(LoadRoutine());
+}
+
+engine::Routine LoadingBehaviour::LoadRoutine() {
+    // The services report their last step right after notifying: start on the next frame,
+    // so the splash shows the percentages in order.
+    engine::Wait started = engine::NextFrame();
+    co_await started;
+    try {
+        Report("95%");
+        std::shared_ptr<Model::SaveFile::LoadTask> task = PersistentData::Load(localModeOnly);
+        engine::Wait loaded = engine::WaitUntil([task] { return task->IsDone(); });
+        if (!task->IsDone())
+            co_await loaded;
+        _persistentData = std::shared_ptr<PersistentData>(task->TakeResult());
+        if (!_persistentData)
+            throw std::runtime_error("the save could not be loaded");
+        auto& progress = _persistentData->gameProgress;
+        const auto& config = Model::Constants::Config;
+        if (!config)
+            throw std::runtime_error("no game configuration was published");
+
+        if (auto* sfx = SfxOf(*stm)) {
+            sfx->SetSfxVolume(_persistentData->preferences.SFXVolume);
+            sfx->SetMusicVolume(_persistentData->preferences.MusicVolume);
+        }
+
+        if (progress.currentStage == -1) {
+            progress.currentStage = 0;
+            progress.Coins.SetValue(config->StartingCoins);
+            progress.Orbs.SetValue(config->StartingOrbs);
+            saveData = true;
+        }
+
+        Gameplay::Rules::SetModifiers(progress.boosterModifiers);
+        Model::Gameplay::BoosterLifecycle::InstallSave(&PersistentData::Save);
+
+        if (config->Rewards)
+            config->Rewards->GiveAllRewards(progress, *config);
+
+        if (saveData) {
+            PersistentData::Save(*_persistentData);
+            saveData = false;
+        }
+
+        Report("99%");
+        if (auto creation = Get<ViewCreationData>())
+            creation->Load();
+        Report("100%");
+
+        Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState");
+        Util::Analytics::AppInitialize(false, false);
+        SetDontErase<PersistentData>(_persistentData);
+
+        if (progress.currentStage != 0) {
+            Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState - UPGRADE");
+            ChangeState(MainMachineState::UPGRADE);
+        } else {
+            Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState - TITLE");
+            ChangeState(MainMachineState::TITLE);
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("LoadingBehaviour: RemoteConfigDidLoad failed: ") +
+                           e.what());
+        ShowError(e.what());
+    }
+}
+
+void LoadingBehaviour::ShowError(const std::string& what) {
+    if (!Has<UI::SplashView>())
+        return;
+    auto view = Get<UI::SplashView>();
+    auto* splash = view.Get();
+    if (!splash)
+        return;
+    if (auto* panel = splash->errorPanel.Get())
+        panel->SetActive(true);
+    if (auto* text = splash->errorText.Get())
+        text->SetText(what);
+    if (auto* button = splash->retryButton.Get()) {
+        if (!HasListener(&button->onClick))
+            AddListener(button->onClick, [this] { Retry(); });
+    }
+}
+
+void LoadingBehaviour::Retry() {
+    auto view = Has<UI::SplashView>() ? Get<UI::SplashView>() : engine::Handle<UI::SplashView>{};
+    if (auto* splash = view.Get())
+        if (auto* panel = splash->errorPanel.Get())
+            panel->SetActive(false);
+    StopRoutine(_loading);
+    RemoteConfigDidLoad();
+}
+
+}  // namespace Ombrel::Controllers::MainMachine

@@ -1,0 +1,41 @@
+// loading_behaviour.h -- waits for the remote configuration, then loads the save, sets the
+// audio volumes, sets a new save up, replays the level rewards, loads the view templates
+// and opens the first screen. A failure shows on the splash with a retry.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/routine.h"
+#include "framework/app/main_machine_state.h"
+#include "framework/msm/state_behavior.h"
+#include "save/records/persistent_data.h"
+#include "services/remote/remote_config_subscriber.h"
+#include "services/remote/remote_config_subscription.h"
+
+namespace Ombrel::Controllers::MainMachine {
+
+class LoadingBehaviour : public Util::ModularStateMachine::StateBehavior<MainMachineState>,
+                         public Corvane::Runtime::Remote::IRemoteConfigSubscriber {
+public:
+    static constexpr std::string_view kQualifiedName =
+        "Ombrel.Controllers.MainMachine.LoadingBehaviour";
+    void Enter() override;
+    void Exit() override;
+    void RemoteConfigDidLoad() override;
+
+    bool saveData = false;
+    bool localModeOnly = false;
+
+private:
+    engine::Routine LoadRoutine();
+    void ShowError(const std::string& what);
+    void Retry();
+
+    std::shared_ptr<Model::SaveFile::PersistentData> _persistentData;
+    Corvane::Runtime::Remote::RemoteConfigSubscription _subscription;
+    engine::RoutineHandle _loading;
+};
+
+}  // namespace Ombrel::Controllers::MainMachine

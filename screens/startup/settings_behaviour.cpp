@@ -1,0 +1,84 @@
+#include "screens/startup/settings_behaviour.h"
+
+#include "engine/platform/system.h"
+#include "framework/app/state_behavior_extensions.h"
+#include "screens/common/privacy_page.h"
+#include "screens/common/scene_of.h"
+#include "screens/common/sound_toggles.h"
+#include "services/core/cv_main.h"
+
+namespace Ombrel::Controllers::MainMachine {
+
+void SettingsBehaviour::Enter() {
+    if (auto creation = Get<ViewCreationData>())
+        _view = StateBehaviorExtensions::LoadGameView<UI::SettingsView>(*this, *creation);
+    _data = Get<Model::SaveFile::PersistentData>();
+    auto* view = _view.Get();
+    if (!view)
+        return;
+    auto bind = [this](engine::Handle<engine::ui::Button>& b, void (SettingsBehaviour::*f)()) {
+        if (auto* button = b.Get())
+            AddListener(button->onClick, [this, f] { (this->*f)(); });
+    };
+    bind(view->SfxButton, &SettingsBehaviour::ToggleSFX);
+    bind(view->MusicButton, &SettingsBehaviour::ToggleMusic);
+    bind(view->PrivacyButton, &SettingsBehaviour::Privacy);
+    bind(view->CloseButton, &SettingsBehaviour::Close);
+    bind(view->CloseX, &SettingsBehaviour::Close);
+    UpdateSFXButtonIcon();
+    UpdateMusicButtonIcon();
+}
+
+void SettingsBehaviour::UpdateSFXButtonIcon() {
+    auto* sfx = SfxOf(*stm);
+    if (auto* view = _view.Get(); view && sfx)
+        SoundToggles::UpdateIcons(sfx->SfxVolume(), view->SfxOnImage, view->SfxOffImage);
+}
+
+void SettingsBehaviour::UpdateMusicButtonIcon() {
+    auto* sfx = SfxOf(*stm);
+    if (auto* view = _view.Get(); view && sfx)
+        SoundToggles::UpdateIcons(sfx->MusicVolume(), view->MusicOnImage, view->MusicOffImage);
+}
+
+void SettingsBehaviour::ToggleSFX() {
+    if (auto* sfx = SfxOf(*stm)) {
+        SoundToggles::ToggleSFX(*sfx, _data.get());
+        UpdateSFXButtonIcon();
+    }
+}
+
+void SettingsBehaviour::ToggleMusic() {
+    if (auto* sfx = SfxOf(*stm)) {
+        SoundToggles::ToggleMusic(*sfx, _data.get());
+        UpdateMusicButtonIcon();
+    }
+}
+
+void SettingsBehaviour::Privacy() {
+    PrivacyPageSettings settings;
+    if (Has<PrivacyPageSettings>())
+        settings = *Get<PrivacyPageSettings>();
+    std::string player;
+    if (auto* services = Corvane::Runtime::CvMain::Inst())
+        player = services->Platform().Authentication().PlayerId();
+    engine::System::OpenUrl(PrivacyPageUrl(settings, player));
+}
+
+void SettingsBehaviour::Close() {
+    ChangeState(MainMachineState::UPGRADE);
+}
+
+void SettingsBehaviour::Exit() {
+    if (auto* view = _view.Get()) {
+        for (auto* b : {&view->SfxButton, &view->MusicButton, &view->PrivacyButton,
+                        &view->CloseButton, &view->CloseX})
+            if (auto* button = b->Get())
+                RemoveListener(button->onClick);
+    }
+    StateBehaviorExtensions::UnloadGameView(*this, _view.Get());
+    _view.Reset();
+    _data.reset();
+}
+
+}  // namespace Ombrel::Controllers::MainMachine

@@ -1,0 +1,107 @@
+// startup_view_builders.cpp -- splash (logo, progress, error panel), stage-start card and
+// settings overlay, for the 1440 x 2960 reference.
+#include "screens/startup/startup_view_builders.h"
+
+#include "engine/scene/scene.h"
+#include "screens/common/view_builder.h"
+#include "screens/startup/startup_views.h"
+
+namespace Ombrel::UI {
+
+using engine::Color;
+using engine::SceneObject;
+
+namespace {
+
+const Color kBackdrop = Color::FromBytes(0x24, 0x1c, 0x3c);
+const Color kDim = Color{0.05f, 0.03f, 0.12f, 0.72f};
+const Color kDarkText = Color::FromBytes(0x2b, 0x26, 0x40);
+constexpr float kTitleText = 96.0f;
+constexpr float kBodyText = 64.0f;
+// The jingle's length: the card leaves as it ends.
+constexpr float kCardSeconds = 1.5f;
+
+}  // namespace
+
+void BuildSplashView(SceneObject& root) {
+    auto& view = *root.GetComponent<SplashView>();
+    ViewBuilder b(root, 50);
+    SceneObject& canvas = b.Canvas();
+    b.Shade(b.Fill("Backdrop", canvas), kBackdrop);
+    b.Picture(b.Node("Logo", canvas, {0.5f, 0.5f}, {0, 420}, {1200, 800}), "logo_title");
+    SceneObject& loading = b.Node("Loading", canvas, {0.5f, 0.0f}, {0, 560}, {1000, 100});
+    b.Label(loading, "Screens/splash_loading", kBodyText);
+    SceneObject& percentage = b.Node("Percentage", canvas, {0.5f, 0.0f}, {0, 440}, {600, 110});
+    view.percentageText = &b.Label(percentage, "", kTitleText);
+
+    SceneObject& panel = b.Node("ErrorPanel", canvas, {0.5f, 0.5f}, {0, -300}, {1200, 820});
+    b.Picture(panel, "panel", true).preserveAspect = false;
+    b.Label(b.Node("Title", panel, {0.5f, 1.0f}, {0, -120}, {1000, 120}),
+            "Screens/splash_error_title", kBodyText, kDarkText);
+    auto& reason =
+        b.Label(b.Node("Reason", panel, {0.5f, 0.5f}, {0, 40}, {1040, 300}), "", 44.0f, kDarkText);
+    reason.wrap = true;
+    view.errorText = &reason;
+    SceneObject& retry = b.Node("RetryButton", panel, {0.5f, 0.0f}, {0, 150}, {560, 180});
+    view.retryButton = &b.Button(retry, "button_green", "", "Screens/splash_retry");
+    view.errorPanel = panel.GetHandle();
+    panel.SetActive(false);
+}
+
+void BuildTitleView(SceneObject& root) {
+    auto& view = *root.GetComponent<TitleView>();
+    view.AnimationDuration = kCardSeconds;
+    view.StageStartSfx = StageStartJingle();
+    ViewBuilder b(root, 40);
+    SceneObject& canvas = b.Canvas();
+    b.Shade(b.Fill("Dim", canvas), kDim);
+    SceneObject& card = b.Node("Card", canvas, {0.5f, 0.5f}, {0, 0}, {1160, 760});
+    b.Picture(card, "panel", true).preserveAspect = false;
+    SceneObject& header = b.Node("Header", card, {0.5f, 1.0f}, {0, -20}, {1000, 220});
+    b.Picture(header, "panel_header_gold").preserveAspect = false;
+    auto& level = b.Label(b.Node("Level", header, {0.5f, 0.5f}, {0, 10}, {900, 160}),
+                          "Screens/title_level", kTitleText);
+    level.SetParameter("LEVEL_NUMBER", "1");
+    view.stageText = &level;
+    b.Label(b.Node("GetReady", card, {0.5f, 0.5f}, {0, -40}, {1000, 140}),
+            "Screens/title_get_ready", kBodyText, kDarkText);
+    b.Picture(b.Node("Play", card, {0.5f, 0.0f}, {0, 150}, {160, 160}), "icon_play");
+    auto& animation = root.AddComponent<StageCardAnimation>();
+    animation.card = card.GetHandle();
+}
+
+void BuildSettingsView(SceneObject& root) {
+    auto& view = *root.GetComponent<SettingsView>();
+    ViewBuilder b(root, 30);
+    SceneObject& canvas = b.Canvas();
+    b.Shade(b.Fill("Dim", canvas), kDim);
+    SceneObject& panel = b.Node("Panel", canvas, {0.5f, 0.5f}, {0, 0}, {1200, 1400});
+    b.Picture(panel, "panel", true).preserveAspect = false;
+    SceneObject& header = b.Node("Header", panel, {0.5f, 1.0f}, {0, -10}, {1040, 220});
+    b.Picture(header, "panel_header").preserveAspect = false;
+    b.Label(b.Node("Title", header, {0.5f, 0.5f}, {0, 10}, {900, 160}), "Screens/settings_title",
+            kTitleText);
+
+    auto row = [&](const char* name, float y, const char* term, const char* onArt,
+                   const char* offArt, engine::Handle<engine::ui::Button>& button,
+                   engine::Handle<engine::ui::Image>& on, engine::Handle<engine::ui::Image>& off) {
+        SceneObject& r = b.Node(name, panel, {0.5f, 0.5f}, {0, y}, {1000, 220});
+        b.Label(b.Node("Label", r, {0.0f, 0.5f}, {300, 0}, {560, 140}), term, kBodyText, kDarkText);
+        SceneObject& o = b.Node("Button", r, {1.0f, 0.5f}, {-130, 0}, {220, 220});
+        button = &b.Button(o, "button_round_blue");
+        on = &b.Picture(b.Node("On", o, {0.5f, 0.5f}, {0, 6}, {130, 130}), onArt);
+        off = &b.Picture(b.Node("Off", o, {0.5f, 0.5f}, {0, 6}, {130, 130}), offArt);
+    };
+    row("Sound", 300, "Screens/settings_sound", "icon_sound_on", "icon_sound_off", view.SfxButton,
+        view.SfxOnImage, view.SfxOffImage);
+    row("Music", 40, "Screens/settings_music", "icon_music_on", "icon_music_off", view.MusicButton,
+        view.MusicOnImage, view.MusicOffImage);
+    SceneObject& privacy = b.Node("PrivacyButton", panel, {0.5f, 0.5f}, {0, -230}, {820, 170});
+    view.PrivacyButton = &b.Button(privacy, "button_blue", "", "Screens/settings_privacy");
+    SceneObject& close = b.Node("CloseButton", panel, {0.5f, 0.0f}, {0, 160}, {560, 180});
+    view.CloseButton = &b.Button(close, "button_green", "", "Screens/close");
+    SceneObject& x = b.Node("CloseX", panel, {1.0f, 1.0f}, {-40, -40}, {160, 160});
+    view.CloseX = &b.Button(x, "button_round_red", "icon_close");
+}
+
+}  // namespace Ombrel::UI

@@ -1,0 +1,103 @@
+// match-soak -- plays many whole matches headless with the automatic aim, each from a fresh
+// progress: regular stages FROM..TO, then endless and challenge runs. Prints one JSON line per
+// match and the totals (wall time, frames). Exit code 1 when a regular stage did not finish.
+//
+//   ./build/asan/tools/match-soak/match-soak              # stages 0-199, 10 endless, 10 challenge
+//   ./build/release/tools/match-soak/match-soak --from 0 --to 4
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "engine/scene/clock.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene.h"
+#include "gameplay/match/match_session.h"
+#include "model/config/loader/designer_data.h"
+
+namespace {
+
+using namespace Ombrel;
+using Model::SaveFile::GameMode;
+
+// Twenty minutes of game time: a match still going then is reported unfinished.
+constexpr int kFrameLimit = 60 * 60 * 20;
+// Endless and challenge runs start from these progress stages and up.
+constexpr int kEndlessFirstStage = 12;
+
+struct Totals {
+    int matches = 0, victories = 0, gameOvers = 0, unfinished = 0, regularUnfinished = 0;
+    long long frames = 0;
+};
+
+Gameplay::MatchSummary Play(const std::shared_ptr<const Model::GameConfig>& config, int stage,
+                            GameMode mode, std::uint32_t seed) {
+    engine::Scene scene;
+    engine::VirtualClock clock;
+    engine::FrameLoop loop(scene, clock);
+    Gameplay::MatchSessionOptions o;
+    o.stage = stage;
+    o.mode = mode;
+    o.autoplay = true;
+    o.seed = seed;
+    Gameplay::MatchSession session(scene, config, o);
+    session.Begin();
+    return Gameplay::RunHeadless(session, loop, kFrameLimit);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int from = 0, to = 199, endless = 10, challenge = 10;
+    std::uint32_t seed = 1;
+    CLI::App app{"Soak test of the match: many autoplayed matches in one process"};
+    app.add_option("--from", from, "first regular stage")->check(CLI::NonNegativeNumber);
+    app.add_option("--to", to, "last regular stage (below --from: none)");
+    app.add_option("--endless", endless, "endless runs")->check(CLI::NonNegativeNumber);
+    app.add_option("--challenge", challenge, "challenge runs")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", seed, "seed of the first match (one more per match)");
+    CLI11_PARSE(app, argc, argv);
+
+    std::shared_ptr<Model::GameConfig> config;
+    try {
+        config = std::make_shared<Model::GameConfig>(
+            Model::LoadDesignerData(std::filesystem::path(BB_DEFAULT_ASSETS_DIR) / "data").config);
+        config->Initialize();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "match-soak: %s\n", e.what());
+        return 2;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    Totals t;
+    auto run = [&](int stage, GameMode mode) {
+        const Gameplay::MatchSummary s = Play(config, stage, mode, seed++);
+        std::printf("%s\n", s.ToJson().c_str());
+        std::fflush(stdout);
+        t.matches += 1;
+        t.frames += s.frames;
+        if (s.result == "victory")
+            t.victories += 1;
+        else if (s.result == "gameover")
+            t.gameOvers += 1;
+        else {
+            t.unfinished += 1;
+            // Endless and challenge runs end only when lost: a strong run may outlast the limit.
+            if (mode == GameMode::Regular)
+                t.regularUnfinished += 1;
+        }
+    };
+    for (int stage = from; stage <= to; ++stage)
+        run(stage, GameMode::Regular);
+    for (int i = 0; i < endless; ++i)
+        run(kEndlessFirstStage + i, GameMode::Endless);
+    for (int i = 0; i < challenge; ++i)
+        run(kEndlessFirstStage + i, GameMode::Challenge);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "{\"matches\":%d,\"victories\":%d,\"gameOvers\":%d,\"unfinished\":%d,\"frames\":%lld,"
+        "\"wallSeconds\":%.1f}\n",
+        t.matches, t.victories, t.gameOvers, t.unfinished, t.frames, wall);
+    return t.regularUnfinished > 0 ? 1 : 0;
+}
