@@ -20,7 +20,8 @@
 #include "screens/startup/startup_view_builders.h"
 #include "screens/startup/testing_behaviour.h"
 #include "screens/startup/title_screen_behaviour.h"
-#include "screens/upgrade_placeholder/upgrade_placeholder.h"
+#include "screens/upgrade/upgrade_screen_behaviour.h"
+#include "screens/upgrade/upgrade_view_builder.h"
 #include "screens/victory/fail_view.h"
 #include "screens/victory/failed_behaviour.h"
 #include "screens/victory/result_view_builders.h"
@@ -49,7 +50,6 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<AdMonitorBehaviour>()
         .Provide<VictoryScreenBehaviour>()
         .Provide<FailedBehaviour>()
-        // Until the upgrade screen is built: a stand-in that leads to play.
         .Provide<UpgradeScreenBehaviour>();
     return behaviors;
 }
@@ -61,8 +61,7 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
                    UI::BuiltOnWakeTemplate<UI::SettingsView>(UI::BuildSettingsView));
     views.Register("PauseView", UI::BuiltOnWakeTemplate<UI::PauseView>(UI::BuildPauseView));
     views.Register("PlayView", UI::BuiltOnWakeTemplate<UI::PlayView>(UI::BuildPlayView));
-    views.Register("UpgradePlaceholderView", UI::BuiltOnWakeTemplate<UI::UpgradePlaceholderView>(
-                                                 UI::BuildUpgradePlaceholderView));
+    views.Register("UpgradeView", UI::BuildUpgradeView);
     views.Register("VictoryView", [](engine::SceneObject& root) {
         root.AddComponent<UI::VictoryView>();
         UI::BuildVictoryView(root);

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/game_behaviors.h"
+#include "app/demo_entry.h"
 #include "app/game_services.h"
 #include "app/match_entry.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/platform/display.h"
-#include "engine/platform/event_pump.h"
+#include "engine/platform/platform_host.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
@@ -28,6 +28,7 @@
 #include "framework/app/launch_options.h"
 #include "framework/app/view_template_library.h"
 #include "model/config/loader/designer_data.h"
+#include "monetisation/ads/install_ads.h"
 #include "services/core/cv_main.h"
 
 namespace {
@@ -38,8 +39,6 @@ using Ombrel::Controllers::LaunchOptions;
 constexpr const char* kApplicationName = "bounce-bastion";
 constexpr const char* kLogFileName = "bounce-bastion.log";
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
-// A --demo run without --frames plays this many frames (three seconds).
-constexpr int kDemoFrames = 180;
 
 std::atomic<bool> gStopRequested{false};
 
@@ -93,11 +92,8 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     LaunchOptions options = parsed.options;
-    if (options.demo) {
+    if (options.demo)
         options.headless = true;
-        if (!options.frames)
-            options.frames = kDemoFrames;
-    }
 
     engine::Folders::SetApplicationName(kApplicationName);
     if (options.dataDir)
@@ -119,6 +115,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (options.demo) {
+        SDL_SetMainReady();
+        const int code = Ombrel::App::RunDemo(
+            options, gameConfig,
+            {DesignerDataFolder().parent_path(), std::move(audioEvents)});
+        engine::Log::CloseFile();
+        return code;
+    }
+
     if (match.enabled) {
         auto config = std::make_shared<Ombrel::Model::GameConfig>(*gameConfig);
         config->Initialize();
@@ -138,13 +143,16 @@ int main(int argc, char** argv) {
     }
     int exitCode = 0;
     {
-        engine::DisplayConfig displayConfig;
-        displayConfig.headless = options.headless;
-        auto display = engine::Display::Create(displayConfig);
-        engine::Input input;
-        engine::EventPump pump;
+        // Window (or offscreen surface), input, sound and art for the scene's frames.
+        engine::PlatformConfig platform;
+        platform.display.headless = options.headless;
+        platform.display.title = "Bounce Bastion";
+        platform.assetsFolder = std::filesystem::path(BB_DEFAULT_ASSETS_DIR);
+        engine::PlatformHost platformHost(platform);
+        engine::Display* display = &platformHost.GetDisplay();
 
         engine::Scene scene;
+        platformHost.Attach(scene);
         engine::RealClock realClock;
         engine::VirtualClock virtualClock;
         const bool virtualTime = display->IsHeadless();
@@ -180,7 +188,8 @@ int main(int argc, char** argv) {
         Corvane::Runtime::ServicesSettings servicesSettings;
         servicesSettings.dataFolder = engine::Folders::DataFolder();
         servicesSettings.forceOffline = options.offline;
-        scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(servicesSettings);
+        Corvane::Runtime::Ads::InstallAds(
+            scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(servicesSettings));
         setup.initServices = [](bool localModeOnly, bool ignoreRemoteConfig) {
             if (auto* root = Corvane::Runtime::CvMain::Inst())
                 root->Init(localModeOnly, ignoreRemoteConfig);
@@ -190,35 +199,24 @@ int main(int argc, char** argv) {
         Ombrel::App::GameServicesHost::Options gameServices;
         gameServices.dataFolder = engine::Folders::DataFolder();
         gameServices.audioEvents = std::move(audioEvents);
-        gameServices.input = &input;
+        gameServices.input = &platformHost.GetInput();
+        gameServices.localisationFolder = DesignerDataFolder().parent_path() / "localisation";
         scene.CreateObject("GameServices").AddComponent<Ombrel::App::GameServicesHost>(gameServices);
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);
 
+        platformHost.onPauseChanged = [&entry](bool paused) { entry.OnApplicationPause(paused); };
         int frames = 0;
-        while (!gStopRequested && (!options.frames || frames < *options.frames)) {
-            input.BeginFrame();
-            bool quit = false;
-            for (engine::AppEvent e : pump.Pump(*display, input)) {
-                if (e == engine::AppEvent::Quit)
-                    quit = true;
-                if (e == engine::AppEvent::Pause)
-                    entry.OnApplicationPause(true);
-                if (e == engine::AppEvent::Resume)
-                    entry.OnApplicationPause(false);
-            }
-            if (quit)
-                break;
+        while (!gStopRequested && !platformHost.QuitRequested() &&
+               (!options.frames || frames < *options.frames)) {
             if (virtualTime) {
                 loop.StepFrame(kHeadlessFrameSeconds);
             } else {
                 loop.RunFrame();
             }
-            display->BeginFrame(engine::Color::Black());
-            display->GetRenderer().EndFrame();
-            display->Present();
             ++frames;
         }
+        platformHost.onPauseChanged = {};
         entry.OnApplicationQuit();
 
         const auto* machine = entry.Machine();
@@ -234,6 +232,7 @@ int main(int argc, char** argv) {
         if (options.demo || options.screenshotDir) {
             std::printf("bounce-bastion: no screenshots yet: the game has no screens to show\n");
         }
+        platformHost.Detach();
     }
     engine::Log::CloseFile();
     SDL_Quit();

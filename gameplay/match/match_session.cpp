@@ -16,6 +16,7 @@ using Model::SaveFile::GameMode;
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr float kAimDistance = 3.0f;  // how far above the muzzle autoplay puts its finger
 
 // Calls the session once per frame, after the controller's own update.
 class SessionDriver final : public engine::Component {
@@ -122,16 +123,24 @@ void MatchSession::Tick() {
             player->UpdateInput(*_input);
         return;
     }
+    // Autoplay aims like a finger: press at the chosen point, hold (the aim lines show), release.
     const float now = _scene.GetTime().ScaledTime();
-    if (_aimStarted < 0.0f)
+    const engine::Vector3 p = player->GetTransform().Position();
+    if (_aimStarted < 0.0f) {
         _aimStarted = now;
-    if (now - _aimStarted < _options.aimDelay)
+        const AutoAim::Choice c = _aim.Choose(*player);
+        _aimPoint = {p.x + c.direction.x * kAimDistance, p.y + c.direction.y * kAimDistance};
+        player->UpdateInputWorld(true, true, false, _aimPoint);
         return;
-    _aimStarted = -1.0f;
-    if (!_aim.Shoot(*player)) {
-        const engine::Vector3 p = player->GetTransform().Position();
-        player->ShootAt({p.x, p.y + 3.0f});
     }
+    if (now - _aimStarted < _options.aimDelay) {
+        player->UpdateInputWorld(false, true, false, _aimPoint);
+        return;
+    }
+    _aimStarted = -1.0f;
+    player->UpdateInputWorld(false, false, true, _aimPoint);
+    if (!player->IsShooting())
+        player->ShootAt({p.x, p.y + kAimDistance});
 }
 
 MatchSummary MatchSession::Summary() const {

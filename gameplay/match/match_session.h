@@ -83,6 +83,7 @@ private:
     AutoAim _aim;
     const engine::Input* _input = nullptr;
     float _aimStarted = -1.0f;
+    engine::Vector2 _aimPoint;
     float _startTime = 0.0f;
     MatchSummary _summary;
     Subscription _victory, _over, _fired;

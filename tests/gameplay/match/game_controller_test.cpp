@@ -388,3 +388,52 @@ TEST(GameController, ClearingTheLastWaveSlowsDownThenWinsOnceAndMovesTheStageOn)
 
 }  // namespace
 }  // namespace Ombrel::Gameplay::Testing
+
+namespace Ombrel::Gameplay::Testing {
+namespace {
+
+struct PowerupCase {
+    const char* name;
+    std::vector<std::string> waves;
+    bool killAll;
+    GameController::State after;  // the state the frame after the powerup
+    int victories;
+};
+
+class Powerups : public ::testing::TestWithParam<PowerupCase> {};
+
+TEST_P(Powerups, RunTheActionThenAimAdvanceOrWinByWhatIsLeft) {
+    const PowerupCase c = GetParam();
+    MatchSetup s;
+    s.waves = c.waves;
+    ControllerFixture f(s);
+    int victories = 0;
+    f.Start();
+    auto v = f.Gc().OnGameVictory.Subscribe([&] { ++victories; });
+    ASSERT_TRUE(f.WaitForAim());
+    bool ran = false;
+    f.Gc().StartRoutine(f.Gc().UsePowerup([&](GameController& gc) -> engine::Routine {
+        EXPECT_EQ(gc.CurrentState(), State::UsingPowerup);
+        EXPECT_FALSE(gc.IsPlayerTurn());
+        co_await engine::WaitForSeconds(0.5f);
+        if (c.killAll)
+            f.KillAll();
+        ran = true;
+    }));
+    EXPECT_EQ(f.Gc().CurrentState(), State::UsingPowerup);
+    ASSERT_TRUE(f.RunUntil([&] { return ran; }, 2.0));
+    f.Step(2);
+    EXPECT_EQ(f.Gc().CurrentState(), c.after);
+    EXPECT_EQ(victories, c.victories);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameController, Powerups,
+    ::testing::Values(
+        PowerupCase{"PiecesLeft", {"n.....", "n....."}, false, State::Aiming, 0},
+        PowerupCase{"BoardEmptyWavesLeft", {"n.....", "n....."}, true, State::Advancing, 0},
+        PowerupCase{"BoardEmptyAfterLastWave", {"n....."}, true, State::UsingPowerup, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Ombrel::Gameplay::Testing

@@ -3,7 +3,7 @@
 
 #include "engine/ui/image.h"
 #include "screens/startup/startup_views.h"
-#include "screens/upgrade_placeholder/upgrade_placeholder.h"
+#include "screens/upgrade/upgrade_view.h"
 #include "tests/screens/support/game_fixture.h"
 
 namespace Ombrel::Screens::Testing {
@@ -38,11 +38,11 @@ TEST_F(LoadingTest, SaveAtStageThreeWritesNothingAndOpensTheUpgradeScreen) {
     EXPECT_EQ(History(), "SPLASH,UPGRADE");
     EXPECT_EQ(Save()->gameProgress.currentStage, 3);
     EXPECT_EQ(Save()->gameProgress.Coins.Value(), 123);
-    // The stand-in upgrade screen leads to play through the card.
-    auto* upgrade = scene.FindObjectOfType<UI::UpgradePlaceholderView>();
+    // The upgrade screen leads to play through the card.
+    auto* upgrade = Machine()->GetData<UI::UpgradeView>().Get();
     ASSERT_NE(upgrade, nullptr);
-    EXPECT_EQ(upgrade->coinsText->GetText(), "123");
-    upgrade->playButton->onClick.Invoke();
+    EXPECT_EQ(upgrade->CoinsText->GetText(), "123");
+    upgrade->PlayButton->onClick.Invoke();
     Frames(1);
     EXPECT_EQ(StateName(), "TITLE");
 }

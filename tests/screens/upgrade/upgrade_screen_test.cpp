@@ -1,0 +1,315 @@
+// upgrade_screen_test.cpp -- the hub on the real designer data: purchases at the exact
+// price, locked guns, the bullets button, the modes, the stage gun reward, the day check.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+#include "engine/localisation/localisation.h"
+#include "engine/render/image_cache.h"
+#include "engine/render/render_system.h"
+#include "model/config/game/constants.h"
+#include "model/config/loader/designer_data.h"
+#include "save/persistence/persistence.h"
+#include "screens/upgrade/upgrade_screen_behaviour.h"
+#include "screens/upgrade/upgrade_view_builder.h"
+#include "tests/framework/app/screen_fixture.h"
+#include "tests/save/support/temp_folder.h"
+
+namespace Ombrel::Controllers::MainMachine {
+namespace {
+
+using Model::GameConfig;
+using Model::SaveFile::DateTime;
+using Model::SaveFile::GameProgress;
+using Model::SaveFile::PersistentData;
+using UI::UpgradeView;
+
+const char* kSmg = "Submachine Gun";
+const char* kShotgun = "Shotgun";
+
+std::shared_ptr<const GameConfig> DesignerConfig() {
+    static const std::shared_ptr<const GameConfig> config = [] {
+        auto data = Model::LoadDesignerData(std::string(BB_ASSETS_DIR) + "/data");
+        auto c = std::make_shared<GameConfig>(data.config);
+        c->Initialize();
+        return std::shared_ptr<const GameConfig>(c);
+    }();
+    return config;
+}
+
+// Format terms that show their arguments, so a test sees exactly what each received.
+void UseArgumentLanguage() {
+    auto& loc = engine::Localisation::Shared();
+    loc.LoadLanguage("args", R"({
+        "upgrade_screen_gun_power": "{0}|{1}|{2}|{3}",
+        "upgrade_screen_gun_unlock_info": "unlock {0}",
+        "upgrade_screen_next_stage_format": "stage {0}",
+        "upgrade_screen_endless": "endless",
+        "upgrade_screen_health_power": "hp {0}"
+    })");
+    loc.SetLanguage("args");
+}
+
+class UpgradeScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseArgumentLanguage();
+        Model::SaveFile::Persistence::Configure({folder.Path(), nullptr, false});
+        config = std::make_shared<GameConfig>(*DesignerConfig());
+        UpgradeScreenBehaviour::g_lastStage = -1;
+        auto& p = data->gameProgress;
+        p.currentStage = 1;
+        p.selectedGunId = kSmg;
+        p.lastDayPlay = DateTime::Now();
+        p.tutorialProgress.UpgradeWeapon = p.tutorialProgress.UpgradeWall = true;
+        p.GetWeaponProgress(kSmg).Unlocked = true;
+        p.GetWeaponProgress(kSmg).HasBeenUsed = true;
+        p.GetCharacterProgress("Dash").Unlocked = true;
+        f.views.Register("UpgradeView", UI::BuildUpgradeView);
+        f.behaviors.Provide<UpgradeScreenBehaviour>();
+        engine::RenderSystem::Of(f.scene).SetImages(&images);
+    }
+    void TearDown() override {
+        Model::Constants::Config.reset();
+        Model::SaveFile::Persistence::Configure({});
+    }
+
+    void Enter() {
+        Model::Constants::Config = config;
+        f.Start(MainMachineState::UPGRADE,
+                [this](MainMachineMsm& m) { m.SetData<PersistentData>(data); });
+        f.Frames(2);
+        ASSERT_TRUE(View());
+    }
+    UpgradeView* View() { return f.machine->GetData<UpgradeView>().Get(); }
+    UpgradeScreenBehaviour& Screen() {
+        return *static_cast<UpgradeScreenBehaviour*>(f.machine->GetBehavior(
+            Util::ModularStateMachine::BehaviorType::Of<UpgradeScreenBehaviour>()));
+    }
+    GameProgress& Progress() { return data->gameProgress; }
+    const Model::Gameplay::Gun& Gun(const char* id) { return *config->GetGun(id); }
+    static bool Shown(const engine::Object* o) {
+        auto* so = dynamic_cast<const engine::SceneObject*>(o);
+        if (!so)
+            so = &static_cast<const engine::Component*>(o)->GetObject();
+        return so->ActiveSelf();
+    }
+
+    SaveTest::TempFolder folder;
+    engine::ImageCache images{BB_ASSETS_DIR};
+    testing::ScreenFixture f;
+    std::shared_ptr<GameConfig> config;
+    std::shared_ptr<PersistentData> data = std::make_shared<PersistentData>();
+};
+
+enum class Item { Weapon, Wall, Bullets };
+
+class UpgradePurchaseTest : public UpgradeScreenTest,
+                            public ::testing::WithParamInterface<Item> {
+protected:
+    int Price() {
+        auto& p = Progress();
+        switch (GetParam()) {
+        case Item::Weapon:
+            return Gun(kSmg).GetUpgradeCost(p.GetWeaponProgress(kSmg).powerLevel,
+                                            p.GetWeaponProgress(kSmg).extraShots);
+        case Item::Wall:
+            return config->Wall->GetUpgradeCost(p.wallLevel);
+        case Item::Bullets:
+            return config->GetBulletsUpgradeCost(p.bulletsLevel);
+        }
+        return 0;
+    }
+    int Level() {
+        auto& p = Progress();
+        switch (GetParam()) {
+        case Item::Weapon:
+            return p.GetWeaponProgress(kSmg).powerLevel;
+        case Item::Wall:
+            return p.wallLevel;
+        case Item::Bullets:
+            return p.bulletsLevel;
+        }
+        return 0;
+    }
+    void Buy() {
+        switch (GetParam()) {
+        case Item::Weapon:
+            View()->BuyWeaponUpgradeButton->Press();
+            break;
+        case Item::Wall:
+            View()->BuyWallUpgradeButton->Press();
+            break;
+        case Item::Bullets:
+            View()->BulletsBuyUpgradeButton->Press();
+            break;
+        }
+    }
+};
+
+TEST_P(UpgradePurchaseTest, CoinsExactlyEqualToThePriceBuyItAndLeaveNone) {
+    Progress().availableBulletUpgrades = 1;
+    Enter();
+    const int price = Price();
+    ASSERT_GT(price, 0);
+    Progress().Coins.SetValue(price - 1);
+    Buy();  // one coin short: no store yet, so nothing happens
+    EXPECT_EQ(Level(), 0);
+    EXPECT_EQ(Progress().Coins.Value(), price - 1);
+    Progress().Coins.SetValue(price);
+    int events = 0;
+    Screen().Events()->OnWeaponUpgraded.Add([&] { ++events; });
+    Screen().Events()->OnWallUpgraded.Add([&] { ++events; });
+    Buy();
+    EXPECT_EQ(Level(), 1);
+    EXPECT_EQ(Progress().Coins.Value(), 0);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(View()->CoinsText->GetText(), "0");
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "gamesave.save"));
+    if (GetParam() == Item::Bullets) {
+        EXPECT_EQ(Progress().availableBulletUpgrades, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, UpgradePurchaseTest,
+                         ::testing::Values(Item::Weapon, Item::Wall, Item::Bullets));
+
+TEST_F(UpgradeScreenTest, ALockedGunCanBeLookedAtButNotSelected) {
+    Enter();
+    auto* characters = View()->CharacterCarousel.Get();
+    ASSERT_FALSE(characters->Characters().empty());
+    const auto weaponSprite = characters->Characters()[0]->Weapon->sprite;
+    ASSERT_TRUE(weaponSprite && weaponSprite->image);
+    Screen().MoveGunCarouselRight();  // the shotgun, still locked
+    ASSERT_EQ(View()->GunCarousel->SelectedGunIndex(), 1);
+    EXPECT_EQ(Progress().selectedGunId, kSmg);
+    EXPECT_TRUE(Shown(View()->UnlocksAtStageText.Get()));
+    EXPECT_EQ(View()->UnlocksAtStageText->GetText(), "unlock 4");  // first listed at stage 3
+    EXPECT_FALSE(Shown(View()->BuyWeaponUpgradeButton.Get()));
+    EXPECT_FALSE(Shown(View()->WeaponPowerInfo.Get()));
+    EXPECT_EQ(characters->Characters()[0]->Weapon->sprite->image, weaponSprite->image);
+    EXPECT_FALSE(View()->GunCarousel->Guns()[1]->UpgradeNotification->GetObject().ActiveSelf());
+}
+
+TEST_F(UpgradeScreenTest, BulletsButtonNeedsAnAvailableUpgrade) {
+    Progress().Coins.SetValue(1'000'000);
+    Progress().availableBulletUpgrades = 0;
+    Enter();
+    EXPECT_FALSE(View()->BulletsBuyUpgradeButton->interactable());
+    EXPECT_FALSE(Shown(View()->UpgradeBulletsIndicator.Get()));
+    EXPECT_TRUE(Shown(View()->UpgradeWallIndicator.Get()));  // the coins do suffice
+    View()->BulletsBuyUpgradeButton->Press();
+    EXPECT_EQ(Progress().bulletsLevel, 0);
+}
+
+struct Modes {
+    int stage;
+    int endlessAfter;
+    int challengesAfter;
+    bool endless;
+    bool challenges;
+    bool panel;
+};
+
+class UpgradeModesTest : public UpgradeScreenTest, public ::testing::WithParamInterface<Modes> {};
+
+TEST_P(UpgradeModesTest, ExtraModesShowPastTheirStageAndThePanelOnlyWithOne) {
+    const Modes m = GetParam();
+    config->EndlessModeConfig.AvailableAfterStage = Model::Gameplay::RemoteInt::Fixed(m.endlessAfter);
+    config->ChallengesModeConfig.AvailableAfterStage =
+        Model::Gameplay::RemoteInt::Fixed(m.challengesAfter);
+    Progress().currentStage = m.stage;
+    Enter();
+    EXPECT_TRUE(Shown(View()->GameModeRegularToggle.Get()));
+    EXPECT_EQ(Shown(View()->GameModeEndlessToggle.Get()), m.endless);
+    EXPECT_EQ(Shown(View()->GameModeChallengesToggle.Get()), m.challenges);
+    EXPECT_EQ(Shown(View()->GameModesPanel.Get()), m.panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, UpgradeModesTest,
+                         ::testing::Values(Modes{4, 4, 50, false, false, false},
+                                           Modes{5, 4, 50, true, false, true},
+                                           Modes{5, 50, 4, false, true, true},
+                                           Modes{5, 4, 4, true, true, true}));
+
+TEST_F(UpgradeScreenTest, TheEndlessToggleSetsTheModeAndTheStageLabel) {
+    config->EndlessModeConfig.AvailableAfterStage = Model::Gameplay::RemoteInt::Fixed(0);
+    Progress().currentStage = 5;
+    Progress().currentGameMode = Model::SaveFile::GameMode::Endless;
+    Enter();
+    EXPECT_EQ(Progress().currentGameMode, Model::SaveFile::GameMode::Regular);  // every visit
+    EXPECT_EQ(View()->StageText->GetText(), "stage 6");
+    View()->GameModeEndlessToggle->SetIsOn(true);
+    EXPECT_EQ(Progress().currentGameMode, Model::SaveFile::GameMode::Endless);
+    EXPECT_EQ(View()->StageText->GetText(), "endless");
+}
+
+TEST_F(UpgradeScreenTest, TheStageGunRewardIsEquippedOncePerStage) {
+    Progress().currentStage = 3;  // the shotgun's first listing
+    Progress().GetWeaponProgress(kShotgun).Unlocked = true;
+    Enter();
+    EXPECT_EQ(Progress().selectedGunId, kShotgun);
+    EXPECT_EQ(View()->GunCarousel->SelectedGunIndex(), 1);
+    Screen().MoveGunCarouselLeft();  // the player picks the submachine gun again
+    EXPECT_EQ(Progress().selectedGunId, kSmg);
+    f.machine->ChangeState(MainMachineState::TESTING);
+    f.Frames(2);
+    f.machine->ChangeState(MainMachineState::UPGRADE);
+    f.Frames(2);
+    EXPECT_EQ(Progress().selectedGunId, kSmg);
+    EXPECT_EQ(View()->GunCarousel->SelectedGunIndex(), 0);
+}
+
+TEST(UpgradeStageGunReward, OnlyAGunsFirstListingCounts) {
+    const auto config = DesignerConfig();
+    EXPECT_EQ(UpgradeScreenBehaviour::StageHasGunReward(*config, 0), std::nullopt);
+    EXPECT_EQ(UpgradeScreenBehaviour::StageHasGunReward(*config, 1), std::nullopt);
+    EXPECT_EQ(UpgradeScreenBehaviour::StageHasGunReward(*config, 3), std::optional<std::string>(kShotgun));
+    EXPECT_EQ(UpgradeScreenBehaviour::StageHasGunReward(*config, 5), std::nullopt);
+    EXPECT_EQ(UpgradeScreenBehaviour::StageHasGunReward(*config, 100000), std::nullopt);
+}
+
+TEST_F(UpgradeScreenTest, WeaponPowerTextGetsPowerColourGainAndClose) {
+    Enter();
+    const auto& w = Progress().GetWeaponProgress(kSmg);
+    const int power = Gun(kSmg).GetAttackPower(w.powerLevel, w.extraShots);
+    const int gain = Gun(kSmg).GetAttackPower(w.powerLevel + 1, w.extraShots) - power;
+    EXPECT_EQ(View()->WeaponPowerInfo->GetText(), std::to_string(power) + "|<color=#85d139ff>|" +
+                                                      std::to_string(gain) + "|</color>");
+}
+
+struct Day {
+    int daysAgo;
+    int streakBefore;
+    bool counted;
+    int streakAfter;
+};
+
+class UpgradeDayCheckTest : public ::testing::TestWithParam<Day> {};
+
+TEST_P(UpgradeDayCheckTest, CountsTheStreakOnANewCalendarDay) {
+    const Day d = GetParam();
+    GameProgress p;
+    const DateTime today = DateTime::Now();
+    DateTime last = today;
+    last.ticks -= d.daysAgo * DateTime::kTicksPerDay;
+    p.lastDayPlay = last;
+    p.consecutiveDaysPlayed = d.streakBefore;
+    EXPECT_EQ(UpgradeScreenBehaviour::CountNewDay(p, today), d.counted);
+    EXPECT_EQ(p.consecutiveDaysPlayed, d.streakAfter);
+    if (d.counted) {
+        EXPECT_EQ(p.lastDayPlay.ticks, today.ticks - today.ticks % DateTime::kTicksPerDay);
+    } else {
+        EXPECT_EQ(p.lastDayPlay, last);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, UpgradeDayCheckTest,
+                         ::testing::Values(Day{1, 4, true, 5},     // yesterday
+                                           Day{2, 4, true, 0},     // two days ago
+                                           Day{0, 4, false, 4},    // today
+                                           Day{-1, 4, true, 4}));  // clock set back
+
+}  // namespace
+}  // namespace Ombrel::Controllers::MainMachine
