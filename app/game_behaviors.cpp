@@ -20,6 +20,7 @@
 #include "screens/startup/title_screen_behaviour.h"
 #include "screens/upgrade/upgrade_screen_behaviour.h"
 #include "screens/upgrade/upgrade_view_builder.h"
+#include "screens/weapon_select/weapon_select_screen_behaviour.h"
 
 namespace Ombrel::App {
 
@@ -40,7 +41,8 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<PlayerControlsBehaviour>()
         .Provide<MoneyButtonBehaviour>()
         .Provide<PlayingBehaviour>()
-        .Provide<UpgradeScreenBehaviour>();
+        .Provide<UpgradeScreenBehaviour>()
+        .Provide<WeaponSelectScreenBehaviour>();
     return behaviors;
 }
 
