@@ -1,8 +1,10 @@
 #include "app/game_services.h"
 
 #include "engine/core/log.h"
+#include "engine/localisation/localisation.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/ui_system.h"
 #include "presentation/audio/default_pool.h"
 #include "presentation/audio/sfx_manager.h"
 #include "save/persistence/persistence.h"
@@ -26,6 +28,14 @@ void GameServicesHost::Awake() {
         _cloudAnswers);
     Persistence::Configure({_options.dataFolder, _cloud});
 
+    if (!_options.localisationFolder.empty()) {
+        engine::Localisation& loc = engine::Localisation::Shared();
+        loc.LoadFolder(_options.localisationFolder);
+        loc.SetLanguage(loc.ChooseStartLanguage(""));
+        _localizer = std::make_unique<engine::LocalisationTextLocalizer>(loc);
+        engine::ui::UiSystem::Of(GetScene()).SetLocalizer(_localizer.get());
+    }
+
     auto& hand = GetObject().AddComponent<Controllers::MainMachine::PlayerHand>();
     hand.input = _options.input;
     hand.autoplayDelay = _options.autoplayDelay;
@@ -35,6 +45,8 @@ void GameServicesHost::Awake() {
 }
 
 void GameServicesHost::OnDestroy() {
+    if (_localizer)
+        engine::ui::UiSystem::Of(GetScene()).SetLocalizer(nullptr);
     Persistence::Configure({});
     _cloud.reset();
 }

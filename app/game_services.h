@@ -1,6 +1,6 @@
 // game_services.h -- the first scene's game services: the save's folder and cloud (answers
 // pumped every frame, the player id from the services root), the audio manager's sounds and
-// the hand that plays the shooter.
+// the hand that plays the shooter, and the screens' texts in the player's language.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/component.h"
+#include "engine/ui_localisation/localisation_text_localizer.h"
 #include "model/gameplay/audio_event.h"
 #include "save/cloud/completion_queue.h"
 #include "save/cloud/sqlite_cloud_save_service.h"
@@ -26,6 +27,8 @@ public:
         const engine::Input* input = nullptr;
         // Set: the automatic aim plays instead (demo runs), shooting this long after aiming starts.
         std::optional<float> autoplayDelay;
+        // Where the localisation files are (empty: none loaded).
+        std::filesystem::path localisationFolder;
     };
     explicit GameServicesHost(Options options) : _options(std::move(options)) {}
     GameServicesHost(const GameServicesHost&) = delete;
@@ -38,6 +41,7 @@ private:
     Options _options;
     Model::SaveFile::CompletionQueue _cloudAnswers;
     std::shared_ptr<Model::SaveFile::SqliteCloudSaveService> _cloud;
+    std::unique_ptr<engine::LocalisationTextLocalizer> _localizer;
 };
 
 }  // namespace Ombrel::App

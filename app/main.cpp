@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_behaviors.h"
+#include "app/demo_entry.h"
 #include "app/game_services.h"
 #include "app/match_entry.h"
 #include "engine/core/folders.h"
@@ -37,8 +38,6 @@ using Ombrel::Controllers::LaunchOptions;
 constexpr const char* kApplicationName = "bounce-bastion";
 constexpr const char* kLogFileName = "bounce-bastion.log";
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
-// A --demo run without --frames plays this many frames (three seconds).
-constexpr int kDemoFrames = 180;
 
 std::atomic<bool> gStopRequested{false};
 
@@ -92,11 +91,8 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     LaunchOptions options = parsed.options;
-    if (options.demo) {
+    if (options.demo)
         options.headless = true;
-        if (!options.frames)
-            options.frames = kDemoFrames;
-    }
 
     engine::Folders::SetApplicationName(kApplicationName);
     if (options.dataDir)
@@ -116,6 +112,15 @@ int main(int argc, char** argv) {
                            e.what());
         engine::Log::CloseFile();
         return 1;
+    }
+
+    if (options.demo) {
+        SDL_SetMainReady();
+        const int code = Ombrel::App::RunDemo(
+            options, gameConfig,
+            {DesignerDataFolder().parent_path(), std::move(audioEvents)});
+        engine::Log::CloseFile();
+        return code;
     }
 
     if (match.enabled) {
@@ -193,6 +198,7 @@ int main(int argc, char** argv) {
         gameServices.dataFolder = engine::Folders::DataFolder();
         gameServices.audioEvents = std::move(audioEvents);
         gameServices.input = &platformHost.GetInput();
+        gameServices.localisationFolder = DesignerDataFolder().parent_path() / "localisation";
         scene.CreateObject("GameServices").AddComponent<Ombrel::App::GameServicesHost>(gameServices);
         AppEntryPoint& entry =
             scene.CreateObject("AppEntryPoint").AddComponent<AppEntryPoint>(setup);

@@ -92,6 +92,10 @@ void PlayerHand::Play(Ombrel::Gameplay::GameController& controller) {
     if (now - _aimStarted < *autoplayDelay)
         return;
     _aimStarted = -1.0f;
+    if (holdFire) {
+        controller.DestroyActiveBullets();
+        return;
+    }
     if (!_aim)
         _aim.emplace(seed);
     if (!_aim->Shoot(*player)) {

@@ -42,6 +42,8 @@ public:
     // Set: the automatic aim plays, a shot this many game seconds after aiming starts.
     std::optional<float> autoplayDelay;
     std::uint32_t seed = 1;
+    // Autoplay only: recall instead of shooting, so the pieces reach the wall (demo losses).
+    bool holdFire = false;
 
     void Play(Ombrel::Gameplay::GameController& controller);
     int Updates() const { return _updates; }

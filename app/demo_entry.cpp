@@ -1,0 +1,185 @@
+// demo_entry.cpp -- drives the real entry and state machine headless; the automatic aim plays
+// the first stage, a second attempt recalls every volley so the wall breaks. Screens the game
+// does not move on from by itself yet (no victory screen) are moved on after a while.
+#include "app/demo_entry.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/game_behaviors.h"
+#include "app/game_services.h"
+#include "engine/core/folders.h"
+#include "engine/platform/platform_host.h"
+#include "engine/platform/screenshot_recorder.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene.h"
+#include "framework/app/app_entry_point.h"
+#include "framework/app/view_template_library.h"
+#include "gameplay/common/match_art.h"
+#include "screens/playing/play_view.h"
+#include "screens/upgrade/upgrade_view.h"
+#include "services/core/cv_main.h"
+
+namespace Ombrel::App {
+
+namespace {
+
+using Controllers::MainMachine::MainMachineState;
+
+constexpr double kFrame = 1.0 / 60.0;
+// Game time at most (a stuck run ends): ten minutes.
+constexpr int kFrameLimit = 60 * 60 * 10;
+constexpr float kAimDelay = 0.35f;
+
+class DemoHost final : public Controllers::IAppHost {
+public:
+    void SetScreenNeverSleeps() override {}
+    void SetTargetFrameRate(int) override {}
+};
+
+struct Shot {
+    MainMachineState state;
+    double after;  // seconds of frames in that state
+    const char* file;
+};
+
+}  // namespace
+
+int RunDemo(const Controllers::LaunchOptions& options,
+            std::shared_ptr<const Model::GameConfig> config, DemoAssets assets) {
+    const std::filesystem::path folder =
+        options.screenshotDir ? *options.screenshotDir : std::filesystem::path("screenshots");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "bounce-bastion: --screenshot-dir: cannot create %s: %s\n",
+                     folder.string().c_str(), error.message().c_str());
+        return 2;
+    }
+
+    engine::PlatformConfig platform;
+    platform.display.headless = true;
+    platform.assetsFolder = assets.assetsFolder;
+    engine::PlatformHost host(platform);
+    std::vector<std::filesystem::path> written;
+    int exitCode = 0;
+    {
+        engine::Scene scene;
+        host.Attach(scene);
+        Gameplay::MatchArt::Of(scene).SetImages(&host.GetImages(), assets.assetsFolder);
+        engine::VirtualClock clock;
+        engine::FrameLoop loop(scene, clock);
+        DemoHost device;
+
+        auto& worldCamera = scene.CreateObject("WorldCamera").AddComponent<engine::Camera>();
+        worldCamera.isMain = true;
+        auto& uiCamera = scene.CreateObject("UICamera").AddComponent<engine::Camera>();
+        uiCamera.depth = 1.0f;
+        uiCamera.clear = engine::CameraClear::Nothing;
+        auto& background =
+            scene.CreateObject("GameBackground").AddComponent<engine::SpriteRenderer>();
+        engine::TemplateRegistry views;
+        RegisterGameViews(views);
+        Controllers::ViewTemplateLibrary viewTemplates(scene, views);
+
+        Corvane::Runtime::ServicesSettings services;
+        services.dataFolder = engine::Folders::DataFolder();
+        services.forceOffline = true;
+        scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(services);
+
+        GameServicesHost::Options game;
+        game.dataFolder = engine::Folders::DataFolder();
+        game.audioEvents = std::move(assets.audioEvents);
+        game.autoplayDelay = kAimDelay;
+        game.localisationFolder = assets.assetsFolder / "localisation";
+        auto& gameServices =
+            scene.CreateObject("GameServices").AddComponent<GameServicesHost>(game);
+        auto* hand = gameServices.GetComponent<Controllers::MainMachine::PlayerHand>();
+
+        Controllers::AppEntryPointSetup setup;
+        setup.viewTemplates = viewTemplates.Source();
+        setup.uiCamera = uiCamera;
+        setup.worldCamera = worldCamera;
+        setup.gameBackground = background;
+        setup.gameConfig = config;
+        setup.switches = options.switches;
+        setup.switches.LocalModeOnly = true;
+        setup.sdk = options.sdk;
+        setup.host = &device;
+        setup.behaviors = GameBehaviors();
+        setup.initServices = [](bool localModeOnly, bool ignoreRemoteConfig) {
+            if (auto* root = Corvane::Runtime::CvMain::Inst())
+                root->Init(localModeOnly, ignoreRemoteConfig);
+        };
+        auto& entry =
+            scene.CreateObject("AppEntryPoint").AddComponent<Controllers::AppEntryPoint>(setup);
+
+        const std::vector<Shot> plan = {
+            {MainMachineState::SPLASH, 0.25, "01-splash.png"},
+            {MainMachineState::TITLE, 0.7, "02-stage-card.png"},
+            {MainMachineState::PLAYING, 6.0, "03-match.png"},
+            {MainMachineState::VICTORY, 1.5, "04-victory.png"},
+            {MainMachineState::UPGRADE, 0.8, "05-upgrade.png"},
+            {MainMachineState::FAILED_STAGE, 1.5, "06-failure.png"},
+        };
+        std::map<std::string, bool> taken;
+        int state = -1;
+        int framesInState = 0;
+        bool lost = false;
+        const int limit = options.frames ? *options.frames : kFrameLimit;
+        for (int frame = 0; frame < limit && !lost; ++frame) {
+            loop.StepFrame(kFrame);
+            auto* machine = entry.Machine();
+            if (!machine)
+                continue;
+            if (machine->CurrentStateId() != state) {
+                state = machine->CurrentStateId();
+                framesInState = 0;
+            }
+            ++framesInState;
+            const double inState = framesInState * kFrame;
+            for (const Shot& shot : plan) {
+                if (static_cast<int>(shot.state) != state || taken[shot.file] ||
+                    inState < shot.after)
+                    continue;
+                taken[shot.file] = true;
+                engine::ScreenshotPlan one;
+                one.file = folder / shot.file;
+                engine::ScreenshotRecorder recorder(host.GetRenderer(), one);
+                if (recorder.SaveNow())
+                    written.push_back(one.file);
+            }
+            const auto current = static_cast<MainMachineState>(state);
+            // Until the victory screen moves on by itself.
+            if (current == MainMachineState::VICTORY && inState > 4.0)
+                machine->ChangeState(MainMachineState::UPGRADE);
+            if (current == MainMachineState::UPGRADE && inState > 1.5 && framesInState % 30 == 0) {
+                if (auto* upgrade = scene.FindObjectOfType<UI::UpgradeView>())
+                    if (auto* play = upgrade->PlayButton.Get()) {
+                        if (hand)
+                            hand->holdFire = true;
+                        play->onClick.Invoke();
+                    }
+            }
+            if (current == MainMachineState::FAILED_STAGE && inState > 2.0)
+                lost = true;
+        }
+        std::printf("bounce-bastion: demo ran to %s\n",
+                    entry.Machine() ? entry.Machine()->StateName(state).c_str() : "nothing");
+        entry.OnApplicationQuit();
+        host.Detach();
+    }
+    std::printf("bounce-bastion: %d screenshots in %s\n", static_cast<int>(written.size()),
+                std::filesystem::absolute(folder).string().c_str());
+    for (const auto& file : written)
+        std::printf("  %s\n", file.string().c_str());
+    if (written.empty())
+        exitCode = 1;
+    return exitCode;
+}
+
+}  // namespace Ombrel::App
