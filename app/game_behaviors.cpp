@@ -22,6 +22,7 @@
 #include "screens/startup/title_screen_behaviour.h"
 #include "screens/upgrade/upgrade_screen_behaviour.h"
 #include "screens/upgrade/upgrade_view_builder.h"
+#include "screens/weapon_select/weapon_select_screen_behaviour.h"
 #include "screens/victory/fail_view.h"
 #include "screens/victory/failed_behaviour.h"
 #include "screens/victory/result_view_builders.h"
@@ -50,7 +51,8 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<AdMonitorBehaviour>()
         .Provide<VictoryScreenBehaviour>()
         .Provide<FailedBehaviour>()
-        .Provide<UpgradeScreenBehaviour>();
+        .Provide<UpgradeScreenBehaviour>()
+        .Provide<WeaponSelectScreenBehaviour>();
     return behaviors;
 }
 
