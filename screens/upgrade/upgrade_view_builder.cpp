@@ -129,7 +129,7 @@ void BuildCurrencies(Builder& b, engine::Transform& root, UpgradeView& view) {
     b.IconButton(
         b.Node("BuyCoinsButton", coins.GetTransform(), {1.0f, 0.5f}, {30, 0}, {100, 100}),
         "button_round_green", "icon_store");
-    SceneObject& orbs = b.Node("Orbs", bar.GetTransform(), {0.0f, 0.5f}, {680, 10}, {380, 110});
+    SceneObject& orbs = b.Node("Orbs", bar.GetTransform(), {0.0f, 0.5f}, {760, 10}, {380, 110});
     b.Picture(b.Node("OrbIcon", orbs.GetTransform(), {0.0f, 0.5f}, {50, 0}, {80, 80}), "icon_orb");
     view.OrbsText = &b.Label(
         b.Node("OrbsText", orbs.GetTransform(), {0.0f, 0.5f}, {200, 0}, {200, 90}), kBigText,
@@ -266,7 +266,7 @@ void BuildWeaponPanel(Builder& b, engine::Transform& root, UpgradeView& view) {
         ui::TextAnchor::MiddleLeft);
     view.WeaponDescription =
         &b.Label(b.Node("WeaponDescription", t, {0.5f, 1.0f}, {0, -670}, {1200, 80}), kSmallText,
-                 ui::TextAnchor::MiddleCenter, Color::FromBytes(0xd5, 0xdb, 0xea), true);
+                 ui::TextAnchor::MiddleCenter, kInk, true);
     SceneObject& unlock = b.Node("UnlocksAtStageText", t, {0.5f, 0.0f}, {0, 150}, {1200, 120});
     view.UnlocksAtStageText = &b.Label(unlock, kBigText, ui::TextAnchor::MiddleCenter);
     view.WeaponUpgradeTitle =
@@ -282,7 +282,7 @@ void BuildUpgradePanel(Builder& b, engine::Transform& root, float x, const char*
                        const char* buttonName, const std::string& icon,
                        engine::Handle<ui::Text>& value, engine::Handle<ui::Text>& cost,
                        engine::Handle<SceneObject>& marker) {
-    SceneObject& panel = b.Node(name, root, {0.5f, 1.0f}, {x, -2290}, {660, 360});
+    SceneObject& panel = b.Node(name, root, {0.5f, 1.0f}, {x, -2250}, {660, 360});
     b.Picture(panel, "panel_dark", false, false);
     engine::Transform& t = panel.GetTransform();
     b.Picture(b.Node("Icon", t, {0.0f, 1.0f}, {110, -100}, {130, 130}), icon);
@@ -293,7 +293,7 @@ void BuildUpgradePanel(Builder& b, engine::Transform& root, float x, const char*
 }
 
 void BuildPlayArea(Builder& b, engine::Transform& root, UpgradeView& view) {
-    SceneObject& modes = b.Node("GameModesPanel", root, {0.5f, 0.0f}, {0, 450}, {1300, 170});
+    SceneObject& modes = b.Node("GameModesPanel", root, {0.5f, 0.0f}, {0, 440}, {1300, 160});
     b.Picture(modes, "panel_dark", false, false);
     view.GameModesPanel = modes;
     auto& group = modes.AddComponent<ui::ToggleGroup>();
@@ -349,6 +349,8 @@ void BuildUpgradeView(engine::SceneObject& root) {
     rect.sizeDelta = {1440, 2960};
     UpgradeView& view = root.AddComponent<UpgradeView>();
     engine::Transform& t = root.GetTransform();
+    SceneObject& background = b.Node("Background", t, {0.5f, 0.5f}, {0, 0}, {1440, 2960});
+    b.Picture(background, "menu_background_dash", false, false);
     BuildCurrencies(b, t, view);
     BuildCharacterPanel(b, t, view);
     BuildWeaponPanel(b, t, view);
