@@ -22,6 +22,7 @@
 #include "gameplay/common/match_art.h"
 #include "screens/playing/play_view.h"
 #include "screens/upgrade/upgrade_view.h"
+#include "monetisation/ads/install_ads.h"
 #include "services/core/cv_main.h"
 
 namespace Ombrel::App {
@@ -89,7 +90,8 @@ int RunDemo(const Controllers::LaunchOptions& options,
         Corvane::Runtime::ServicesSettings services;
         services.dataFolder = engine::Folders::DataFolder();
         services.forceOffline = true;
-        scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(services);
+        Corvane::Runtime::Ads::InstallAds(
+            scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(services));
 
         GameServicesHost::Options game;
         game.dataFolder = engine::Folders::DataFolder();

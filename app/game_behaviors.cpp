@@ -2,7 +2,9 @@
 // Provide per type; MainMachineMsm puts them where the table lists them.
 #include "app/game_behaviors.h"
 
+#include "engine/scene/scene_object.h"
 #include "framework/app/load_view.h"
+#include "monetisation/ads/ad_monitor_behaviour.h"
 
 #include "screens/common/view_builder.h"
 #include "screens/playing/menus_blurred_background_behaviour.h"
@@ -21,6 +23,11 @@
 #include "screens/upgrade/upgrade_screen_behaviour.h"
 #include "screens/upgrade/upgrade_view_builder.h"
 #include "screens/weapon_select/weapon_select_screen_behaviour.h"
+#include "screens/victory/fail_view.h"
+#include "screens/victory/failed_behaviour.h"
+#include "screens/victory/result_view_builders.h"
+#include "screens/victory/victory_screen_behaviour.h"
+#include "screens/victory/victory_view.h"
 
 namespace Ombrel::App {
 
@@ -41,6 +48,9 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<PlayerControlsBehaviour>()
         .Provide<MoneyButtonBehaviour>()
         .Provide<PlayingBehaviour>()
+        .Provide<AdMonitorBehaviour>()
+        .Provide<VictoryScreenBehaviour>()
+        .Provide<FailedBehaviour>()
         .Provide<UpgradeScreenBehaviour>()
         .Provide<WeaponSelectScreenBehaviour>();
     return behaviors;
@@ -54,6 +64,14 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
     views.Register("PauseView", UI::BuiltOnWakeTemplate<UI::PauseView>(UI::BuildPauseView));
     views.Register("PlayView", UI::BuiltOnWakeTemplate<UI::PlayView>(UI::BuildPlayView));
     views.Register("UpgradeView", UI::BuildUpgradeView);
+    views.Register("VictoryView", [](engine::SceneObject& root) {
+        root.AddComponent<UI::VictoryView>();
+        UI::BuildVictoryView(root);
+    });
+    views.Register("FailView", [](engine::SceneObject& root) {
+        root.AddComponent<UI::FailView>();
+        UI::BuildFailView(root);
+    });
 }
 
 }  // namespace Ombrel::App

@@ -28,6 +28,7 @@
 #include "framework/app/launch_options.h"
 #include "framework/app/view_template_library.h"
 #include "model/config/loader/designer_data.h"
+#include "monetisation/ads/install_ads.h"
 #include "services/core/cv_main.h"
 
 namespace {
@@ -187,7 +188,8 @@ int main(int argc, char** argv) {
         Corvane::Runtime::ServicesSettings servicesSettings;
         servicesSettings.dataFolder = engine::Folders::DataFolder();
         servicesSettings.forceOffline = options.offline;
-        scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(servicesSettings);
+        Corvane::Runtime::Ads::InstallAds(
+            scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(servicesSettings));
         setup.initServices = [](bool localModeOnly, bool ignoreRemoteConfig) {
             if (auto* root = Corvane::Runtime::CvMain::Inst())
                 root->Init(localModeOnly, ignoreRemoteConfig);

@@ -9,6 +9,12 @@ namespace engine::ui {
 
 class Button final : public Selectable, public IPointerClickHandler {
 public:
+    Button() = default;
+    // A clone (a view made from a template) keeps the settings; listeners are not
+    // copied: each copy is wired by whoever uses it.
+    Button(const Button& other) : Selectable(other), IPointerClickHandler(other) {}
+    Button& operator=(const Button&) = delete;
+
     UiEvent<> onClick;
     UiEvent<> onPointerDown;
 

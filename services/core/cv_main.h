@@ -17,6 +17,10 @@
 
 namespace Corvane::Runtime {
 
+namespace Ads {
+class AdsComponent;
+}
+
 class CvMain : public engine::Component {
 public:
     explicit CvMain(ServicesSettings settings = {}, ServicesBackends backends = {});
@@ -38,6 +42,13 @@ public:
     Analytics::AnalyticsFactory& Analytics() { return *_analytics; }
     Platform::IGameServicesPlatform& Platform() { return *_platform; }
     StartupHooks& Startup() { return _startup; }
+    // The advert component once the adverts module has installed itself; null before.
+    // (A template so this header needs only the declaration.)
+    template <typename T = Ads::AdsComponent>
+    T* Ads() const {
+        return static_cast<T*>(_ads.Get());
+    }
+    void SetAds(engine::Handle<engine::Component> ads) { _ads = ads; }
     bool IsStarted() const { return _started; }
     // True for a second root that removes itself.
     bool IsDuplicate() const { return _duplicate; }
@@ -64,6 +75,7 @@ private:
     Analytics::AnalyticsFactory* _analytics = nullptr;  // a component below this one
     std::function<void(engine::SceneObject&)> _attachAnalyticsSources;
     StartupHooks _startup;
+    engine::Handle<engine::Component> _ads;
     bool _started = false;
     bool _duplicate = false;
 };

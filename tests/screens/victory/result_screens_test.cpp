@@ -1,0 +1,341 @@
+// result_screens_test.cpp -- the victory and failure screens on the real machine with the
+// advert component on the embedded network: payouts, offers, saves and pauses.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/button.h"
+#include "gameplay/match/game_controller.h"
+#include "model/config/game/constants.h"
+#include "model/config/loader/designer_data.h"
+#include "monetisation/ads/ad_monitor_behaviour.h"
+#include "monetisation/ads/rewarded_ad.h"
+#include "monetisation/ads/rewarded_ad_screen_behaviour.h"
+#include "save/persistence/persistence.h"
+#include "save/records/persistent_data.h"
+#include "screens/common/failed_game_param.h"
+#include "screens/playing/play_view.h"
+#include "screens/victory/fail_view.h"
+#include "screens/victory/failed_behaviour.h"
+#include "screens/victory/result_view_builders.h"
+#include "screens/victory/victory_screen_behaviour.h"
+#include "screens/victory/victory_view.h"
+#include "tests/framework/app/main_state_fakes.h"
+#include "tests/monetisation/ads/ads_fixture.h"
+#include "tests/save/support/fake_clouds.h"
+
+namespace {
+
+using namespace Ombrel::Controllers::MainMachine;
+using Ombrel::Controllers::MainMachine::testing::ControlFake;
+using Ombrel::Model::Constants;
+using Ombrel::Model::GameConfig;
+using Ombrel::Model::Gameplay::RemoteInt;
+using Ombrel::Model::Gameplay::StageResults;
+using Ombrel::Model::SaveFile::GameMode;
+using Ombrel::Model::SaveFile::PersistentData;
+using Ombrel::UI::FailView;
+using Ombrel::UI::VictoryView;
+using Ombrel::Util::ModularStateMachine::StateBehavior;
+
+// Counted pauses as the match states count them (time scale 0 while any is outstanding).
+struct PauseCount {
+    static inline int outstanding = 0;
+    static inline engine::Scene* scene = nullptr;
+};
+
+class CountedTimeScale : public StateBehavior<> {
+public:
+    static std::string QualifiedName() { return "Ombrel.Test.TimeScaleBehaviour"; }
+    void Enter() override {
+        AddMessageHandler<PauseGameMsg>([](const PauseGameMsg&) {
+            ++PauseCount::outstanding;
+            PauseCount::scene->GetTime().SetTimeScale(0.0f);
+        });
+        AddMessageHandler<UnpauseGameMsg>([](const UnpauseGameMsg&) {
+            PauseCount::outstanding = std::max(0, PauseCount::outstanding - 1);
+            if (PauseCount::outstanding == 0)
+                PauseCount::scene->GetTime().SetTimeScale(1.0f);
+        });
+    }
+    void Exit() override { PauseCount::scene->GetTime().SetTimeScale(1.0f); }
+};
+
+class CountedPause : public StateBehavior<> {
+public:
+    static std::string QualifiedName() { return "Ombrel.Test.PauseGameBehaviour"; }
+    void Enter() override { SendMessage(PauseGameMsg{}); }
+    void Exit() override { SendMessage(UnpauseGameMsg{}); }
+};
+
+struct Stage {
+    int earnedCoins = 50;
+    int earnedOrbs = 3;
+    int lastStage = 0;
+    int multiplier = 1;
+    int stagesBeforeInterstitial = 3;
+};
+
+class ResultScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const Ombrel::Model::DesignerData data =
+            Ombrel::Model::LoadDesignerData(BB_DATA_DIR);
+        designer = &data;
+        PauseCount::outstanding = 0;
+        PauseCount::scene = &a.f.scene;
+        Ombrel::Model::SaveFile::Persistence::Configure({a.folder.Path(), cloud});
+        a.f.views.Register("VictoryView", [](engine::SceneObject& root) {
+            root.AddComponent<VictoryView>();
+            Ombrel::UI::BuildVictoryView(root);
+        });
+        a.f.views.Register("FailView", [](engine::SceneObject& root) {
+            root.AddComponent<FailView>();
+            Ombrel::UI::BuildFailView(root);
+        });
+        a.f.behaviors.Provide<AdMonitorBehaviour>()
+            .Provide<CountedTimeScale>()
+            .Provide<CountedPause>()
+            .Provide<VictoryScreenBehaviour>()
+            .Provide<FailedBehaviour>()
+            .Provide<ControlFake<"UpgradeScreenBehaviour">>()
+            .Provide<ControlFake<"PlayingBehaviour">>();
+        save->gameProgress.currentStage = 0;
+        save->gameProgress.Coins.SetValue(0);
+        save->gameProgress.Orbs.SetValue(0);
+    }
+    void TearDown() override {
+        Constants::Config.reset();
+        Ombrel::Model::SaveFile::Persistence::Configure({});
+        PauseCount::scene = nullptr;
+    }
+
+    void Configure(const Stage& s) {
+        auto config = std::make_shared<GameConfig>(designer->config);
+        config->RewardedAdsBonusMultiplier = RemoteInt::Fixed(s.multiplier);
+        config->AdConfig.NumberOfStagesBeforeInterstitial =
+            RemoteInt::Fixed(s.stagesBeforeInterstitial);
+        config->InGameSettings.MaxRevivesInGame = RemoteInt::Fixed(1);
+        config->Initialize();
+        Constants::Config = config;
+    }
+
+    // Adverts loaded, then the state entered with the stage's results.
+    void Enter(MainMachineState state, const Stage& s, bool killedByBoss = false) {
+        Configure(s);
+        a.StartAds();
+        auto results = std::make_shared<StageResults>();
+        results->earnedCoins = s.earnedCoins;
+        results->earnedOrbs = s.earnedOrbs;
+        results->LastStage = s.lastStage;
+        a.f.Start(state, [&](MainMachineMsm& m) {
+            m.SetData<PersistentData>(save);
+            if (playView)
+                m.SetData<Ombrel::UI::PlayView>(playView);
+            AdsTest::SetParam(m, results);
+            AdsTest::SetParam(m, std::make_shared<FailedGameParam>(FailedGameParam{killedByBoss}));
+        });
+        a.f.Frames(1);
+    }
+
+    // The match the failure screen stands over (a controller that has not started).
+    Ombrel::Gameplay::GameController& Match() {
+        engine::SceneObject& match = a.f.scene.CreateObject("PlayView");
+        auto& controller = match.AddComponent<Ombrel::Gameplay::GameController>();
+        auto& view = match.AddComponent<Ombrel::UI::PlayView>();
+        view.GameController = controller;
+        playView = view;
+        return controller;
+    }
+
+    template <typename V>
+    V* View() {
+        for (V* view : a.f.scene.FindObjectsOfType<V>())
+            if (view->GetObject().ActiveInHierarchy())
+                return view;  // not the template
+        return nullptr;
+    }
+    static bool Shown(const engine::Handle<engine::ui::Button>& b) {
+        return b.Get() != nullptr && b->GetObject().ActiveInHierarchy();
+    }
+    static void Press(const engine::Handle<engine::ui::Button>& b) {
+        ASSERT_TRUE(Shown(b));
+        b->Press();
+    }
+    MainMachineState Current() {
+        return static_cast<MainMachineState>(a.f.machine->CurrentStateId());
+    }
+    int Coins() { return save->gameProgress.Coins.Value(); }
+
+    AdsTest::AdsFixture a;
+    Ombrel::Model::SaveFile::CompletionQueue queue;
+    std::shared_ptr<SaveTest::MemoryCloud> cloud = std::make_shared<SaveTest::MemoryCloud>(queue);
+    std::shared_ptr<PersistentData> save = std::make_shared<PersistentData>();
+    const Ombrel::Model::DesignerData* designer = nullptr;
+    engine::Handle<Ombrel::UI::PlayView> playView;
+};
+
+class VictoryPayout : public ResultScreens, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(VictoryPayout, IsCreditedAndSavedOnEntryAndTheWatchedAdvertPaysTheCoinsAgain) {
+    {
+        const bool watch = GetParam();
+        Enter(MainMachineState::VICTORY, Stage{});
+        EXPECT_EQ(save->gameProgress.currentStage, 1);
+        EXPECT_EQ(Coins(), 50) << "credited before the player chooses";
+        EXPECT_EQ(save->gameProgress.Orbs.Value(), 3);
+        EXPECT_EQ(cloud->saves, 1) << "stage, reward and coins saved together";
+        EXPECT_EQ(a.f.scene.GetTime().TimeScale(), 0.0f);
+
+        VictoryView* view = View<VictoryView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->coinsText->GetText(), "50");
+        ASSERT_TRUE(Shown(view->RewardedAdButton)) << "an advert is loaded";
+        if (watch) {
+            Press(view->RewardedAdButton);
+            a.CloseAdvertAfter(1.2);
+        } else {
+            Press(view->InterstitialAdButton);
+        }
+        EXPECT_EQ(Current(), MainMachineState::UPGRADE);
+        EXPECT_EQ(Coins(), watch ? 100 : 50) << "multiplier 1 with 50 coins";
+        EXPECT_EQ(cloud->saves, watch ? 2 : 1);
+        EXPECT_EQ(a.f.scene.GetTime().TimeScale(), 1.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Collect, VictoryPayout, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AdvertWatched" : "Plain"; });
+
+struct InterstitialCase {
+    int n;
+    int lastStage;
+    bool shown;
+};
+
+class Interstitials : public ResultScreens,
+                      public ::testing::WithParamInterface<InterstitialCase> {};
+
+TEST_P(Interstitials, FollowTheCollectFromStageNOnAndNeverWithZero) {
+    const InterstitialCase c = GetParam();
+    Stage s;
+    s.stagesBeforeInterstitial = c.n;
+    s.lastStage = c.lastStage;
+    save->gameProgress.currentStage = c.lastStage;
+    Enter(MainMachineState::VICTORY, s);
+    Press(View<VictoryView>()->InterstitialAdButton);
+    EXPECT_EQ(Current(), MainMachineState::UPGRADE);
+    EXPECT_EQ(a.Advert() != nullptr, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, Interstitials,
+    ::testing::Values(InterstitialCase{3, 0, false}, InterstitialCase{3, 1, false},
+                      InterstitialCase{3, 2, false}, InterstitialCase{3, 3, true},
+                      InterstitialCase{3, 4, true}, InterstitialCase{3, 9, true},
+                      InterstitialCase{0, 0, false}, InterstitialCase{0, 5, false}));
+
+struct ReviveCase {
+    const char* name;
+    bool killedByBoss;
+    int revivesSoFar;
+    bool reviveOffered;
+};
+
+class ReviveOffer : public ResultScreens, public ::testing::WithParamInterface<ReviveCase> {};
+
+TEST_P(ReviveOffer, IsNeverMadeAfterABossLossOrOnceTheRevivesAreUsed) {
+    const ReviveCase c = GetParam();
+    auto& controller = Match();
+    controller.revives = c.revivesSoFar;
+    Enter(MainMachineState::FAILED_STAGE, Stage{}, c.killedByBoss);
+    FailView* view = View<FailView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Shown(view->ReviveButton), c.reviveOffered);
+    EXPECT_TRUE(Shown(view->DoubleCollectButton));
+    EXPECT_EQ(view->Earnings->GetText(), " 50");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReviveOffer,
+                         ::testing::Values(ReviveCase{"Boss", true, 0, false},
+                                           ReviveCase{"Regular", false, 0, true},
+                                           ReviveCase{"RevivesUsed", false, 1, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ResultScreens, AnUnwatchedReviveLeavesForTheUpgradesCreditingAndSavingNothing) {
+    Match();
+    Enter(MainMachineState::FAILED_STAGE, Stage{});
+    Press(View<FailView>()->ReviveButton);
+    a.CloseAdvertAfter(0.3);  // skipped
+    PopupKit::MessageBox* box = a.MessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Current(), MainMachineState::FAILED_STAGE) << "waits for Ok";
+    box->Press(0);
+    a.f.Frames(1);
+    EXPECT_EQ(Current(), MainMachineState::UPGRADE);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(cloud->saves, 0);
+}
+
+TEST_F(ResultScreens, ARewardedAdvertOnTheFailureScreenIsASecondPause) {
+    Enter(MainMachineState::FAILED_STAGE, Stage{});
+    EXPECT_EQ(PauseCount::outstanding, 1);
+    Press(View<FailView>()->DoubleCollectButton);
+    a.f.Frames(2);
+    EXPECT_EQ(PauseCount::outstanding, 2);
+    EXPECT_EQ(a.f.scene.GetTime().TimeScale(), 0.0f);
+
+    // The advert ends while the failure screen stays: its own pause still holds.
+    a.f.machine->RemoveFloatingBehavior<RewardedAdScreenBehaviour>();
+    EXPECT_EQ(PauseCount::outstanding, 1);
+    EXPECT_EQ(a.f.scene.GetTime().TimeScale(), 0.0f);
+    a.f.machine->ChangeState(MainMachineState::UPGRADE);
+    EXPECT_EQ(a.f.scene.GetTime().TimeScale(), 1.0f);
+}
+
+TEST_F(ResultScreens, ASkippedDoubleCollectStillPaysTheStageOnceAfterOk) {
+    Enter(MainMachineState::FAILED_STAGE, Stage{});
+    Press(View<FailView>()->DoubleCollectButton);
+    a.CloseAdvertAfter(0.3);
+    PopupKit::MessageBox* box = a.MessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->message->GetText(), Ombrel::Controllers::RewardedAd::kTextNotWatched);
+    EXPECT_EQ(PauseCount::outstanding, 2) << "the advert is not over before Ok";
+    box->Press(0);
+    a.f.Frames(1);
+    EXPECT_EQ(Current(), MainMachineState::UPGRADE);
+    EXPECT_EQ(Coins(), 50);
+    EXPECT_EQ(a.f.scene.GetTime().TimeScale(), 1.0f);
+}
+
+TEST_F(ResultScreens, AWatchedDoubleCollectPaysTheMultipliedCoinsThenTheStage) {
+    Enter(MainMachineState::FAILED_STAGE, Stage{});
+    Press(View<FailView>()->DoubleCollectButton);
+    a.CloseAdvertAfter(1.2);
+    EXPECT_EQ(Current(), MainMachineState::UPGRADE);
+    EXPECT_EQ(Coins(), 100);
+}
+
+class ChallengeTitle : public ResultScreens, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChallengeTitle, NamesTheStreakAndWhetherItIsTheBest) {
+    {
+        const int best = GetParam();
+        save->gameProgress.currentGameMode = GameMode::Challenge;
+        save->gameProgress.lastChallengeStage = 4;
+        save->gameProgress.maxChallengeStage = best;
+        Enter(MainMachineState::FAILED_STAGE, Stage{});
+        FailView* view = View<FailView>();
+        ASSERT_NE(view, nullptr);
+        const bool newStreak = best == 4;
+        EXPECT_FALSE(view->Title->GetObject().ActiveInHierarchy());
+        EXPECT_EQ(view->TitleChallengeNewStreak->GetObject().ActiveInHierarchy(), newStreak);
+        EXPECT_EQ(view->TitleChallengeFailed->GetObject().ActiveInHierarchy(), !newStreak);
+    }
+}
+
+// The run that just ended (4) is the best streak, or a longer one (6) stands.
+INSTANTIATE_TEST_SUITE_P(Best, ChallengeTitle, ::testing::Values(4, 6));
+
+}  // namespace
