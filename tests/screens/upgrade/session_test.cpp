@@ -8,9 +8,11 @@
 #include <memory>
 #include <sstream>
 
+#include "framework/app/messages.h"
 #include "gameplay/match/game_controller.h"
 #include "screens/playing/play_view.h"
 #include "screens/upgrade/upgrade_view.h"
+#include "screens/victory/victory_view.h"
 #include "tests/save/support/child_process.h"
 #include "tests/save/support/save_dump.h"
 #include "tests/screens/support/game_fixture.h"
@@ -119,29 +121,6 @@ void RestartAndCheck(const std::string& saveBytes, const Bought& b) {
 #endif
 }
 
-TEST(GameSession, UpgradesBoughtAfterAWonStageSurviveTheNextStageAndARestart) {
-    std::string bytes;
-    Bought bought;
-    {
-        GameRun run;
-        // The state a won first stage leaves: stage 1 next, its payout credited.
-        run.WriteSave([](PersistentData& s) {
-            auto& p = s.gameProgress;
-            p.currentStage = 1;
-            p.Coins.SetValue(5000);
-            p.lastDayPlay = Model::SaveFile::DateTime::Now();
-            p.tutorialProgress.UpgradeWeapon = p.tutorialProgress.UpgradeWall = true;
-        });
-        run.Start();
-        ASSERT_TRUE(run.RunUntil(MainMachineState::UPGRADE, 20.0)) << run.StateName();
-        run.Frames(2);
-        bought = BuyAndPlay(run);
-        bytes = ReadAll(run.folder / "gamesave.save");
-    }
-    ASSERT_FALSE(bytes.empty());
-    RestartAndCheck(bytes, bought);
-}
-
 TEST(GameSession, StageOneWonLandsOnTheHubAndEverythingSurvivesARestart) {
     std::string bytes;
     Bought bought;
@@ -153,13 +132,23 @@ TEST(GameSession, StageOneWonLandsOnTheHubAndEverythingSurvivesARestart) {
         auto* play = run.scene.FindObjectOfType<UI::PlayView>();
         ASSERT_NE(play, nullptr);
         ASSERT_TRUE(play->GameController);
-        if (!run.Provided(MainMachineState::VICTORY, "VictoryScreenBehaviour"))
-            GTEST_SKIP() << "the victory screen is not on main yet: stage 1 played, the win and "
-                            "the way to the hub are missing";
+        ASSERT_TRUE(run.Provided(MainMachineState::VICTORY, "VictoryScreenBehaviour"));
+        // The stage scripted: its kills paid 3000 coins into the running record (what the
+        // controller does per destroyed piece), then its last wave is cleared.
+        auto* results = const_cast<Model::Gameplay::StageResults*>(play->GameController->Results());
+        ASSERT_NE(results, nullptr);
+        results->earnedCoins += 3000;
         play->GameController->OnGameVictory.Invoke();
-        ASSERT_TRUE(run.RunUntil(MainMachineState::UPGRADE, 60.0)) << run.StateName();
+        ASSERT_TRUE(run.RunUntil(MainMachineState::VICTORY, 20.0)) << run.StateName();
+        run.Frames(120);
+        auto* victory = run.scene.FindObjectOfType<UI::VictoryView>();
+        ASSERT_NE(victory, nullptr);
+        ASSERT_TRUE(victory->InterstitialAdButton);
+        victory->InterstitialAdButton->onClick.Invoke();  // collect
+        ASSERT_TRUE(run.RunUntil(MainMachineState::UPGRADE, 20.0)) << run.StateName();
         run.Frames(2);
         EXPECT_EQ(run.Save()->gameProgress.currentStage, 1);
+        EXPECT_GE(run.Save()->gameProgress.Coins.Value(), 3000);  // the stage's payout
         bought = BuyAndPlay(run);
         bytes = ReadAll(run.folder / "gamesave.save");
     }
@@ -169,3 +158,4 @@ TEST(GameSession, StageOneWonLandsOnTheHubAndEverythingSurvivesARestart) {
 
 }  // namespace
 }  // namespace Ombrel::Screens::Testing
+
