@@ -23,6 +23,7 @@
 #include "gameplay/shooting/player.h"
 #include "model/config/game/game_config.h"
 #include "model/gameplay/enemy_wave.h"
+#include "presentation/hud/gameplay_view_builder.h"
 #include "save/records/game_progress.h"
 
 namespace Ombrel::Gameplay::Testing {
@@ -50,6 +51,7 @@ struct MatchSetup {
     int extraCoins = 0;
     float boosterGold = 1.0f;
     int challengeShots = 5;
+    bool hud = false;  // the real HUD view
 };
 
 inline Asset<Model::Gameplay::Enemy> MakeEnemy(const std::string& name, int health, int width,
@@ -139,6 +141,9 @@ public:
         controller->wallController = board.wallController;
         controller->nextPosition = board.nextPosition;
         controller->boardBackground = board.boardBackground;
+        if (s.hud)
+            controller->ui =
+                engine::Handle<UI::Gameplay::GameplayView>(&UI::Gameplay::BuildGameplayView(scene));
         controller->logLine = [this](const std::string& line) { logs.push_back({Now(), line}); };
         obj.SetActive(true);
     }

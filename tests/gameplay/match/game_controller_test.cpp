@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gameplay/shooting/wall_controller.h"
+#include "presentation/hud/gameplay_view.h"
 #include "tests/gameplay/match/controller_fixture.h"
 
 namespace Ombrel::Gameplay::Testing {
@@ -434,6 +435,66 @@ INSTANTIATE_TEST_SUITE_P(
         PowerupCase{"BoardEmptyWavesLeft", {"n.....", "n....."}, true, State::Advancing, 0},
         PowerupCase{"BoardEmptyAfterLastWave", {"n....."}, true, State::UsingPowerup, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Ombrel::Gameplay::Testing
+
+namespace Ombrel::Gameplay::Testing {
+namespace {
+
+bool Active(const engine::Handle<engine::SceneObject>& h) {
+    return h.Get() && h.Get()->ActiveInHierarchy();
+}
+
+TEST(GameControllerHud, ARegularMatchFillsTheViewAndItsButtonsDriveTheMatch) {
+    MatchSetup s;
+    s.hud = true;
+    s.rows = 3;
+    s.waves = {"n.....", "n.....", "n.....", "n....."};
+    ControllerFixture f(s);
+    int pauses = 0;
+    f.Start();
+    auto pause = f.Gc().OnPause.Subscribe([&] { ++pauses; });
+    UI::Gameplay::GameplayView& view = *f.Gc().ui.Get();
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(view.currentStageText.Get()->GetText(), "1");
+    EXPECT_EQ(view.nextStageText.Get()->GetText(), "2");
+    EXPECT_TRUE(Active(view.wavePanel));
+    EXPECT_FALSE(view.endlessLevel.Get()->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(view.challengesShotsText.Get()->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(view.currentWaveBar.Get()->CurrentWave(), 1);
+    EXPECT_EQ(view.wallHealthText.Get()->GetText(), "10");
+    EXPECT_EQ(view.attackPowerText.Get()->GetText(), std::to_string(f.Gc().hud.attackPower));
+    // The speaking character's panel is the only one switched on inside the message box.
+    EXPECT_TRUE(view.ingameMessageDash.Get()->ActiveSelf());
+    EXPECT_FALSE(view.ingameMessageKripp.Get()->ActiveSelf());
+
+    view.pauseButton.Get()->onClick.Invoke();
+    EXPECT_EQ(pauses, 1);
+    view.destroyActiveBallsButton.Get()->onClick.Invoke();  // recall from aiming: the turn ends
+    EXPECT_EQ(f.Gc().CurrentState(), GameController::State::Advancing);
+    ASSERT_TRUE(f.SkipTurn());
+    // The first piece steps off the board: the wall shows 9 and the popup -1.
+    ASSERT_TRUE(f.RunUntil([&] { return f.Gc().hud.wallDamagePopups > 0; }, 5.0));
+    EXPECT_EQ(view.wallHealthText.Get()->GetText(), "9");
+    EXPECT_EQ(view.wallDamageText.Get()->GetText(), "-1");
+    EXPECT_FLOAT_EQ(view.wallDamageText.Get()->color.a, 1.0f);
+    f.StepSeconds(1.5);
+    EXPECT_FLOAT_EQ(view.wallDamageText.Get()->color.a, 0.0f);  // faded out
+}
+
+TEST(GameControllerHud, EndlessShowsTheLevelCounterInsteadOfTheWaves) {
+    MatchSetup s;
+    s.hud = true;
+    s.mode = GameMode::Endless;
+    s.stage = 12;
+    ControllerFixture f(s);
+    f.Start();
+    UI::Gameplay::GameplayView& view = *f.Gc().ui.Get();
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_FALSE(Active(view.wavePanel));
+    EXPECT_TRUE(view.endlessLevel.Get()->GetObject().ActiveInHierarchy());
+}
 
 }  // namespace
 }  // namespace Ombrel::Gameplay::Testing
