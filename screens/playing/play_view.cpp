@@ -8,8 +8,6 @@
 #include "gameplay/shooting/player.h"
 #include "model/config/game/constants.h"
 #include "presentation/audio/sfx_manager.h"
-#include "presentation/hud/gameplay_view_builder.h"
-#include "presentation/hud/wave_progress_bar.h"
 
 namespace Ombrel::UI {
 
@@ -23,49 +21,18 @@ void BuildPlayView(engine::SceneObject& root) {
     if (auto* board = match.board.root.Get())
         board->GetTransform().SetParent(&root.GetTransform(), false);
     view.GameController = match.controller;
-    Gameplay::GameplayViewOptions options;
-    options.parent = &root.GetTransform();
-    Gameplay::GameplayView& hud = Gameplay::BuildGameplayView(scene, options);
-    view.GameplayView = &hud;
-    if (auto* gc = match.controller.Get()) {
-        engine::Handle<Gameplay::GameplayView> hudHandle(&hud);
-        gc->hudChanged = [hudHandle](const Ombrel::Gameplay::MatchHud& values) {
-            if (auto* h = hudHandle.Get())
-                ShowMatchHud(*h, values);
-        };
-        engine::Scene* scenePtr = &scene;
-        gc->playMusic = [scenePtr](const std::string& clip) {
-            if (auto* sfx = Util::SfxManager::Instance(*scenePtr))
-                sfx->PlayMusic(sfx->Clip(clip));
-        };
-    }
-}
-
-void ShowMatchHud(Gameplay::GameplayView& view, const Ombrel::Gameplay::MatchHud& hud) {
-    if (auto* t = view.currentStageText.Get())
-        t->SetText(hud.currentStageText);
-    if (auto* t = view.nextStageText.Get())
-        t->SetText(hud.nextStageText);
-    if (auto* o = view.wavePanel.Get())
-        o->SetActive(hud.wavePanelShown);
-    if (auto* bar = view.currentWaveBar.Get()) {
-        bar->UpdateWaveCount(hud.waveCount);
-        bar->SetCurrentWave(hud.currentWave);
-    }
-    if (auto* t = view.attackPowerText.Get())
-        t->SetText(std::to_string(hud.attackPower));
-    if (auto* t = view.wallHealthText.Get())
-        t->SetText(std::to_string(hud.wallHealth));
-    if (auto* t = view.endlessLevel.Get()) {
-        t->SetParameter("LEVEL_NUMBER", std::to_string(hud.levelNumber));
-        t->GetObject().SetActive(hud.levelCounterShown);
-    }
-    if (auto* t = view.challengesShotsText.Get()) {
-        t->SetText(hud.shotsText);
-        t->GetObject().SetActive(hud.shotsCounterShown);
-    }
-    if (auto* b = view.destroyActiveBallsButton.Get())
-        b->SetInteractable(hud.destroyActiveBallsInteractable);
+    auto* gc = match.controller.Get();
+    if (!gc)
+        return;
+    // The match builds its display; it goes with the view.
+    if (auto* hud = gc->ui.Get())
+        hud->GetObject().GetTransform().SetParent(&root.GetTransform(), false);
+    view.GameplayView = gc->ui;
+    engine::Scene* scenePtr = &scene;
+    gc->playMusic = [scenePtr](const std::string& clip) {
+        if (auto* sfx = Util::SfxManager::Instance(*scenePtr))
+            sfx->PlayMusic(sfx->Clip(clip));
+    };
 }
 
 }  // namespace Ombrel::UI

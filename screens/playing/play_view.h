@@ -26,9 +26,6 @@ public:
 // Builds the playfield, the controller and the display into a waking PlayView copy.
 void BuildPlayView(engine::SceneObject& root);
 
-// Copies the controller's display values into the in-match display.
-void ShowMatchHud(Gameplay::GameplayView& view, const Ombrel::Gameplay::MatchHud& hud);
-
 }  // namespace Ombrel::UI
 
 namespace Ombrel::Controllers::MainMachine {

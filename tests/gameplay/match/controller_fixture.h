@@ -18,11 +18,13 @@
 #include "gameplay/common/match_config.h"
 #include "gameplay/look/board_scene.h"
 #include "gameplay/look/match_templates.h"
+#include "gameplay/match/debug_gameplay_view.h"
 #include "gameplay/match/game_controller.h"
 #include "gameplay/shooting/bullet.h"
 #include "gameplay/shooting/player.h"
 #include "model/config/game/game_config.h"
 #include "model/gameplay/enemy_wave.h"
+#include "presentation/hud/gameplay_view_builder.h"
 #include "save/records/game_progress.h"
 
 namespace Ombrel::Gameplay::Testing {
@@ -50,6 +52,8 @@ struct MatchSetup {
     int extraCoins = 0;
     float boosterGold = 1.0f;
     int challengeShots = 5;
+    bool hud = false;    // the real HUD view
+    bool debug = false;  // a debug strip with its buttons
 };
 
 inline Asset<Model::Gameplay::Enemy> MakeEnemy(const std::string& name, int health, int width,
@@ -139,6 +143,25 @@ public:
         controller->wallController = board.wallController;
         controller->nextPosition = board.nextPosition;
         controller->boardBackground = board.boardBackground;
+        if (s.debug) {
+            engine::SceneObject& strip = scene.CreateObject("DebugStrip");
+            auto& d = strip.AddComponent<UI::Gameplay::DebugGameplayView>();
+            auto button = [&](const char* name) {
+                engine::SceneObject& b = scene.CreateObject(name, &strip.GetTransform());
+                return engine::Handle<engine::ui::Button>(&b.AddComponent<engine::ui::Button>());
+            };
+            d.waveUp = button("waveUp");
+            d.stageUp = button("stageUp");
+            d.cycleWeapon = button("cycleWeapon");
+            d.powerUp = button("powerUp");
+            d.shotsUp = button("shotsUp");
+            d.advance = button("advance");
+            d.nextStage = button("nextStage");
+            controller->debugUi = engine::Handle<UI::Gameplay::DebugGameplayView>(&d);
+        }
+        if (s.hud)
+            controller->ui =
+                engine::Handle<UI::Gameplay::GameplayView>(&UI::Gameplay::BuildGameplayView(scene));
         controller->logLine = [this](const std::string& line) { logs.push_back({Now(), line}); };
         obj.SetActive(true);
     }
@@ -163,9 +186,9 @@ public:
         return pattern;
     }
 
-    void Start() {
+    void Start(Util::ModularStateMachine::IMSM* msm = nullptr) {
         results = std::make_shared<Model::Gameplay::StageResults>();
-        controller->Initialize(nullptr, config, progress, results);
+        controller->Initialize(msm, config, progress, results);
     }
 
     GameController& Gc() { return *controller; }

@@ -5,7 +5,11 @@
 
 #include <cmath>
 
+#include "framework/app/main_machine_state.h"
+#include "framework/app/messages.h"
+#include "framework/msm/msm.h"
 #include "gameplay/shooting/wall_controller.h"
+#include "presentation/hud/gameplay_view.h"
 #include "tests/gameplay/match/controller_fixture.h"
 
 namespace Ombrel::Gameplay::Testing {
@@ -434,6 +438,145 @@ INSTANTIATE_TEST_SUITE_P(
         PowerupCase{"BoardEmptyWavesLeft", {"n.....", "n....."}, true, State::Advancing, 0},
         PowerupCase{"BoardEmptyAfterLastWave", {"n....."}, true, State::UsingPowerup, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Ombrel::Gameplay::Testing
+
+namespace Ombrel::Gameplay::Testing {
+namespace {
+
+bool Active(const engine::Handle<engine::SceneObject>& h) {
+    return h.Get() && h.Get()->ActiveInHierarchy();
+}
+
+TEST(GameControllerHud, ARegularMatchFillsTheViewAndItsButtonsDriveTheMatch) {
+    MatchSetup s;
+    s.hud = true;
+    s.rows = 3;
+    s.waves = {"n.....", "n.....", "n.....", "n....."};
+    ControllerFixture f(s);
+    int pauses = 0;
+    f.Start();
+    auto pause = f.Gc().OnPause.Subscribe([&] { ++pauses; });
+    UI::Gameplay::GameplayView& view = *f.Gc().ui.Get();
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(view.currentStageText.Get()->GetText(), "1");
+    EXPECT_EQ(view.nextStageText.Get()->GetText(), "2");
+    EXPECT_TRUE(Active(view.wavePanel));
+    EXPECT_FALSE(view.endlessLevel.Get()->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(view.challengesShotsText.Get()->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(view.currentWaveBar.Get()->CurrentWave(), 1);
+    EXPECT_EQ(view.wallHealthText.Get()->GetText(), "10");
+    EXPECT_EQ(view.attackPowerText.Get()->GetText(), std::to_string(f.Gc().hud.attackPower));
+    // The speaking character's panel is the only one switched on inside the message box.
+    EXPECT_TRUE(view.ingameMessageDash.Get()->ActiveSelf());
+    EXPECT_FALSE(view.ingameMessageKripp.Get()->ActiveSelf());
+
+    view.pauseButton.Get()->onClick.Invoke();
+    EXPECT_EQ(pauses, 1);
+    view.destroyActiveBallsButton.Get()->onClick.Invoke();  // recall from aiming: the turn ends
+    EXPECT_EQ(f.Gc().CurrentState(), GameController::State::Advancing);
+    ASSERT_TRUE(f.SkipTurn());
+    // The first piece steps off the board: the wall shows 9 and the popup -1.
+    ASSERT_TRUE(f.RunUntil([&] { return f.Gc().hud.wallDamagePopups > 0; }, 5.0));
+    EXPECT_EQ(view.wallHealthText.Get()->GetText(), "9");
+    EXPECT_EQ(view.wallDamageText.Get()->GetText(), "-1");
+    EXPECT_FLOAT_EQ(view.wallDamageText.Get()->color.a, 1.0f);
+    f.StepSeconds(1.5);
+    EXPECT_FLOAT_EQ(view.wallDamageText.Get()->color.a, 0.0f);  // faded out
+}
+
+TEST(GameControllerHud, EndlessShowsTheLevelCounterInsteadOfTheWaves) {
+    MatchSetup s;
+    s.hud = true;
+    s.mode = GameMode::Endless;
+    s.stage = 12;
+    ControllerFixture f(s);
+    f.Start();
+    UI::Gameplay::GameplayView& view = *f.Gc().ui.Get();
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_FALSE(Active(view.wavePanel));
+    EXPECT_TRUE(view.endlessLevel.Get()->GetObject().ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace Ombrel::Gameplay::Testing
+
+namespace Ombrel::Gameplay::Testing {
+namespace {
+
+TEST(GameControllerDebugStrip, ButtonsRaiseWaveStagePowerShotsAndWinAtOnce) {
+    MatchSetup s;
+    s.debug = true;
+    s.waves = {"n.....", "n.....", "n....."};
+    ControllerFixture f(s);
+    int victories = 0;
+    f.Start();
+    auto v = f.Gc().OnGameVictory.Subscribe([&] { ++victories; });
+    UI::Gameplay::DebugGameplayView& d = *f.Gc().debugUi.Get();
+    EXPECT_FALSE(d.GetObject().ActiveSelf());  // hidden until the debug tools show it
+    ASSERT_TRUE(f.WaitForAim());
+    const int attack = f.Gc().hud.attackPower;
+    d.powerUp.Get()->onClick.Invoke();
+    d.shotsUp.Get()->onClick.Invoke();
+    EXPECT_EQ(f.Gc().hud.debugStatsText, "POWER: 1\nSHOTS: 1");
+    EXPECT_EQ(f.GetPlayer().Power(), 1);
+    EXPECT_EQ(f.GetPlayer().Shots(), 1);
+    EXPECT_GT(f.Gc().hud.attackPower, attack);
+    d.waveUp.Get()->onClick.Invoke();
+    EXPECT_EQ(f.Gc().hud.currentWave, 2);
+    d.stageUp.Get()->onClick.Invoke();
+    EXPECT_EQ(f.Gc().hud.currentStageText, "2");
+    d.cycleWeapon.Get()->onClick.Invoke();
+    d.advance.Get()->onClick.Invoke();
+    EXPECT_EQ(f.Gc().CurrentState(), GameController::State::Advancing);
+    ASSERT_TRUE(f.WaitForAim());
+    d.nextStage.Get()->onClick.Invoke();
+    EXPECT_EQ(victories, 1);
+    EXPECT_EQ(f.Gc().stage, 2);
+    f.StepSeconds(3.0);  // the slow motion holds 0.5 s of game time at 0.2
+    EXPECT_EQ(f.scene.GetTime().TimeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace Ombrel::Gameplay::Testing
+
+namespace Ombrel::Gameplay::Testing {
+namespace {
+
+TEST(GameControllerMachine, SharesThePiecesAndReportsAimingInteractionAndCoins) {
+    MatchSetup s;
+    s.waves = {"nx....", "n.....", "n....."};
+    ControllerFixture f(s);
+    Util::ModularStateMachine::Msm<Controllers::MainMachine::MainMachineState> machine;
+    namespace M = Controllers::MainMachine;
+    int aims = 0;
+    std::vector<bool> interaction;
+    std::vector<M::CoinsEarnedMsg> coins;
+    machine.AddMessageHandler<M::PlayerStartAimingMsg>(
+        [&](const M::PlayerStartAimingMsg&) { ++aims; });
+    machine.AddMessageHandler<M::PlayerInteractionEnabledMsg>(
+        [&](const M::PlayerInteractionEnabledMsg& m) { interaction.push_back(m.Enabled); });
+    machine.AddMessageHandler<M::CoinsEarnedMsg>(
+        [&](const M::CoinsEarnedMsg& m) { coins.push_back(m); });
+    f.Start(&machine);
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(aims, 1);
+    EXPECT_EQ(interaction, (std::vector<bool>{false, true}));  // advancing, then aiming
+    auto shared = machine.GetData<ActivePieceList>();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->size(), 2u);
+    // The weak piece dies: its base reward and the stage's total so far.
+    f.Gc().ActivePieces()[1].Get()->Damage(5);
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_FLOAT_EQ(coins[0].CoinsEarned, 2.0f);
+    EXPECT_EQ(coins[0].CoinsEarnedInStage, 2);
+    EXPECT_EQ(shared->size(), 1u);
+    f.Gc().DestroyActiveBullets();
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(aims, 2);
+    EXPECT_EQ(interaction, (std::vector<bool>{false, true, false, true}));
+}
 
 }  // namespace
 }  // namespace Ombrel::Gameplay::Testing

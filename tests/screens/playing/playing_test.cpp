@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/app/messages.h"
+#include "gameplay/board/board.h"
 #include "screens/common/failed_game_param.h"
 #include "screens/playing/pause_view.h"
 #include "screens/playing/play_view.h"
@@ -88,7 +89,10 @@ TEST_F(PlayingTest, StageEndsHandTheResultsOnAndMarkTheGearUsed) {
     auto& saved = Save()->gameProgress;
     EXPECT_TRUE(saved.GetWeaponProgress(*saved.selectedGunId).HasBeenUsed);
     EXPECT_TRUE(saved.GetCharacterProgress(*saved.selectedCharacterId).HasBeenUsed);
+    // The view goes with its playfield and display.
     EXPECT_EQ(scene.FindObjectOfType<UI::PlayView>(), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<UI::Gameplay::GameplayView>(), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<Ombrel::Gameplay::Board>(), nullptr);
     EXPECT_EQ(TimeScale(), 1.0f);
 }
 
