@@ -28,6 +28,7 @@
 #include "gameplay/shooting/bullet.h"
 #include "gameplay/shooting/player.h"
 #include "gameplay/shooting/wall_controller.h"
+#include "presentation/audio/sfx_manager.h"
 #include "presentation/hud/gameplay_view.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
@@ -920,8 +921,15 @@ void GameController::Log(const std::string& line) {
 
 void GameController::PlayMusic(const std::string& clip) {
     hud.music = clip;
-    if (playMusic)
+    if (playMusic) {
         playMusic(clip);
+        return;
+    }
+    // Without a sink, the scene's audio manager when there is one (never made here: tests and
+    // tools run silent).
+    const auto managers = GetScene().FindObjectsOfType<Util::SfxManager>();
+    if (!managers.empty())
+        managers.front()->PlayMusic(managers.front()->Clip(clip));
 }
 
 void GameController::StartMatchAnalytics() {

@@ -115,7 +115,7 @@ public:
     // The HUD's values; the view mirrors them (hudChanged after every layout).
     MatchHud hud;
     std::function<void(const MatchHud&)> hudChanged;
-    // Where music goes (the audio manager's PlayMusic); unset: silent.
+    // Where music goes; unset: the scene's SfxManager if it has one, else silent.
     std::function<void(const std::string& clip)> playMusic;
     // Every debug log line of the match, as written (tests, tools); also sent to the services log.
     std::function<void(const std::string&)> logLine;
