@@ -18,6 +18,7 @@
 #include "gameplay/common/match_config.h"
 #include "gameplay/look/board_scene.h"
 #include "gameplay/look/match_templates.h"
+#include "gameplay/match/debug_gameplay_view.h"
 #include "gameplay/match/game_controller.h"
 #include "gameplay/shooting/bullet.h"
 #include "gameplay/shooting/player.h"
@@ -51,7 +52,8 @@ struct MatchSetup {
     int extraCoins = 0;
     float boosterGold = 1.0f;
     int challengeShots = 5;
-    bool hud = false;  // the real HUD view
+    bool hud = false;    // the real HUD view
+    bool debug = false;  // a debug strip with its buttons
 };
 
 inline Asset<Model::Gameplay::Enemy> MakeEnemy(const std::string& name, int health, int width,
@@ -141,6 +143,22 @@ public:
         controller->wallController = board.wallController;
         controller->nextPosition = board.nextPosition;
         controller->boardBackground = board.boardBackground;
+        if (s.debug) {
+            engine::SceneObject& strip = scene.CreateObject("DebugStrip");
+            auto& d = strip.AddComponent<UI::Gameplay::DebugGameplayView>();
+            auto button = [&](const char* name) {
+                engine::SceneObject& b = scene.CreateObject(name, &strip.GetTransform());
+                return engine::Handle<engine::ui::Button>(&b.AddComponent<engine::ui::Button>());
+            };
+            d.waveUp = button("waveUp");
+            d.stageUp = button("stageUp");
+            d.cycleWeapon = button("cycleWeapon");
+            d.powerUp = button("powerUp");
+            d.shotsUp = button("shotsUp");
+            d.advance = button("advance");
+            d.nextStage = button("nextStage");
+            controller->debugUi = engine::Handle<UI::Gameplay::DebugGameplayView>(&d);
+        }
         if (s.hud)
             controller->ui =
                 engine::Handle<UI::Gameplay::GameplayView>(&UI::Gameplay::BuildGameplayView(scene));

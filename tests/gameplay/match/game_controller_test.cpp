@@ -498,3 +498,42 @@ TEST(GameControllerHud, EndlessShowsTheLevelCounterInsteadOfTheWaves) {
 
 }  // namespace
 }  // namespace Ombrel::Gameplay::Testing
+
+namespace Ombrel::Gameplay::Testing {
+namespace {
+
+TEST(GameControllerDebugStrip, ButtonsRaiseWaveStagePowerShotsAndWinAtOnce) {
+    MatchSetup s;
+    s.debug = true;
+    s.waves = {"n.....", "n.....", "n....."};
+    ControllerFixture f(s);
+    int victories = 0;
+    f.Start();
+    auto v = f.Gc().OnGameVictory.Subscribe([&] { ++victories; });
+    UI::Gameplay::DebugGameplayView& d = *f.Gc().debugUi.Get();
+    EXPECT_FALSE(d.GetObject().ActiveSelf());  // hidden until the debug tools show it
+    ASSERT_TRUE(f.WaitForAim());
+    const int attack = f.Gc().hud.attackPower;
+    d.powerUp.Get()->onClick.Invoke();
+    d.shotsUp.Get()->onClick.Invoke();
+    EXPECT_EQ(f.Gc().hud.debugStatsText, "POWER: 1\nSHOTS: 1");
+    EXPECT_EQ(f.GetPlayer().Power(), 1);
+    EXPECT_EQ(f.GetPlayer().Shots(), 1);
+    EXPECT_GT(f.Gc().hud.attackPower, attack);
+    d.waveUp.Get()->onClick.Invoke();
+    EXPECT_EQ(f.Gc().hud.currentWave, 2);
+    d.stageUp.Get()->onClick.Invoke();
+    EXPECT_EQ(f.Gc().hud.currentStageText, "2");
+    d.cycleWeapon.Get()->onClick.Invoke();
+    d.advance.Get()->onClick.Invoke();
+    EXPECT_EQ(f.Gc().CurrentState(), GameController::State::Advancing);
+    ASSERT_TRUE(f.WaitForAim());
+    d.nextStage.Get()->onClick.Invoke();
+    EXPECT_EQ(victories, 1);
+    EXPECT_EQ(f.Gc().stage, 2);
+    f.StepSeconds(3.0);  // the slow motion holds 0.5 s of game time at 0.2
+    EXPECT_EQ(f.scene.GetTime().TimeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace Ombrel::Gameplay::Testing
