@@ -216,7 +216,7 @@ void BuildGunFigureTemplate(Builder& b, engine::Transform& parent, GunCarousel& 
     gun.Level = &b.Label(b.Node("Level", badge.GetTransform(), {0.5f, 0.5f}, {0, 0}, {130, 130}),
                          kText, ui::TextAnchor::MiddleCenter);
     SceneObject& marker =
-        b.Node("UpgradeNotification", figure.GetTransform(), {1.0f, 1.0f}, {-40, 40}, {110, 110});
+        b.Node("UpgradeNotification", figure.GetTransform(), {1.0f, 0.5f}, {-40, 60}, {110, 110});
     b.Picture(marker, "upgrade_indicator");
     gun.UpgradeNotification = marker.GetComponent<ui::RectTransform>();
     figure.SetActive(false);
@@ -253,17 +253,14 @@ void BuildWeaponPanel(Builder& b, engine::Transform& root, UpgradeView& view) {
     SceneObject& fx = b.Node("NewWeaponFX", t, {0.5f, 1.0f}, {330, -190}, {190, 100});
     b.Picture(fx, "badge_new");
     view.NewWeaponFX = fx;
-    // Stats: shots and power side by side.
-    SceneObject& shots = b.Node("TotalShots", t, {0.5f, 1.0f}, {-330, -580}, {600, 90});
-    b.Picture(b.Node("Icon", shots.GetTransform(), {0.0f, 0.5f}, {45, 0}, {80, 80}), "icon_shots");
-    view.TotalShotsInfo = &b.Label(
-        b.Node("TotalShotsInfo", shots.GetTransform(), {0.0f, 0.5f}, {330, 0}, {480, 90}), kText,
-        ui::TextAnchor::MiddleLeft);
-    SceneObject& power = b.Node("Power", t, {0.5f, 1.0f}, {310, -580}, {640, 90});
-    b.Picture(b.Node("Icon", power.GetTransform(), {0.0f, 0.5f}, {45, 0}, {80, 80}), "icon_power");
-    view.WeaponPowerInfo = &b.Label(
-        b.Node("WeaponPowerInfo", power.GetTransform(), {0.0f, 0.5f}, {350, 0}, {520, 90}), kText,
-        ui::TextAnchor::MiddleLeft);
+    // Stats: shots and power side by side; each icon hangs on its text, so hiding the
+    // text hides the icon too.
+    SceneObject& shots = b.Node("TotalShotsInfo", t, {0.5f, 1.0f}, {-250, -580}, {440, 90});
+    view.TotalShotsInfo = &b.Label(shots, kText, ui::TextAnchor::MiddleLeft);
+    b.Picture(b.Node("Icon", shots.GetTransform(), {0.0f, 0.5f}, {-55, 0}, {80, 80}), "icon_shots");
+    SceneObject& power = b.Node("WeaponPowerInfo", t, {0.5f, 1.0f}, {400, -580}, {460, 90});
+    view.WeaponPowerInfo = &b.Label(power, kText, ui::TextAnchor::MiddleLeft);
+    b.Picture(b.Node("Icon", power.GetTransform(), {0.0f, 0.5f}, {-55, 0}, {80, 80}), "icon_power");
     view.WeaponDescription =
         &b.Label(b.Node("WeaponDescription", t, {0.5f, 1.0f}, {0, -670}, {1200, 80}), kSmallText,
                  ui::TextAnchor::MiddleCenter, kInk, true);
