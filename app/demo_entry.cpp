@@ -3,6 +3,8 @@
 // does not move on from by itself yet (no victory screen) are moved on after a while.
 #include "app/demo_entry.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -20,9 +22,10 @@
 #include "framework/app/app_entry_point.h"
 #include "framework/app/view_template_library.h"
 #include "gameplay/common/match_art.h"
+#include "monetisation/ads/install_ads.h"
 #include "screens/playing/play_view.h"
 #include "screens/upgrade/upgrade_view.h"
-#include "monetisation/ads/install_ads.h"
+#include "screens/victory/victory_view.h"
 #include "services/core/cv_main.h"
 
 namespace Ombrel::App {
@@ -60,6 +63,15 @@ int RunDemo(const Controllers::LaunchOptions& options,
         std::fprintf(stderr, "bounce-bastion: --screenshot-dir: cannot create %s: %s\n",
                      folder.string().c_str(), error.message().c_str());
         return 2;
+    }
+
+    // A demo starts as a new player and leaves the player's own save alone.
+    if (!options.dataDir) {
+        const std::filesystem::path fresh = std::filesystem::temp_directory_path() /
+                                            ("bounce-bastion-demo-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(fresh, error);
+        std::filesystem::create_directories(fresh, error);
+        engine::Folders::SetDataFolderOverride(fresh);
     }
 
     engine::PlatformConfig platform;
@@ -156,8 +168,13 @@ int RunDemo(const Controllers::LaunchOptions& options,
                     written.push_back(one.file);
             }
             const auto current = static_cast<MainMachineState>(state);
-            // Until the victory screen moves on by itself.
-            if (current == MainMachineState::VICTORY && inState > 4.0)
+            // Collect the victory payout (a screen that does not answer is left after a while).
+            if (current == MainMachineState::VICTORY && inState > 2.5 && framesInState % 30 == 0) {
+                auto* victory = scene.FindObjectOfType<UI::VictoryView>();
+                if (auto* collect = victory ? victory->InterstitialAdButton.Get() : nullptr)
+                    collect->onClick.Invoke();
+            }
+            if (current == MainMachineState::VICTORY && inState > 8.0)
                 machine->ChangeState(MainMachineState::UPGRADE);
             if (current == MainMachineState::UPGRADE && inState > 1.5 && framesInState % 30 == 0) {
                 if (auto* upgrade = scene.FindObjectOfType<UI::UpgradeView>())

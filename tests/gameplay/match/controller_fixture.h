@@ -186,9 +186,9 @@ public:
         return pattern;
     }
 
-    void Start() {
+    void Start(Util::ModularStateMachine::IMSM* msm = nullptr) {
         results = std::make_shared<Model::Gameplay::StageResults>();
-        controller->Initialize(nullptr, config, progress, results);
+        controller->Initialize(msm, config, progress, results);
     }
 
     GameController& Gc() { return *controller; }

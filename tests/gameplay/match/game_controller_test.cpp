@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include "framework/app/main_machine_state.h"
+#include "framework/app/messages.h"
+#include "framework/msm/msm.h"
 #include "gameplay/shooting/wall_controller.h"
 #include "presentation/hud/gameplay_view.h"
 #include "tests/gameplay/match/controller_fixture.h"
@@ -533,6 +536,46 @@ TEST(GameControllerDebugStrip, ButtonsRaiseWaveStagePowerShotsAndWinAtOnce) {
     EXPECT_EQ(f.Gc().stage, 2);
     f.StepSeconds(3.0);  // the slow motion holds 0.5 s of game time at 0.2
     EXPECT_EQ(f.scene.GetTime().TimeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace Ombrel::Gameplay::Testing
+
+namespace Ombrel::Gameplay::Testing {
+namespace {
+
+TEST(GameControllerMachine, SharesThePiecesAndReportsAimingInteractionAndCoins) {
+    MatchSetup s;
+    s.waves = {"nx....", "n.....", "n....."};
+    ControllerFixture f(s);
+    Util::ModularStateMachine::Msm<Controllers::MainMachine::MainMachineState> machine;
+    namespace M = Controllers::MainMachine;
+    int aims = 0;
+    std::vector<bool> interaction;
+    std::vector<M::CoinsEarnedMsg> coins;
+    machine.AddMessageHandler<M::PlayerStartAimingMsg>(
+        [&](const M::PlayerStartAimingMsg&) { ++aims; });
+    machine.AddMessageHandler<M::PlayerInteractionEnabledMsg>(
+        [&](const M::PlayerInteractionEnabledMsg& m) { interaction.push_back(m.Enabled); });
+    machine.AddMessageHandler<M::CoinsEarnedMsg>(
+        [&](const M::CoinsEarnedMsg& m) { coins.push_back(m); });
+    f.Start(&machine);
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(aims, 1);
+    EXPECT_EQ(interaction, (std::vector<bool>{false, true}));  // advancing, then aiming
+    auto shared = machine.GetData<ActivePieceList>();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->size(), 2u);
+    // The weak piece dies: its base reward and the stage's total so far.
+    f.Gc().ActivePieces()[1].Get()->Damage(5);
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_FLOAT_EQ(coins[0].CoinsEarned, 2.0f);
+    EXPECT_EQ(coins[0].CoinsEarnedInStage, 2);
+    EXPECT_EQ(shared->size(), 1u);
+    f.Gc().DestroyActiveBullets();
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(aims, 2);
+    EXPECT_EQ(interaction, (std::vector<bool>{false, true, false, true}));
 }
 
 }  // namespace
