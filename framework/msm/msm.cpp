@@ -26,7 +26,17 @@ MsmCore::MsmCore(engine::Handle<Util::RoutineRunner> runner) : _routineRunner(ru
     RegisterState(EMPTY_STATE, "ExitState", std::make_shared<BehaviorList>());
 }
 
-MsmCore::~MsmCore() = default;
+MsmCore::~MsmCore() {
+    // Last first, as leaving a state would.
+    for (auto it = _currentBehaviors.rbegin(); it != _currentBehaviors.rend(); ++it) {
+        if (*it)
+            (*it)->DestroyManagedResources();
+    }
+    for (auto it = _floatingBehaviors.rbegin(); it != _floatingBehaviors.rend(); ++it) {
+        if (it->second)
+            it->second->DestroyManagedResources();
+    }
+}
 
 void MsmCore::RegisterState(int id, std::string debugName,
                             std::shared_ptr<BehaviorList> behaviors) {
