@@ -22,6 +22,12 @@ public:
 class ButtonSFX final : public engine::Component {
 public:
     Model::Gameplay::Asset<Model::Gameplay::AudioEvent> ClickSFX;
+
+    ButtonSFX() = default;
+    // A copy (view templates cloned for each load) listens to its own button when it wakes.
+    ButtonSFX(const ButtonSFX& other) : engine::Component(other), ClickSFX(other.ClickSFX) {}
+    ButtonSFX& operator=(const ButtonSFX&) = delete;
+
     void Awake() override;
 
 private:

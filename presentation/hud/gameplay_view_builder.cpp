@@ -131,9 +131,10 @@ void BuildTopBar(HudBuilder& b, engine::Transform& root, GameplayView& view, int
     SceneObject& pips =
         b.Node("WaveBar", wavePanel.GetTransform(), {0.5f, 0.5f}, {0, 0}, {480, 60});
     auto& row = pips.AddComponent<ui::HorizontalLayoutGroup>();
-    row.spacing = 8.0f;
     row.childAlignment = ui::TextAnchor::MiddleCenter;
     auto& waveBar = pips.AddComponent<WaveProgressBar>();
+    waveBar.fitWidth = 480.0f;
+    row.spacing = waveBar.pipSpacing;
     for (int i = 0; i < wavePips; ++i) {
         SceneObject& pip = b.Node("Pip", pips.GetTransform(), {0.5f, 0.5f}, {0, 0}, {30, 30});
         ui::Image& image = b.Picture(pip, "wave_pip");

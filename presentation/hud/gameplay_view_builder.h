@@ -18,7 +18,7 @@ struct GameplayViewOptions {
     engine::Handle<engine::Camera> worldCamera;
     engine::Transform* parent = nullptr;
     int sortingOrder = 10;
-    int wavePips = 12;  // the most waves a stage shows
+    int wavePips = 24;  // the most waves a stage shows
 };
 
 GameplayView& BuildGameplayView(engine::Scene& scene, const GameplayViewOptions& options = {});

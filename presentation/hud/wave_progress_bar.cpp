@@ -1,17 +1,31 @@
 // wave_progress_bar.cpp -- pip colours and their staggered punch.
 #include "presentation/hud/wave_progress_bar.h"
 
+#include <algorithm>
+
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui_tween/ui_tweens.h"
 
 namespace Ombrel::UI::Gameplay {
 
 void WaveProgressBar::UpdateWaveCount(int wavesCount) {
+    const int shown = std::min(wavesCount, static_cast<int>(_progressImages.size()));
+    float size = maxPipSize;
+    if (fitWidth > 0.0f && shown > 0)
+        size = std::min(maxPipSize, (fitWidth - pipSpacing * static_cast<float>(shown - 1)) /
+                                        static_cast<float>(shown));
     for (int i = 0; i < static_cast<int>(_progressImages.size()); ++i) {
-        if (engine::ui::Image* image = _progressImages[i].Get())
-            image->GetObject().SetActive(i < wavesCount);
+        engine::ui::Image* image = _progressImages[i].Get();
+        if (image == nullptr)
+            continue;
+        image->GetObject().SetActive(i < wavesCount);
+        if (fitWidth > 0.0f) {
+            if (auto* rect = image->GetComponent<engine::ui::RectTransform>())
+                rect->sizeDelta = {size, size};
+        }
     }
 }
 

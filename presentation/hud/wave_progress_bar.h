@@ -20,6 +20,11 @@ public:
     engine::Color _progressColor{0.52f, 0.82f, 0.22f, 1.0f};
     engine::Color _currentWaveColor{1.0f, 0.85f, 0.24f, 1.0f};
     std::vector<engine::Handle<engine::ui::Image>> _progressImages;
+    // When set, UpdateWaveCount sizes the shown pips (square, at most maxPipSize) so
+    // that they and their gaps fit this width: long stages get smaller pips.
+    float fitWidth = 0.0f;
+    float maxPipSize = 30.0f;
+    float pipSpacing = 8.0f;
 
     // Shows the first `wavesCount` pips, hides the rest.
     void UpdateWaveCount(int wavesCount);

@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/templates.h"
 #include "engine/ui/button.h"
 #include "presentation/audio/audio_components.h"
 
@@ -195,6 +196,21 @@ TEST_F(SfxManagerTest, ButtonSfxPlaysOnClickUntilRemoved) {
     engine::DestroyImmediate(&sound);
     button.Press();
     EXPECT_FALSE(voice->IsPlaying());
+}
+
+TEST_F(SfxManagerTest, ACloneOfAButtonClicksOnItsOwn) {
+    auto click = Simple("click", "sfx_button_click");
+    sfx->SetAudioPools({Pool("UI", 1, {click})});
+    engine::SceneObject& original = scene.CreateObject("Button");
+    original.AddComponent<engine::ui::Button>();
+    original.AddComponent<ButtonSFX>().ClickSFX = click;
+    engine::SceneObject& copy = engine::Templates::Clone(original);
+    auto* copied = copy.GetComponent<ButtonSFX>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->ClickSFX, click);
+    Frames(1);
+    copy.GetComponent<engine::ui::Button>()->Press();
+    EXPECT_TRUE(sfx->Voice(0)->IsPlaying());
 }
 
 }  // namespace
