@@ -309,6 +309,18 @@ TEST_F(ResultScreens, AnUnwatchedReviveLeavesForTheUpgradesCreditingAndSavingNot
     EXPECT_EQ(cloud->saves, 0);
 }
 
+TEST_F(ResultScreens, AWatchedReviveContinuesTheSameMatchWithoutPayingYet) {
+    auto& controller = Match();
+    Enter(MainMachineState::FAILED_STAGE, Stage{});
+    Press(View<FailView>()->ReviveButton);
+    a.CloseAdvertAfter(1.2);
+    EXPECT_EQ(Current(), MainMachineState::PLAYING);
+    EXPECT_EQ(controller.revives, 1);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(cloud->saves, 0);
+    EXPECT_EQ(a.f.scene.GetTime().TimeScale(), 1.0f);
+}
+
 TEST_F(ResultScreens, ARewardedAdvertOnTheFailureScreenIsASecondPause) {
     Enter(MainMachineState::FAILED_STAGE, Stage{});
     EXPECT_EQ(PauseCount::outstanding, 1);
