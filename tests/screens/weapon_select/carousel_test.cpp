@@ -69,13 +69,12 @@ TEST_P(CarouselReleaseTest, PicksTheSnapPositionWithTheOldOneThreeTimesFarther) 
 
 INSTANTIATE_TEST_SUITE_P(
     Drags, CarouselReleaseTest,
-    ::testing::Values(Release{0, {-0.3f, 0}, 1},   // 0.3 separations: the next one
-                      Release{0, {-0.2f, 0}, 0},   // 0.2: back to the old one
-                      Release{1, {0.3f, 0}, 0},    // the same towards the previous one
+    ::testing::Values(Release{0, {-0.3f, 0}, 1},  // 0.3 separations: the next one
+                      Release{0, {-0.2f, 0}, 0},  // 0.2: back to the old one
+                      Release{1, {0.3f, 0}, 0},   // the same towards the previous one
                       Release{1, {0.2f, 0}, 1},
                       // Outside the row's box (above it): plain nearest, no stickiness.
-                      Release{0, {-0.4f, 0.5f}, 0},
-                      Release{2, {-5.0f, 0}, 2}));
+                      Release{0, {-0.4f, 0.5f}, 0}, Release{2, {-5.0f, 0}, 2}));
 
 TEST(CarouselTest, SpringsToTheSnapPositionOnRealTimeAndAnnouncesIt) {
     Row row;
@@ -141,7 +140,9 @@ struct GunRow {
         guns->InitializeGuns({{"A", "", true, 3}, {"B", "", false, 1}, {"C", "", true, 1}}, "C");
     }
     UIGun& Gun(int i) { return *guns->Guns()[static_cast<std::size_t>(i)].Get(); }
-    bool BadgeShown(int i) { return Gun(i).Level->GetTransform().Parent()->GetObject().ActiveSelf(); }
+    bool BadgeShown(int i) {
+        return Gun(i).Level->GetTransform().Parent()->GetObject().ActiveSelf();
+    }
 };
 
 TEST(GunCarouselTest, BuildsOneFigurePerGunAndSelectsTheGivenOne) {
@@ -211,8 +212,8 @@ TEST(CharacterCarouselTest, FiguresFadeAwayFromTheCentreAndLockedOnesAreBlack) {
     root.AddComponent<Carousel>().SetContent(&containerRect);
     auto& characters = root.AddComponent<CharacterCarousel>();
     characters.Container = &containerRect;
-    characters.BuildFigure = [](engine::Scene& s, engine::Transform& parent, const std::string&)
-        -> engine::SceneObject& {
+    characters.BuildFigure = [](engine::Scene& s, engine::Transform& parent,
+                                const std::string&) -> engine::SceneObject& {
         auto& figure = s.CreateObject("Figure", &parent);
         figure.AddComponent<engine::ui::RectTransform>();
         auto& body = s.CreateObject("Body", &figure.GetTransform());
