@@ -26,7 +26,15 @@ MsmCore::MsmCore(engine::Handle<Util::RoutineRunner> runner) : _routineRunner(ru
     RegisterState(EMPTY_STATE, "ExitState", std::make_shared<BehaviorList>());
 }
 
-MsmCore::~MsmCore() = default;
+MsmCore::~MsmCore() {
+    // Behaviours go before the data table: what they still manage (text bindings to the
+    // save's observables) may point into shared data.
+    _stateChange.reset();
+    _retired.clear();
+    _floatingBehaviors.clear();
+    _loadedBehaviors.clear();
+    _currentBehaviors.clear();
+}
 
 void MsmCore::RegisterState(int id, std::string debugName,
                             std::shared_ptr<BehaviorList> behaviors) {
