@@ -27,13 +27,15 @@ MsmCore::MsmCore(engine::Handle<Util::RoutineRunner> runner) : _routineRunner(ru
 }
 
 MsmCore::~MsmCore() {
-    // Behaviours go before the data table: what they still manage (text bindings to the
-    // save's observables) may point into shared data.
-    _stateChange.reset();
-    _retired.clear();
-    _floatingBehaviors.clear();
-    _loadedBehaviors.clear();
-    _currentBehaviors.clear();
+    // Last first, as leaving a state would.
+    for (auto it = _currentBehaviors.rbegin(); it != _currentBehaviors.rend(); ++it) {
+        if (*it)
+            (*it)->DestroyManagedResources();
+    }
+    for (auto it = _floatingBehaviors.rbegin(); it != _floatingBehaviors.rend(); ++it) {
+        if (it->second)
+            it->second->DestroyManagedResources();
+    }
 }
 
 void MsmCore::RegisterState(int id, std::string debugName,

@@ -10,7 +10,13 @@ namespace Ombrel::Util::ModularStateMachine {
 StateBehaviorParent::~StateBehaviorParent() {
     for (auto& routine : _croutines)
         routine.Stop();
-    for (auto& r : _managedResources)
+    DestroyManagedResources();
+}
+
+void StateBehaviorParent::DestroyManagedResources() {
+    auto managed = std::move(_managedResources);
+    _managedResources.clear();
+    for (auto& r : managed)
         r->Destroy();
 }
 

@@ -43,6 +43,10 @@ public:
     virtual void PostUpdate() {}
     // The automatic clean-up, right after Exit.
     virtual void CleanData();
+    // Destroys the managed resources now. The machine calls it on behaviours still
+    // running when it goes, while they and what their resources watch still live
+    // (by the time the base destructor runs, the derived members are gone).
+    void DestroyManagedResources();
     // Called once by the machine right after creation.
     virtual void SetSTM(IMSM& machine) { stm = &machine; }
     // Nothing in the game sends signals; kept for behaviours that want a text hook.

@@ -65,31 +65,32 @@ AdvertView& BuildAdvertView(engine::Scene& scene, bool rewarded) {
     b.Block(b.Stretched("Backdrop", root.GetTransform()), Color::FromBytes(0x1d, 0x19, 0x2e));
     auto& view = root.AddComponent<AdvertView>();
 
-    engine::SceneObject& frame =
-        b.Node("Frame", root.GetTransform(), {0.5f, 0.5f}, {0, 40}, {1280, 2400});
-    b.Picture(frame, "advert_frame").preserveAspect = false;
-    engine::SceneObject& body =
-        b.Node("HouseAdvert", frame.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1200, 2300});
+    // The whole advert is the click area; the frame is the "video" with its play sign.
+    engine::SceneObject& body = b.Stretched("HouseAdvert", root.GetTransform());
     b.Block(body, Color::Clear());
     view.advertButton = body.AddComponent<engine::ui::Button>();
-    b.Picture(b.Node("Logo", body.GetTransform(), {0.5f, 1.0f}, {0, -420}, {1000, 500}),
+    b.Picture(b.Node("Logo", body.GetTransform(), {0.5f, 0.5f}, {0, 950}, {1000, 500}),
               "logo_title");
-    b.Picture(b.Node("Dash", body.GetTransform(), {0.5f, 0.5f}, {-380, -80}, {320, 400}),
+    engine::SceneObject& frame =
+        b.Node("Frame", body.GetTransform(), {0.5f, 0.5f}, {0, 250}, {1320, 770});
+    b.Picture(frame, "advert_frame");
+    b.Picture(b.Node("Dash", body.GetTransform(), {0.5f, 0.5f}, {-330, -480}, {400, 500}),
               "char_dash_victory");
-    b.Picture(b.Node("Kripp", body.GetTransform(), {0.5f, 0.5f}, {0, -40}, {320, 400}),
-              "char_kripp_victory");
-    b.Picture(b.Node("Trix", body.GetTransform(), {0.5f, 0.5f}, {380, -80}, {320, 400}),
+    b.Picture(b.Node("Trix", body.GetTransform(), {0.5f, 0.5f}, {330, -480}, {400, 500}),
               "char_trix_victory");
+    b.Picture(b.Node("Coins", body.GetTransform(), {0.5f, 0.5f}, {0, -560}, {260, 260}),
+              "icon_coins_large");
     engine::ui::Text& pitch =
-        b.Label(b.Node("Pitch", body.GetTransform(), {0.5f, 0.0f}, {0, 520}, {1100, 300}), 80.0f,
+        b.Label(b.Node("Pitch", body.GetTransform(), {0.5f, 0.5f}, {0, -950}, {1200, 300}), 80.0f,
                 "Ads/house_advert", "New guns are waiting in the bastion!");
     pitch.wrap = true;
     b.Label(b.Node("Tag", root.GetTransform(), {0.0f, 1.0f}, {170, -110}, {260, 90}), 48.0f,
             "Ads/label", "Advert");
 
+    // Where the frame keeps its countdown (600, 645 of its 1200 x 700).
     engine::SceneObject& count =
-        b.Node("Countdown", root.GetTransform(), {1.0f, 1.0f}, {-300, -120}, {160, 120});
-    view.countdownText = b.Label(count, 72.0f, "", "");
+        b.Node("Countdown", frame.GetTransform(), {0.5f, 0.5f}, {0, -325}, {300, 90});
+    view.countdownText = b.Label(count, 64.0f, "", "");
     engine::SceneObject& close =
         b.Node("Close", root.GetTransform(), {1.0f, 1.0f}, {-120, -120}, {150, 150});
     engine::ui::Button& closeButton = b.Button(close, "button_round_grey");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/scene/handle.h"
@@ -22,12 +23,19 @@ public:
     TextUpdater(Util::Observable<T>& observable, engine::ui::Text& text, Formatter func = {})
         : _text(&text), _observable(&observable), _func(std::move(func)) {
         text.SetText(_observable->ToString());
-        _listener = _observable->Add([this](const T& v) { Show(v); });
+        std::weak_ptr<TextUpdater*> self = _self;
+        _listener = _observable->Add([self](const T& v) {
+            if (auto alive = self.lock())
+                (*alive)->Show(v);
+        });
     }
-    ~TextUpdater() override { Destroy(); }
+    // The observable may be gone by now (its record freed before the behaviour), so the
+    // destructor never touches it: the listener it leaves behind does nothing.
+    ~TextUpdater() override = default;
     TextUpdater(const TextUpdater&) = delete;
     TextUpdater& operator=(const TextUpdater&) = delete;
 
+    // Called while the observable still lives (the behaviour's clean-up).
     void Destroy() override {
         if (_observable != nullptr)
             _observable->Remove(_listener);
@@ -51,6 +59,7 @@ private:
     Util::Observable<T>* _observable;
     Formatter _func;
     typename Util::Observable<T>::ListenerId _listener = 0;
+    std::shared_ptr<TextUpdater*> _self = std::make_shared<TextUpdater*>(this);
 };
 
 }  // namespace Ombrel::Controllers

@@ -4,6 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "presentation/audio/audio_components.h"
+#include "screens/common/view_builder.h"
 
 namespace Ombrel::UI {
 
@@ -24,7 +25,7 @@ engine::ui::Selectable& PressableSlot::Make() {
     auto& button = o.AddComponent<engine::ui::Button>();
     button.targetGraphic = target;
     if (clickSound)
-        o.AddComponent<Util::ButtonSFX>();
+        o.AddComponent<Util::ButtonSFX>().ClickSFX = ButtonClickSound();
     return button;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/shadow.h"
+#include "screens/common/view_builder.h"
 #include "screens/upgrade/pressable_slot.h"
 #include "screens/upgrade/upgrade_view.h"
 #include "screens/weapon_select/carousel/carousel.h"
@@ -79,9 +80,17 @@ public:
         return text;
     }
 
+    // A button face with its "_pressed" art while held.
     void Press(SceneObject& o, const std::string& face) {
         ui::Image& back = Picture(o, face, true, false);
         o.AddComponent<PressableSlot>().target = back;
+        const Vector2 size = o.GetComponent<ui::RectTransform>()->sizeDelta;
+        if (_images) {
+            auto& swap = o.AddComponent<PressedSprite>();
+            swap.normal = back.sprite;
+            swap.pressed = _images->GetSprite("art/" + face + "_pressed.svg",
+                                              static_cast<int>(size.x), static_cast<int>(size.y));
+        }
     }
 
     void IconButton(SceneObject& o, const std::string& face, const std::string& icon) {

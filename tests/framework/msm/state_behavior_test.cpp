@@ -213,6 +213,27 @@ TEST_F(StateBehaviorTest, ManagedResourcesAreDestroyedOnceAtExit) {
     EXPECT_EQ(takenBack, 0);
 }
 
+// Owns the value its observer watches, as screens hold the save they show.
+class OwnsItsObservable : public StateBehavior<> {
+public:
+    static std::string QualifiedName() { return "Test.OwnsItsObservable"; }
+    void Enter() override {
+        _coins = std::make_unique<Observable<int>>(3);
+        Manage(std::make_shared<Observer<int>>(*_coins, [](const int&) {}));
+    }
+
+private:
+    std::unique_ptr<Observable<int>> _coins;
+};
+
+TEST(StateBehaviorTeardown, MachineGoingMidStateReleasesResourcesBeforeTheBehaviours) {
+    // Under the sanitizer the old order read the freed observable.
+    auto m = std::make_unique<TestMsm>();
+    m->NewState(S::A).Bh<OwnsItsObservable>();
+    m->ChangeState(S::A);
+    m.reset();
+}
+
 TEST_F(StateBehaviorTest, ObserverListensUntilItsBehaviourExits) {
     Observable<int> coins;
     std::vector<int> seen;

@@ -145,5 +145,21 @@ TEST_F(HudTest, TextUpdaterShowsTheValueAtOnceAndStopsWhenDestroyed) {
     coins.SetValue(8);  // the text went first: nothing to update, nothing breaks
 }
 
+TEST_F(HudTest, TextUpdaterOutlivedByNothingItWatches) {
+    auto& text = scene.CreateObject("Coins").AddComponent<engine::ui::Text>();
+    auto coins = std::make_unique<Util::Observable<int>>(5);
+    {
+        // Freed without Destroy, after its observable: must not reach back into it.
+        auto updater = std::make_unique<Controllers::TextUpdater<int>>(*coins, text);
+        coins.reset();
+    }
+    Util::Observable<int> orbs(1);
+    {
+        Controllers::TextUpdater<int> updater(orbs, text);
+    }  // freed without Destroy: the listener left behind does nothing
+    orbs.SetValue(2);
+    EXPECT_EQ(text.GetText(), "1");
+}
+
 }  // namespace
 }  // namespace Ombrel::UI::Gameplay

@@ -5,7 +5,9 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/input/input.h"
 #include "engine/localisation/localisation.h"
+#include "engine/ui/ui_system.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/render_system.h"
 #include "model/config/game/constants.h"
@@ -259,6 +261,46 @@ TEST_F(UpgradeScreenTest, TheStageGunRewardIsEquippedOncePerStage) {
     f.Frames(2);
     EXPECT_EQ(Progress().selectedGunId, kSmg);
     EXPECT_EQ(View()->GunCarousel->SelectedGunIndex(), 0);
+}
+
+// The gun row sits at the canvas's centre line, a little below (720 x 1480 screen: half
+// the reference); canvas units to screen points, y up.
+engine::Vector2 RowPoint(float canvasX) { return {360 + canvasX * 0.5f, 740 - 20 * 0.5f}; }
+
+TEST_F(UpgradeScreenTest, TheGunRowFollowsAMouseDragAndATapOnANeighbour) {
+    engine::Input input;
+    engine::RenderSystem::Of(f.scene).SetScreenSize({720, 1480});
+    engine::ui::UiSystem::Of(f.scene).SetInput(&input);
+    Enter();
+    auto frame = [&] {
+        f.Frames(1);
+        input.BeginFrame();
+    };
+    UI::GunCarousel& guns = *View()->GunCarousel.Get();
+    const float separation = guns.Separation;
+    // A drag of 0.4 separations to the left brings the next gun in.
+    input.PointerDown(RowPoint(0));
+    frame();
+    constexpr int kSteps = 16;
+    for (int i = 1; i <= kSteps; ++i) {
+        input.PointerMove(RowPoint(-0.4f * separation * static_cast<float>(i) / kSteps));
+        frame();
+    }
+    // The row follows the pointer from where the drag began (past the drag threshold).
+    EXPECT_NEAR(guns.Container->anchoredPosition.x, -0.4f * separation, 0.1f * separation);
+    input.PointerUp(RowPoint(-0.4f * separation));
+    for (int i = 0; i < 90; ++i)
+        frame();
+    EXPECT_EQ(guns.SelectedGunIndex(), 1);
+    EXPECT_FLOAT_EQ(guns.Container->anchoredPosition.x, -separation);
+    EXPECT_EQ(Progress().selectedGunId, kSmg);  // the shotgun is locked
+    // A tap on the figure to the left selects it again.
+    input.TouchDown(1, RowPoint(-0.9f * separation));
+    frame();
+    input.TouchUp(1, RowPoint(-0.9f * separation));
+    for (int i = 0; i < 90; ++i)
+        frame();
+    EXPECT_EQ(guns.SelectedGunIndex(), 0);
 }
 
 TEST(UpgradeStageGunReward, OnlyAGunsFirstListingCounts) {

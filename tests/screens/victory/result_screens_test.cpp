@@ -2,6 +2,7 @@
 // advert component on the embedded network: payouts, offers, saves and pauses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "gameplay/match/game_controller.h"
 #include "model/config/game/constants.h"
 #include "model/config/loader/designer_data.h"
+#include "model/gameplay/rewards/level_rewards.h"
 #include "monetisation/ads/ad_monitor_behaviour.h"
 #include "monetisation/ads/rewarded_ad.h"
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
@@ -208,6 +210,35 @@ TEST_P(VictoryPayout, IsCreditedAndSavedOnEntryAndTheWatchedAdvertPaysTheCoinsAg
 INSTANTIATE_TEST_SUITE_P(Collect, VictoryPayout, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "AdvertWatched" : "Plain"; });
 
+// Among these stages the shipped rewards unlock a gun for one (stage 2 won) and add a shot
+// for the others.
+class LevelReward : public ResultScreens, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelReward, AGunWonIsEquippedAtOnceAndAShotLeavesTheSelection) {
+    const int stage = GetParam();
+    auto& progress = save->gameProgress;
+    progress.currentStage = stage;
+    Configure(Stage{});
+    Constants::Config->Rewards->GiveAllRewards(progress, *Constants::Config);
+    progress.selectedGunId = std::string(Ombrel::Model::SaveFile::GameProgress::kDefaultGunId);
+    const auto before = progress.GetUnlockedWeaponIds();
+    Stage s;
+    s.lastStage = stage;
+    Enter(MainMachineState::VICTORY, s);
+    const auto after = progress.GetUnlockedWeaponIds();
+    if (after.size() > before.size()) {
+        EXPECT_EQ(progress.selectedGunId, after.back()) << "the new gun";
+        EXPECT_EQ(std::count(before.begin(), before.end(), *progress.selectedGunId), 0);
+    } else {
+        EXPECT_EQ(progress.selectedGunId,
+                  std::string(Ombrel::Model::SaveFile::GameProgress::kDefaultGunId));
+    }
+    EXPECT_TRUE(View<VictoryView>()->WeaponRewardIcon->IsEnabled());
+    EXPECT_FALSE(View<VictoryView>()->WeaponRewardText->GetText().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, LevelReward, ::testing::Values(0, 1, 2, 3));
+
 struct InterstitialCase {
     int n;
     int lastStage;
@@ -276,6 +307,18 @@ TEST_F(ResultScreens, AnUnwatchedReviveLeavesForTheUpgradesCreditingAndSavingNot
     EXPECT_EQ(Current(), MainMachineState::UPGRADE);
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(cloud->saves, 0);
+}
+
+TEST_F(ResultScreens, AWatchedReviveContinuesTheSameMatchWithoutPayingYet) {
+    auto& controller = Match();
+    Enter(MainMachineState::FAILED_STAGE, Stage{});
+    Press(View<FailView>()->ReviveButton);
+    a.CloseAdvertAfter(1.2);
+    EXPECT_EQ(Current(), MainMachineState::PLAYING);
+    EXPECT_EQ(controller.revives, 1);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(cloud->saves, 0);
+    EXPECT_EQ(a.f.scene.GetTime().TimeScale(), 1.0f);
 }
 
 TEST_F(ResultScreens, ARewardedAdvertOnTheFailureScreenIsASecondPause) {
