@@ -28,11 +28,11 @@ void RewardedAdScreenBehaviour::Enter() {
         root->Log().Debug("Show Rewarded Ad State");
     std::shared_ptr<AdInfo> info = HasParam<AdInfo>() ? GetParam<AdInfo>() : nullptr;
     _giveReward = false;
-    SendMessage(PauseGameMsg{});
     if (ads == nullptr || info == nullptr) {
         // Nothing to show with: closed unwatched on the next frame, as a failed advert
         // would be (never from inside its own entry).
         _closeOnUpdate = true;
+        SendMessage(PauseGameMsg{});
         return;
     }
     _ad = std::make_unique<RewardedAd>(*ads);
@@ -41,6 +41,7 @@ void RewardedAdScreenBehaviour::Enter() {
     _ad->ShowRewarded(info->Id, info->Id2);
     if (engine::AudioSource* music = Music(ads))
         music->Stop();
+    SendMessage(PauseGameMsg{});
 }
 
 void RewardedAdScreenBehaviour::Update() {

@@ -114,7 +114,7 @@ void BuildTopBar(HudBuilder& b, engine::Transform& root, GameplayView& view, int
 
     // Regular and emergency: stage badges around the wave pips.
     SceneObject& wavePanel =
-        b.Node("WavePanel", bar.GetTransform(), {0.5f, 0.5f}, {0, 0}, {640, 160});
+        b.Node("WavePanel", bar.GetTransform(), {0.5f, 0.5f}, {0, 0}, {700, 160});
     view.wavePanel = wavePanel;
     SceneObject& current =
         b.Node("CurrentStage", wavePanel.GetTransform(), {0.0f, 0.5f}, {55, 0}, {110, 110});
@@ -129,13 +129,13 @@ void BuildTopBar(HudBuilder& b, engine::Transform& root, GameplayView& view, int
         b.Label(b.Node("Text", next.GetTransform(), {0.5f, 0.5f}, {0, 0}, {110, 110}), kSmallText,
                 ui::TextAnchor::MiddleCenter);
     SceneObject& pips =
-        b.Node("WaveBar", wavePanel.GetTransform(), {0.5f, 0.5f}, {0, 0}, {420, 60});
+        b.Node("WaveBar", wavePanel.GetTransform(), {0.5f, 0.5f}, {0, 0}, {480, 60});
     auto& row = pips.AddComponent<ui::HorizontalLayoutGroup>();
-    row.spacing = 14.0f;
+    row.spacing = 8.0f;
     row.childAlignment = ui::TextAnchor::MiddleCenter;
     auto& waveBar = pips.AddComponent<WaveProgressBar>();
     for (int i = 0; i < wavePips; ++i) {
-        SceneObject& pip = b.Node("Pip", pips.GetTransform(), {0.5f, 0.5f}, {0, 0}, {40, 40});
+        SceneObject& pip = b.Node("Pip", pips.GetTransform(), {0.5f, 0.5f}, {0, 0}, {30, 30});
         ui::Image& image = b.Picture(pip, "wave_pip");
         image.color = waveBar._noProgressColor;
         waveBar._progressImages.emplace_back(&image);

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "screens/weapon_select/carousel/carousel.h"
+#include "screens/weapon_select/carousel/character_carousel.h"
 #include "screens/weapon_select/carousel/gun_carousel.h"
 
 namespace Ombrel::UI {
@@ -199,6 +200,44 @@ TEST(GunCarouselTest, SelectionFollowsTheRowWhilePaused) {
         row.scene.AdvanceFrame(1.0 / 60.0);
     EXPECT_EQ(row.guns->SelectedGunIndex(), 1);
     EXPECT_FLOAT_EQ(row.guns->Container->anchoredPosition.x, -1.0f);
+}
+
+TEST(CharacterCarouselTest, FiguresFadeAwayFromTheCentreAndLockedOnesAreBlack) {
+    engine::Scene scene;
+    auto& root = scene.CreateObject("CharacterCarousel");
+    root.AddComponent<engine::ui::RectTransform>();
+    auto& container = scene.CreateObject("Container", &root.GetTransform());
+    auto& containerRect = container.AddComponent<engine::ui::RectTransform>();
+    root.AddComponent<Carousel>().SetContent(&containerRect);
+    auto& characters = root.AddComponent<CharacterCarousel>();
+    characters.Container = &containerRect;
+    characters.BuildFigure = [](engine::Scene& s, engine::Transform& parent, const std::string&)
+        -> engine::SceneObject& {
+        auto& figure = s.CreateObject("Figure", &parent);
+        figure.AddComponent<engine::ui::RectTransform>();
+        auto& body = s.CreateObject("Body", &figure.GetTransform());
+        body.AddComponent<engine::ui::RectTransform>();
+        body.AddComponent<engine::ui::Image>();
+        return figure;
+    };
+    int changes = 0;
+    auto conn = characters.OnSelectedCharacterChanged.Connect([&] { ++changes; });
+    characters.InitializeCharacters({{"Dash", "", true}, {"Kripp", "", false}}, "Dash");
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(characters.Characters().size(), 2u);
+    UICharacter& dash = *characters.Characters()[0].Get();
+    UICharacter& kripp = *characters.Characters()[1].Get();
+    EXPECT_EQ(kripp.GetObject().Name(), "Kripp");
+    EXPECT_FLOAT_EQ(kripp.GetObject().GetComponentInChildren<engine::ui::Image>()->color.r, 0.0f);
+    EXPECT_FLOAT_EQ(dash.GetObject().GetComponentInChildren<engine::ui::Image>()->color.r, 1.0f);
+    scene.AdvanceFrame(1.0 / 60.0);
+    EXPECT_NEAR(dash.GetTransform().LocalScale().x, 1.5f * 30.0f, 1e-4);
+    EXPECT_NEAR(dash.CanvasGroup->alpha, 1.0f, 1e-5);
+    EXPECT_NEAR(kripp.GetTransform().LocalScale().x, 30.0f, 1e-4);
+    EXPECT_NEAR(kripp.CanvasGroup->alpha, 0.5f, 1e-5);
+    characters.SetSelectedCharacterIndex(7);
+    EXPECT_EQ(characters.SelectedCharacterIndex(), 1);
+    EXPECT_EQ(changes, 2);
 }
 
 }  // namespace
