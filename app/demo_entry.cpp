@@ -23,7 +23,9 @@
 #include "framework/app/view_template_library.h"
 #include "gameplay/common/match_art.h"
 #include "monetisation/ads/install_ads.h"
+#include "screens/playing/pause_view.h"
 #include "screens/playing/play_view.h"
+#include "screens/startup/startup_views.h"
 #include "screens/upgrade/upgrade_view.h"
 #include "screens/victory/victory_view.h"
 #include "services/core/cv_main.h"
@@ -136,14 +138,17 @@ int RunDemo(const Controllers::LaunchOptions& options,
             {MainMachineState::SPLASH, 0.25, "01-splash.png"},
             {MainMachineState::TITLE, 0.7, "02-stage-card.png"},
             {MainMachineState::PLAYING, 6.0, "03-match.png"},
+            {MainMachineState::PAUSED, 0.4, "03-pause.png"},
             {MainMachineState::VICTORY, 1.5, "04-victory.png"},
             {MainMachineState::UPGRADE, 0.8, "05-upgrade.png"},
+            {MainMachineState::SETTINGS, 0.4, "05-settings.png"},
             {MainMachineState::FAILED_STAGE, 1.5, "06-failure.png"},
         };
         std::map<std::string, bool> taken;
         int state = -1;
         int framesInState = 0;
         bool lost = false;
+        bool paused = false, settingsShown = false;
         const int limit = options.frames ? *options.frames : kFrameLimit;
         for (int frame = 0; frame < limit && !lost; ++frame) {
             loop.StepFrame(kFrame);
@@ -168,6 +173,23 @@ int RunDemo(const Controllers::LaunchOptions& options,
                     written.push_back(one.file);
             }
             const auto current = static_cast<MainMachineState>(state);
+            // One look at the pause overlay during the first match, and at the settings.
+            if (current == MainMachineState::PLAYING && inState > 6.2 && !paused) {
+                paused = true;
+                machine->ChangeState(MainMachineState::PAUSED);
+            }
+            if (current == MainMachineState::PAUSED && inState > 0.8)
+                if (auto* pause = scene.FindObjectOfType<UI::PauseView>())
+                    if (auto* close = pause->CloseButton.Get())
+                        close->onClick.Invoke();
+            if (current == MainMachineState::UPGRADE && inState > 1.0 && !settingsShown) {
+                settingsShown = true;
+                machine->ChangeState(MainMachineState::SETTINGS);
+            }
+            if (current == MainMachineState::SETTINGS && inState > 0.8)
+                if (auto* settings = scene.FindObjectOfType<UI::SettingsView>())
+                    if (auto* close = settings->CloseButton.Get())
+                        close->onClick.Invoke();
             // Collect the victory payout (a screen that does not answer is left after a while).
             if (current == MainMachineState::VICTORY && inState > 2.5 && framesInState % 30 == 0) {
                 auto* victory = scene.FindObjectOfType<UI::VictoryView>();

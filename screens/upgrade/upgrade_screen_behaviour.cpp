@@ -27,7 +27,9 @@ namespace {
 using Model::SaveFile::DateTime;
 using Model::SaveFile::GameMode;
 
-engine::Localisation& Loc() { return engine::Localisation::Shared(); }
+engine::Localisation& Loc() {
+    return engine::Localisation::Shared();
+}
 
 void SetText(engine::ui::Text* text, const std::string& value) {
     if (text)
@@ -135,13 +137,15 @@ void UpgradeScreenBehaviour::Enter() {
                  progress.currentStage >= _config->RouletteAvailableAfterStage.Value());
     // 5
     if (UI::CharacterCarousel* characters = view->CharacterCarousel.Get()) {
-        AddListener(characters->OnSelectedCharacterChanged, [this] { OnChangedSelectedCharacter(); });
+        AddListener(characters->OnSelectedCharacterChanged,
+                    [this] { OnChangedSelectedCharacter(); });
         FillCharacterCarousel(progress.selectedCharacterId.value_or(""));
     }
     BindButton(view->LeaderboardsButton.Get(), &UpgradeScreenBehaviour::OnPressLeaderboards);
     ShowIfScreen(view->LeaderboardsButton.Get(), MainMachineState::LEADERBOARDS,
                  "LeaderboardsScreenBehaviour");
-    BindImageButton(view->PrevCharacterImage.Get(), &UpgradeScreenBehaviour::MoveCharacterCarouselLeft);
+    BindImageButton(view->PrevCharacterImage.Get(),
+                    &UpgradeScreenBehaviour::MoveCharacterCarouselLeft);
     BindImageButton(view->NextCharacterImage.Get(),
                     &UpgradeScreenBehaviour::MoveCharacterCarouselRight);
     // 6
@@ -272,10 +276,18 @@ void UpgradeScreenBehaviour::Play() {
     ChangeState(MainMachineState::TITLE);
 }
 
-void UpgradeScreenBehaviour::BuyCoins() { GoToStore(); }
-void UpgradeScreenBehaviour::Settings() { ChangeState(MainMachineState::SETTINGS); }
-void UpgradeScreenBehaviour::GotoRoulette() { ChangeState(MainMachineState::BOOSTERS); }
-void UpgradeScreenBehaviour::OnPressLeaderboards() { ChangeState(MainMachineState::LEADERBOARDS); }
+void UpgradeScreenBehaviour::BuyCoins() {
+    GoToStore();
+}
+void UpgradeScreenBehaviour::Settings() {
+    ChangeState(MainMachineState::SETTINGS);
+}
+void UpgradeScreenBehaviour::GotoRoulette() {
+    ChangeState(MainMachineState::BOOSTERS);
+}
+void UpgradeScreenBehaviour::OnPressLeaderboards() {
+    ChangeState(MainMachineState::LEADERBOARDS);
+}
 
 void UpgradeScreenBehaviour::BuyWeaponUpgrade() {
     UI::GunCarousel* guns = _view ? _view->GunCarousel.Get() : nullptr;
@@ -650,19 +662,19 @@ void UpgradeScreenBehaviour::LayoutPlayButton() {
         return;
     }
     switch (progress.currentGameMode) {
-    case GameMode::Challenge:
-        SetText(view.StageText.Get(),
-                Loc().FormatTerm("upgrade_screen_challenge", progress.maxChallengeStage));
-        break;
-    case GameMode::Endless:
-        SetText(view.StageText.Get(), Loc().Translate("upgrade_screen_endless"));
-        break;
-    case GameMode::Regular:
-        SetText(view.StageText.Get(),
-                Loc().FormatTerm("upgrade_screen_next_stage_format", progress.currentStage + 1));
-        break;
-    case GameMode::Emergency:
-        break;
+        case GameMode::Challenge:
+            SetText(view.StageText.Get(),
+                    Loc().FormatTerm("upgrade_screen_challenge", progress.maxChallengeStage));
+            break;
+        case GameMode::Endless:
+            SetText(view.StageText.Get(), Loc().Translate("upgrade_screen_endless"));
+            break;
+        case GameMode::Regular:
+            SetText(view.StageText.Get(), Loc().FormatTerm("upgrade_screen_next_stage_format",
+                                                           progress.currentStage + 1));
+            break;
+        case GameMode::Emergency:
+            break;
     }
 }
 

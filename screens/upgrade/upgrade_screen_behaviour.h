@@ -57,8 +57,7 @@ public:
     void onToggleGameModeChallenges(bool on);
 
     // The gun first listed by the shot reward of `stage`, if that is its first listing.
-    static std::optional<std::string> StageHasGunReward(const Model::GameConfig& config,
-                                                        int stage);
+    static std::optional<std::string> StageHasGunReward(const Model::GameConfig& config, int stage);
     // Counts a new calendar day into the streak; true when a day began (save and
     // open the daily reward then).
     static bool CountNewDay(Model::SaveFile::GameProgress& progress,

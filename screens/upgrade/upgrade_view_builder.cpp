@@ -132,30 +132,25 @@ void BuildCurrencies(Builder& b, engine::Transform& root, UpgradeView& view) {
     SceneObject& coins = b.Node("Coins", bar.GetTransform(), {0.0f, 0.5f}, {230, 10}, {380, 110});
     b.Picture(b.Node("CoinIcon", coins.GetTransform(), {0.0f, 0.5f}, {50, 0}, {90, 90}),
               "icon_coin");
-    view.CoinsText = &b.Label(
-        b.Node("CoinsText", coins.GetTransform(), {0.0f, 0.5f}, {200, 0}, {200, 90}), kBigText,
-        ui::TextAnchor::MiddleLeft);
-    b.IconButton(
-        b.Node("BuyCoinsButton", coins.GetTransform(), {1.0f, 0.5f}, {30, 0}, {100, 100}),
-        "button_round_green", "icon_store");
+    view.CoinsText =
+        &b.Label(b.Node("CoinsText", coins.GetTransform(), {0.0f, 0.5f}, {200, 0}, {200, 90}),
+                 kBigText, ui::TextAnchor::MiddleLeft);
+    b.IconButton(b.Node("BuyCoinsButton", coins.GetTransform(), {1.0f, 0.5f}, {30, 0}, {100, 100}),
+                 "button_round_green", "icon_store");
     SceneObject& orbs = b.Node("Orbs", bar.GetTransform(), {0.0f, 0.5f}, {760, 10}, {380, 110});
     b.Picture(b.Node("OrbIcon", orbs.GetTransform(), {0.0f, 0.5f}, {50, 0}, {80, 80}), "icon_orb");
-    view.OrbsText = &b.Label(
-        b.Node("OrbsText", orbs.GetTransform(), {0.0f, 0.5f}, {200, 0}, {200, 90}), kBigText,
-        ui::TextAnchor::MiddleLeft);
-    b.IconButton(
-        b.Node("BuyOrbsButton", orbs.GetTransform(), {1.0f, 0.5f}, {30, 0}, {100, 100}),
-        "button_round_purple", "icon_store");
-    b.IconButton(
-        b.Node("SettingsButton", bar.GetTransform(), {1.0f, 0.5f}, {-90, 10}, {140, 140}),
-        "button_round_grey", "icon_settings");
+    view.OrbsText =
+        &b.Label(b.Node("OrbsText", orbs.GetTransform(), {0.0f, 0.5f}, {200, 0}, {200, 90}),
+                 kBigText, ui::TextAnchor::MiddleLeft);
+    b.IconButton(b.Node("BuyOrbsButton", orbs.GetTransform(), {1.0f, 0.5f}, {30, 0}, {100, 100}),
+                 "button_round_purple", "icon_store");
+    b.IconButton(b.Node("SettingsButton", bar.GetTransform(), {1.0f, 0.5f}, {-90, 10}, {140, 140}),
+                 "button_round_grey", "icon_settings");
     // Wheel and leaderboards hang under the bar at the right.
-    b.IconButton(
-        b.Node("RouletteButton", root, {1.0f, 1.0f}, {-100, -320}, {150, 150}),
-        "button_round_gold", "icon_wheel");
-    b.IconButton(
-        b.Node("LeaderboardsButton", root, {0.0f, 1.0f}, {100, -320}, {150, 150}),
-        "button_round_blue", "icon_leaderboard");
+    b.IconButton(b.Node("RouletteButton", root, {1.0f, 1.0f}, {-100, -320}, {150, 150}),
+                 "button_round_gold", "icon_wheel");
+    b.IconButton(b.Node("LeaderboardsButton", root, {0.0f, 1.0f}, {100, -320}, {150, 150}),
+                 "button_round_blue", "icon_leaderboard");
 }
 
 engine::SceneObject& BuildCharacterFigure(engine::Scene& scene, engine::Transform& parent,
@@ -168,12 +163,11 @@ engine::SceneObject& BuildCharacterFigure(engine::Scene& scene, engine::Transfor
     auto& image = body.AddComponent<ui::Image>();
     image.preserveAspect = true;
     if (b._images && !art.empty())
-        image.sprite = b._images->GetSprite("art/" + art + ".svg", kCharacterArtSize,
-                                            kCharacterArtSize);
+        image.sprite =
+            b._images->GetSprite("art/" + art + ".svg", kCharacterArtSize, kCharacterArtSize);
     // The held weapon, at the figure's lower right.
-    SceneObject& weapon =
-        b.Node("Weapon", figure.GetTransform(), {0.5f, 0.5f}, {s * 0.32f, -s * 0.3f},
-               {s * 0.55f, s * 0.3f});
+    SceneObject& weapon = b.Node("Weapon", figure.GetTransform(), {0.5f, 0.5f},
+                                 {s * 0.32f, -s * 0.3f}, {s * 0.55f, s * 0.3f});
     auto& held = weapon.AddComponent<ui::Image>();
     held.preserveAspect = true;
     held.raycastTarget = false;
@@ -209,7 +203,8 @@ void BuildCharacterPanel(Builder& b, engine::Transform& root, UpgradeView& view)
     view.CharacterDescription =
         &b.Label(b.Node("CharacterDescription", t, {0.5f, 0.0f}, {0, 80}, {1200, 130}), kSmallText,
                  ui::TextAnchor::MiddleCenter, Color::White(), true);
-    SceneObject& unlock = b.Node("CharacterUnlocksAtStageText", t, {0.5f, 0.0f}, {0, 80}, {1200, 100});
+    SceneObject& unlock =
+        b.Node("CharacterUnlocksAtStageText", t, {0.5f, 0.0f}, {0, 80}, {1200, 100});
     view.CharacterUnlocksAtStageText = &b.Label(unlock, kText, ui::TextAnchor::MiddleCenter);
 }
 
@@ -238,9 +233,9 @@ void BuildWeaponPanel(Builder& b, engine::Transform& root, UpgradeView& view) {
     engine::Transform& t = panel.GetTransform();
     SceneObject& header = b.Node("Header", t, {0.5f, 1.0f}, {0, -10}, {900, 130});
     b.Picture(header, "panel_header", false, false);
-    view.WeaponName = &b.Label(b.Node("WeaponName", header.GetTransform(), {0.5f, 0.5f}, {0, 4},
-                                      {860, 110}),
-                               kBigText, ui::TextAnchor::MiddleCenter);
+    view.WeaponName =
+        &b.Label(b.Node("WeaponName", header.GetTransform(), {0.5f, 0.5f}, {0, 4}, {860, 110}),
+                 kBigText, ui::TextAnchor::MiddleCenter);
     SceneObject& row = b.Node("GunCarousel", t, {0.5f, 1.0f}, {0, -330}, {1360, 380});
     row.AddComponent<ui::Image>().color = Color::Clear();
     row.AddComponent<ui::RectMask>();
@@ -294,8 +289,8 @@ void BuildUpgradePanel(Builder& b, engine::Transform& root, float x, const char*
     b.Picture(b.Node("Icon", t, {0.0f, 1.0f}, {110, -100}, {130, 130}), icon);
     value = &b.Label(b.Node("Value", t, {0.0f, 1.0f}, {400, -100}, {420, 110}), kBigText,
                      ui::TextAnchor::MiddleLeft);
-    b.PriceButton(b.Node(buttonName, t, {0.5f, 0.0f}, {0, 100}, {560, 150}), "button_orange",
-                  cost, &marker);
+    b.PriceButton(b.Node(buttonName, t, {0.5f, 0.0f}, {0, 100}, {560, 150}), "button_orange", cost,
+                  &marker);
 }
 
 void BuildPlayArea(Builder& b, engine::Transform& root, UpgradeView& view) {
@@ -322,9 +317,9 @@ void BuildPlayArea(Builder& b, engine::Transform& root, UpgradeView& view) {
     }
     SceneObject& play = b.Node("PlayButton", root, {0.5f, 0.0f}, {0, 200}, {900, 240});
     b.Press(play, "button_green");
-    view.StageText = &b.Label(
-        b.Node("StageText", play.GetTransform(), {0.5f, 0.5f}, {0, 10}, {860, 200}), kTitleText,
-        ui::TextAnchor::MiddleCenter);
+    view.StageText =
+        &b.Label(b.Node("StageText", play.GetTransform(), {0.5f, 0.5f}, {0, 10}, {860, 200}),
+                 kTitleText, ui::TextAnchor::MiddleCenter);
     view.GameModeEmergencyText =
         &b.Label(b.Node("GameModeEmergencyText", root, {0.5f, 0.0f}, {0, 450}, {1300, 120}),
                  kBigText, ui::TextAnchor::MiddleCenter, Color::FromBytes(0xff, 0x5a, 0x5a));
@@ -360,8 +355,8 @@ void BuildUpgradeView(engine::SceneObject& root) {
     BuildCurrencies(b, t, view);
     BuildCharacterPanel(b, t, view);
     BuildWeaponPanel(b, t, view);
-    BuildUpgradePanel(b, t, -345, "WallPanel", "BuyWallUpgradeButton", "icon_wall",
-                      view.WallPower, view.WallUpgradeCost, view.UpgradeWallIndicator);
+    BuildUpgradePanel(b, t, -345, "WallPanel", "BuyWallUpgradeButton", "icon_wall", view.WallPower,
+                      view.WallUpgradeCost, view.UpgradeWallIndicator);
     BuildUpgradePanel(b, t, 345, "BulletsPanel", "BulletsBuyUpgradeButton", "icon_shots",
                       view.BulletsPower, view.BulletsUpgradeCost, view.UpgradeBulletsIndicator);
     BuildPlayArea(b, t, view);

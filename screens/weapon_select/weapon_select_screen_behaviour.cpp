@@ -21,7 +21,9 @@ namespace Ombrel::Controllers::MainMachine {
 
 namespace {
 
-engine::Localisation& Loc() { return engine::Localisation::Shared(); }
+engine::Localisation& Loc() {
+    return engine::Localisation::Shared();
+}
 
 void SetText(engine::ui::Text* text, const std::string& value) {
     if (text)
@@ -201,8 +203,8 @@ void WeaponSelectScreenBehaviour::UpdateCoinsInfo() {
 
 void WeaponSelectScreenBehaviour::BuyCoins() {
     // Until the coin store exists this leads nowhere.
-    const auto* list = emsm ? emsm->StateBehaviors(static_cast<int>(MainMachineState::PURCHASE_COINS))
-                            : nullptr;
+    const auto* list =
+        emsm ? emsm->StateBehaviors(static_cast<int>(MainMachineState::PURCHASE_COINS)) : nullptr;
     bool store = false;
     if (list)
         for (const auto& type : *list)
@@ -255,7 +257,9 @@ void WeaponSelectScreenBehaviour::GoBack() {
     ChangeState(MainMachineState::UPGRADE);
 }
 
-void WeaponSelectScreenBehaviour::EquipWeapon() { ChangeState(MainMachineState::UPGRADE); }
+void WeaponSelectScreenBehaviour::EquipWeapon() {
+    ChangeState(MainMachineState::UPGRADE);
+}
 
 int WeaponSelectScreenBehaviour::GetUnlockRandomWeaponWeaponCost() const {
     return _config->GetUnlockRandomWeaponCost(

@@ -6,14 +6,16 @@
 #include <limits>
 
 #include "engine/scene/clone_map.h"
-#include "engine/scene/time.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "engine/ui/event_system.h"
 
 namespace Ombrel::UI {
 
 namespace {
-float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+float Sign(float v) {
+    return v < 0.0f ? -1.0f : 1.0f;
+}
 }  // namespace
 
 Carousel::Carousel() = default;
@@ -80,7 +82,9 @@ bool Carousel::IsInMotion() const {
     return (m_Horizontal && std::abs(offset.x) > 0.1f) || (m_Vertical && std::abs(offset.y) > 0.1f);
 }
 
-void Carousel::InstantSnap() { SetContentPosition(SnapPosition()); }
+void Carousel::InstantSnap() {
+    SetContentPosition(SnapPosition());
+}
 
 engine::Vector2 Carousel::ContentPosition() const {
     if (auto* c = m_Content.Get())
@@ -251,7 +255,7 @@ void Carousel::OnDrag(engine::ui::PointerEventData& data) {
     if (!m_InsideTouchArea) {
         if (m_bubbleUp)
             engine::ui::PassToParent<engine::ui::IDragHandler>(*this,
-                                                                [&](auto& h) { h.OnDrag(data); });
+                                                               [&](auto& h) { h.OnDrag(data); });
         return;
     }
     if (!m_Dragging)

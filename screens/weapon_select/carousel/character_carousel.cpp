@@ -22,9 +22,13 @@ CharacterCarousel::CharacterCarousel(const CharacterCarousel& other)
       UICam(other.UICam),
       BuildFigure(other.BuildFigure) {}
 
-void CharacterCarousel::OnCloned(const engine::CloneMap& map) { Container = map.Remap(Container); }
+void CharacterCarousel::OnCloned(const engine::CloneMap& map) {
+    Container = map.Remap(Container);
+}
 
-void CharacterCarousel::Awake() { _carousel = GetComponent<Carousel>(); }
+void CharacterCarousel::Awake() {
+    _carousel = GetComponent<Carousel>();
+}
 
 void CharacterCarousel::InitializeCharacters(const std::vector<UICharacterData>& data,
                                              const std::string& selectedCharacterId) {
@@ -107,7 +111,8 @@ void CharacterCarousel::UpdateLook() {
         UICharacter* c = handle.Get();
         if (!c || !c->RectTransform)
             continue;
-        const float t = FigureZoom(containerX, c->RectTransform->anchoredPosition.x, MaxDistForZoom);
+        const float t =
+            FigureZoom(containerX, c->RectTransform->anchoredPosition.x, MaxDistForZoom);
         const float s = (ScaleFactor * t + 1.0f) * kCharacterFigureScale;
         c->GetTransform().SetLocalScale({s, s, s});
         if (engine::ui::CanvasGroup* group = c->CanvasGroup.Get())

@@ -31,7 +31,9 @@ void GunCarousel::OnCloned(const engine::CloneMap& map) {
     GunTemplate = map.Remap(GunTemplate);
 }
 
-void GunCarousel::Awake() { _carousel = GetComponent<Carousel>(); }
+void GunCarousel::Awake() {
+    _carousel = GetComponent<Carousel>();
+}
 
 void GunCarousel::SetAvailableLook(UIGun& gun, bool available) {
     gun.Available = available;
@@ -139,7 +141,8 @@ void GunCarousel::UpdateLook() {
         UIGun* g = handle.Get();
         if (!g || !g->RectTransform)
             continue;
-        const float t = FigureZoom(containerX, g->RectTransform->anchoredPosition.x, MaxDistForZoom);
+        const float t =
+            FigureZoom(containerX, g->RectTransform->anchoredPosition.x, MaxDistForZoom);
         const float s = (t * ScaleFactor + 1.0f) * kGunFigureScale;
         g->GetTransform().SetLocalScale({s, s, s});
         if (engine::ui::Image* icon = g->Icon.Get()) {

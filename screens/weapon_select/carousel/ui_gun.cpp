@@ -1,10 +1,10 @@
 // ui_gun.cpp -- the bobbing upgrade marker, the pistol's press log.
 #include "screens/weapon_select/carousel/ui_gun.h"
 
-#include "services/core/cv_main.h"
 #include "engine/scene/clone_map.h"
 #include "engine/tween/ease.h"
 #include "engine/ui_tween/ui_tweens.h"
+#include "services/core/cv_main.h"
 
 namespace Ombrel::UI {
 

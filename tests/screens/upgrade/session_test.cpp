@@ -26,8 +26,8 @@ struct GameRun : GameFixture {
     using GameFixture::cloud;
     using GameFixture::entry;
     using GameFixture::folder;
-    using GameFixture::History;
     using GameFixture::Frames;
+    using GameFixture::History;
     using GameFixture::Machine;
     using GameFixture::RunUntil;
     using GameFixture::Save;
@@ -158,4 +158,3 @@ TEST(GameSession, StageOneWonLandsOnTheHubAndEverythingSurvivesARestart) {
 
 }  // namespace
 }  // namespace Ombrel::Screens::Testing
-

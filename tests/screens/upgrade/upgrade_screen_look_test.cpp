@@ -91,11 +91,12 @@ protected:
 };
 
 TEST_F(UpgradeScreenLook, AtRestAndWhileBothRowsAreDragged) {
-    f.Start(MainMachineState::UPGRADE, [this](MainMachineMsm& m) { m.SetData<PersistentData>(data); });
+    f.Start(MainMachineState::UPGRADE,
+            [this](MainMachineMsm& m) { m.SetData<PersistentData>(data); });
     f.Frames(60);
     auto* view = f.machine->GetData<UI::UpgradeView>().Get();
     ASSERT_NE(view, nullptr);
-    
+
     Shoot("upgrade_screen.png");
 
     // Half-way between figures: neighbours grow and brighten as they near the centre.

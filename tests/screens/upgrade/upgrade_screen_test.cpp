@@ -7,9 +7,9 @@
 
 #include "engine/input/input.h"
 #include "engine/localisation/localisation.h"
-#include "engine/ui/ui_system.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 #include "model/config/game/constants.h"
 #include "model/config/loader/designer_data.h"
 #include "save/persistence/persistence.h"
@@ -107,45 +107,44 @@ protected:
 
 enum class Item { Weapon, Wall, Bullets };
 
-class UpgradePurchaseTest : public UpgradeScreenTest,
-                            public ::testing::WithParamInterface<Item> {
+class UpgradePurchaseTest : public UpgradeScreenTest, public ::testing::WithParamInterface<Item> {
 protected:
     int Price() {
         auto& p = Progress();
         switch (GetParam()) {
-        case Item::Weapon:
-            return Gun(kSmg).GetUpgradeCost(p.GetWeaponProgress(kSmg).powerLevel,
-                                            p.GetWeaponProgress(kSmg).extraShots);
-        case Item::Wall:
-            return config->Wall->GetUpgradeCost(p.wallLevel);
-        case Item::Bullets:
-            return config->GetBulletsUpgradeCost(p.bulletsLevel);
+            case Item::Weapon:
+                return Gun(kSmg).GetUpgradeCost(p.GetWeaponProgress(kSmg).powerLevel,
+                                                p.GetWeaponProgress(kSmg).extraShots);
+            case Item::Wall:
+                return config->Wall->GetUpgradeCost(p.wallLevel);
+            case Item::Bullets:
+                return config->GetBulletsUpgradeCost(p.bulletsLevel);
         }
         return 0;
     }
     int Level() {
         auto& p = Progress();
         switch (GetParam()) {
-        case Item::Weapon:
-            return p.GetWeaponProgress(kSmg).powerLevel;
-        case Item::Wall:
-            return p.wallLevel;
-        case Item::Bullets:
-            return p.bulletsLevel;
+            case Item::Weapon:
+                return p.GetWeaponProgress(kSmg).powerLevel;
+            case Item::Wall:
+                return p.wallLevel;
+            case Item::Bullets:
+                return p.bulletsLevel;
         }
         return 0;
     }
     void Buy() {
         switch (GetParam()) {
-        case Item::Weapon:
-            View()->BuyWeaponUpgradeButton->Press();
-            break;
-        case Item::Wall:
-            View()->BuyWallUpgradeButton->Press();
-            break;
-        case Item::Bullets:
-            View()->BulletsBuyUpgradeButton->Press();
-            break;
+            case Item::Weapon:
+                View()->BuyWeaponUpgradeButton->Press();
+                break;
+            case Item::Wall:
+                View()->BuyWallUpgradeButton->Press();
+                break;
+            case Item::Bullets:
+                View()->BulletsBuyUpgradeButton->Press();
+                break;
         }
     }
 };
@@ -218,7 +217,8 @@ class UpgradeModesTest : public UpgradeScreenTest, public ::testing::WithParamIn
 
 TEST_P(UpgradeModesTest, ExtraModesShowPastTheirStageAndThePanelOnlyWithOne) {
     const Modes m = GetParam();
-    config->EndlessModeConfig.AvailableAfterStage = Model::Gameplay::RemoteInt::Fixed(m.endlessAfter);
+    config->EndlessModeConfig.AvailableAfterStage =
+        Model::Gameplay::RemoteInt::Fixed(m.endlessAfter);
     config->ChallengesModeConfig.AvailableAfterStage =
         Model::Gameplay::RemoteInt::Fixed(m.challengesAfter);
     Progress().currentStage = m.stage;
@@ -265,7 +265,9 @@ TEST_F(UpgradeScreenTest, TheStageGunRewardIsEquippedOncePerStage) {
 
 // The gun row sits at the canvas's centre line, a little below (720 x 1480 screen: half
 // the reference); canvas units to screen points, y up.
-engine::Vector2 RowPoint(float canvasX) { return {360 + canvasX * 0.5f, 740 - 20 * 0.5f}; }
+engine::Vector2 RowPoint(float canvasX) {
+    return {360 + canvasX * 0.5f, 740 - 20 * 0.5f};
+}
 
 TEST_F(UpgradeScreenTest, TheGunRowFollowsAMouseDragAndATapOnANeighbour) {
     engine::Input input;
@@ -307,7 +309,8 @@ TEST(UpgradeStageGunReward, OnlyAGunsFirstListingCounts) {
     const auto config = DesignerConfig();
     EXPECT_EQ(UpgradeScreenBehaviour::StageHasGunReward(*config, 0), std::nullopt);
     EXPECT_EQ(UpgradeScreenBehaviour::StageHasGunReward(*config, 1), std::nullopt);
-    EXPECT_EQ(UpgradeScreenBehaviour::StageHasGunReward(*config, 3), std::optional<std::string>(kShotgun));
+    EXPECT_EQ(UpgradeScreenBehaviour::StageHasGunReward(*config, 3),
+              std::optional<std::string>(kShotgun));
     EXPECT_EQ(UpgradeScreenBehaviour::StageHasGunReward(*config, 5), std::nullopt);
     EXPECT_EQ(UpgradeScreenBehaviour::StageHasGunReward(*config, 100000), std::nullopt);
 }
@@ -317,8 +320,8 @@ TEST_F(UpgradeScreenTest, WeaponPowerTextGetsPowerColourGainAndClose) {
     const auto& w = Progress().GetWeaponProgress(kSmg);
     const int power = Gun(kSmg).GetAttackPower(w.powerLevel, w.extraShots);
     const int gain = Gun(kSmg).GetAttackPower(w.powerLevel + 1, w.extraShots) - power;
-    EXPECT_EQ(View()->WeaponPowerInfo->GetText(), std::to_string(power) + "|<color=#85d139ff>|" +
-                                                      std::to_string(gain) + "|</color>");
+    EXPECT_EQ(View()->WeaponPowerInfo->GetText(),
+              std::to_string(power) + "|<color=#85d139ff>|" + std::to_string(gain) + "|</color>");
 }
 
 struct Day {

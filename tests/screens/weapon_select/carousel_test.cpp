@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "screens/weapon_select/carousel/carousel.h"
+#include "screens/weapon_select/carousel/character_carousel.h"
 #include "screens/weapon_select/carousel/gun_carousel.h"
 
 namespace Ombrel::UI {
@@ -68,13 +69,12 @@ TEST_P(CarouselReleaseTest, PicksTheSnapPositionWithTheOldOneThreeTimesFarther) 
 
 INSTANTIATE_TEST_SUITE_P(
     Drags, CarouselReleaseTest,
-    ::testing::Values(Release{0, {-0.3f, 0}, 1},   // 0.3 separations: the next one
-                      Release{0, {-0.2f, 0}, 0},   // 0.2: back to the old one
-                      Release{1, {0.3f, 0}, 0},    // the same towards the previous one
+    ::testing::Values(Release{0, {-0.3f, 0}, 1},  // 0.3 separations: the next one
+                      Release{0, {-0.2f, 0}, 0},  // 0.2: back to the old one
+                      Release{1, {0.3f, 0}, 0},   // the same towards the previous one
                       Release{1, {0.2f, 0}, 1},
                       // Outside the row's box (above it): plain nearest, no stickiness.
-                      Release{0, {-0.4f, 0.5f}, 0},
-                      Release{2, {-5.0f, 0}, 2}));
+                      Release{0, {-0.4f, 0.5f}, 0}, Release{2, {-5.0f, 0}, 2}));
 
 TEST(CarouselTest, SpringsToTheSnapPositionOnRealTimeAndAnnouncesIt) {
     Row row;
@@ -140,7 +140,9 @@ struct GunRow {
         guns->InitializeGuns({{"A", "", true, 3}, {"B", "", false, 1}, {"C", "", true, 1}}, "C");
     }
     UIGun& Gun(int i) { return *guns->Guns()[static_cast<std::size_t>(i)].Get(); }
-    bool BadgeShown(int i) { return Gun(i).Level->GetTransform().Parent()->GetObject().ActiveSelf(); }
+    bool BadgeShown(int i) {
+        return Gun(i).Level->GetTransform().Parent()->GetObject().ActiveSelf();
+    }
 };
 
 TEST(GunCarouselTest, BuildsOneFigurePerGunAndSelectsTheGivenOne) {
@@ -199,6 +201,44 @@ TEST(GunCarouselTest, SelectionFollowsTheRowWhilePaused) {
         row.scene.AdvanceFrame(1.0 / 60.0);
     EXPECT_EQ(row.guns->SelectedGunIndex(), 1);
     EXPECT_FLOAT_EQ(row.guns->Container->anchoredPosition.x, -1.0f);
+}
+
+TEST(CharacterCarouselTest, FiguresFadeAwayFromTheCentreAndLockedOnesAreBlack) {
+    engine::Scene scene;
+    auto& root = scene.CreateObject("CharacterCarousel");
+    root.AddComponent<engine::ui::RectTransform>();
+    auto& container = scene.CreateObject("Container", &root.GetTransform());
+    auto& containerRect = container.AddComponent<engine::ui::RectTransform>();
+    root.AddComponent<Carousel>().SetContent(&containerRect);
+    auto& characters = root.AddComponent<CharacterCarousel>();
+    characters.Container = &containerRect;
+    characters.BuildFigure = [](engine::Scene& s, engine::Transform& parent,
+                                const std::string&) -> engine::SceneObject& {
+        auto& figure = s.CreateObject("Figure", &parent);
+        figure.AddComponent<engine::ui::RectTransform>();
+        auto& body = s.CreateObject("Body", &figure.GetTransform());
+        body.AddComponent<engine::ui::RectTransform>();
+        body.AddComponent<engine::ui::Image>();
+        return figure;
+    };
+    int changes = 0;
+    auto conn = characters.OnSelectedCharacterChanged.Connect([&] { ++changes; });
+    characters.InitializeCharacters({{"Dash", "", true}, {"Kripp", "", false}}, "Dash");
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(characters.Characters().size(), 2u);
+    UICharacter& dash = *characters.Characters()[0].Get();
+    UICharacter& kripp = *characters.Characters()[1].Get();
+    EXPECT_EQ(kripp.GetObject().Name(), "Kripp");
+    EXPECT_FLOAT_EQ(kripp.GetObject().GetComponentInChildren<engine::ui::Image>()->color.r, 0.0f);
+    EXPECT_FLOAT_EQ(dash.GetObject().GetComponentInChildren<engine::ui::Image>()->color.r, 1.0f);
+    scene.AdvanceFrame(1.0 / 60.0);
+    EXPECT_NEAR(dash.GetTransform().LocalScale().x, 1.5f * 30.0f, 1e-4);
+    EXPECT_NEAR(dash.CanvasGroup->alpha, 1.0f, 1e-5);
+    EXPECT_NEAR(kripp.GetTransform().LocalScale().x, 30.0f, 1e-4);
+    EXPECT_NEAR(kripp.CanvasGroup->alpha, 0.5f, 1e-5);
+    characters.SetSelectedCharacterIndex(7);
+    EXPECT_EQ(characters.SelectedCharacterIndex(), 1);
+    EXPECT_EQ(changes, 2);
 }
 
 }  // namespace
