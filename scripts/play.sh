@@ -8,15 +8,9 @@ bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
 
-game=build/release/app/bounce-bastion
-demo=build/release/tools/engine-demo/engine-demo
-if [ -x "$game" ]; then
-  bin=$game
-elif [ -x "$demo" ]; then
-  echo "play: the game is not built yet; running the engine's demo scene instead"
-  bin=$demo
-else
-  echo "play: nothing to run yet (no game or engine demo target)" >&2
+bin=build/release/app/bounce-bastion
+if [ ! -x "$bin" ]; then
+  echo "play: the build did not produce $bin" >&2
   exit 1
 fi
 
