@@ -125,40 +125,15 @@ void CharacterCarousel::UpdateSelection() {
     if (!carousel)
         return;
     const float containerX = Container ? Container->anchoredPosition.x : 0.0f;
-    auto figure = [this](int i) -> UICharacter* {
-        if (i < 0 || i >= static_cast<int>(_characters.size()))
-            return nullptr;
-        return _characters[static_cast<std::size_t>(i)].Get();
-    };
-    FollowSnapIndex(
-        _selectedCharacterIndex, carousel->SnapIndex(), containerX, Separation,
-        [&](int i) {
-            if (UICharacter* c = figure(i))
-                c->Deselected();
-        },
-        [&](int i) {
-            if (UICharacter* c = figure(i))
-                c->Selected();
-        },
-        [&] { OnSelectedCharacterChanged.Invoke(); });
+    FollowSnapIndexOf(_characters, _selectedCharacterIndex, carousel->SnapIndex(), containerX,
+                      Separation, [&] { OnSelectedCharacterChanged.Invoke(); });
 }
 
 void CharacterCarousel::TapCheck() {
-    const engine::Input* input = engine::ui::UiSystem::Of(GetScene()).GetInput();
-    const auto* own = GetComponent<engine::ui::RectTransform>();
-    if (!input || !own || input->Touches().empty())
-        return;
-    const engine::Touch& touch = input->Touches().front();
-    if (touch.phase != engine::TouchPhase::Ended || !own->ContainsScreenPoint(touch.position))
-        return;
-    for (std::size_t i = 0; i < _characters.size(); ++i) {
-        UICharacter* c = _characters[i].Get();
-        if (c && c->RectTransform && c->RectTransform->ContainsScreenPoint(touch.position)) {
-            if (Carousel* carousel = _carousel.Get())
-                carousel->SetSnapIndex(static_cast<int>(i));
-            return;
-        }
-    }
+    const int tapped = TappedFigure(engine::ui::UiSystem::Of(GetScene()).GetInput(),
+                                    GetComponent<engine::ui::RectTransform>(), _characters);
+    if (Carousel* carousel = _carousel.Get(); carousel && tapped >= 0)
+        carousel->SetSnapIndex(tapped);
 }
 
 }  // namespace Ombrel::UI

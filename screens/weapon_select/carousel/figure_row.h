@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/scene/handle.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Ombrel::UI {
 
@@ -31,6 +37,48 @@ void FollowSnapIndex(int& selected, int snapIndex, float containerX, float separ
         select(selected);
         announce();
     }
+}
+
+// The figure at `i` of a row, or null past either end or once it is gone.
+template <class Figure>
+Figure* FigureAt(const std::vector<engine::Handle<Figure>>& figures, int i) {
+    if (i < 0 || i >= static_cast<int>(figures.size()))
+        return nullptr;
+    return figures[static_cast<std::size_t>(i)].Get();
+}
+
+// FollowSnapIndex over a row of figures that have Selected() and Deselected().
+template <class Figure, class Announce>
+void FollowSnapIndexOf(const std::vector<engine::Handle<Figure>>& figures, int& selected,
+                       int snapIndex, float containerX, float separation, Announce announce) {
+    FollowSnapIndex(
+        selected, snapIndex, containerX, separation,
+        [&](int i) {
+            if (Figure* f = FigureAt(figures, i))
+                f->Deselected();
+        },
+        [&](int i) {
+            if (Figure* f = FigureAt(figures, i))
+                f->Selected();
+        },
+        announce);
+}
+
+// The index of the figure a touch ended on inside the row `own`, or -1.
+template <class Figure>
+int TappedFigure(const engine::Input* input, const engine::ui::RectTransform* own,
+                 const std::vector<engine::Handle<Figure>>& figures) {
+    if (!input || !own || input->Touches().empty())
+        return -1;
+    const engine::Touch& touch = input->Touches().front();
+    if (touch.phase != engine::TouchPhase::Ended || !own->ContainsScreenPoint(touch.position))
+        return -1;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        Figure* f = figures[i].Get();
+        if (f && f->RectTransform && f->RectTransform->ContainsScreenPoint(touch.position))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 }  // namespace Ombrel::UI

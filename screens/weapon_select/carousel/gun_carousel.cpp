@@ -153,44 +153,19 @@ void GunCarousel::UpdateLook() {
 }
 
 void GunCarousel::UpdateSelection() {
-    Carousel* c = _carousel.Get();
-    if (!c)
+    Carousel* carousel = _carousel.Get();
+    if (!carousel)
         return;
     const float containerX = Container ? Container->anchoredPosition.x : 0.0f;
-    auto figure = [this](int i) -> UIGun* {
-        if (i < 0 || i >= static_cast<int>(_guns.size()))
-            return nullptr;
-        return _guns[static_cast<std::size_t>(i)].Get();
-    };
-    FollowSnapIndex(
-        _selectedGunIndex, c->SnapIndex(), containerX, Separation,
-        [&](int i) {
-            if (UIGun* g = figure(i))
-                g->Deselected();
-        },
-        [&](int i) {
-            if (UIGun* g = figure(i))
-                g->Selected();
-        },
-        [&] { OnSelectedGunChanged.Invoke(); });
+    FollowSnapIndexOf(_guns, _selectedGunIndex, carousel->SnapIndex(), containerX, Separation,
+                      [&] { OnSelectedGunChanged.Invoke(); });
 }
 
 void GunCarousel::TapCheck() {
-    const engine::Input* input = engine::ui::UiSystem::Of(GetScene()).GetInput();
-    const auto* own = GetComponent<engine::ui::RectTransform>();
-    if (!input || !own || input->Touches().empty())
-        return;
-    const engine::Touch& touch = input->Touches().front();
-    if (touch.phase != engine::TouchPhase::Ended || !own->ContainsScreenPoint(touch.position))
-        return;
-    for (std::size_t i = 0; i < _guns.size(); ++i) {
-        UIGun* g = _guns[i].Get();
-        if (g && g->RectTransform && g->RectTransform->ContainsScreenPoint(touch.position)) {
-            if (Carousel* c = _carousel.Get())
-                c->SetSnapIndex(static_cast<int>(i));
-            return;
-        }
-    }
+    const int tapped = TappedFigure(engine::ui::UiSystem::Of(GetScene()).GetInput(),
+                                    GetComponent<engine::ui::RectTransform>(), _guns);
+    if (Carousel* carousel = _carousel.Get(); carousel && tapped >= 0)
+        carousel->SetSnapIndex(tapped);
 }
 
 }  // namespace Ombrel::UI
