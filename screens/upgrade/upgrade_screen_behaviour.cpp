@@ -1,5 +1,6 @@
 // upgrade_screen_behaviour.cpp -- the hub between stages.
 #include "screens/upgrade/upgrade_screen_behaviour.h"
+#include "screens/upgrade/weapon_info.h"
 
 #include <algorithm>
 #include <cmath>
@@ -499,24 +500,8 @@ void UpgradeScreenBehaviour::UpdateWeaponInfo(const Model::Gameplay::Gun& gun, U
     if (figure && figure->Level)
         figure->Level->SetParameter("WEAPON_LEVEL", std::to_string(weapon.powerLevel + 1));
     if (!weapon.Unlocked) {
-        SetText(view.WeaponDescription.Get(), "");
-        Show(view.WeaponPowerInfo.Get(), false);
         Show(view.TotalShotsInfo.Get(), false);
-        Show(view.WeaponUpgradeTitle.Get(), false);
-        Show(view.BuyWeaponUpgradeButton.Get(), false);
-        int p = -1;
-        if (_config->Rewards) {
-            const auto& shots = _config->Rewards->Rewards;
-            for (std::size_t k = 0; k < shots.size(); ++k)
-                if (shots[k].gun && shots[k].gun->name == gun.name) {
-                    p = static_cast<int>(k);
-                    break;
-                }
-        }
-        Show(view.UnlocksAtStageText.Get(), true);
-        SetText(view.UnlocksAtStageText.Get(),
-                Loc().FormatTerm("upgrade_screen_gun_unlock_info", p + 1));
-        Show(view.NewWeaponFX.Get(), false);
+        UI::ShowLockedWeaponInfo(view, *_config, gun);
         return;
     }
     const int shots = gun.GetShots(weapon.extraShots);

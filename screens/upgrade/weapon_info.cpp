@@ -1,0 +1,40 @@
+// weapon_info.cpp -- the locked weapon's panel.
+#include "screens/upgrade/weapon_info.h"
+
+#include <cstddef>
+
+#include "engine/localisation/localisation.h"
+#include "model/gameplay/rewards/level_rewards.h"
+
+namespace Ombrel::UI {
+
+namespace {
+
+// The index of the shot reward that gives `gun`, or -1.
+int RewardIndexOf(const Model::GameConfig& config, const Model::Gameplay::Gun& gun) {
+    if (!config.Rewards)
+        return -1;
+    const auto& shots = config.Rewards->Rewards;
+    for (std::size_t k = 0; k < shots.size(); ++k) {
+        if (shots[k].gun && shots[k].gun->name == gun.name)
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+}  // namespace
+
+void ShowLockedWeaponInfo(UpgradeView& view, const Model::GameConfig& config,
+                          const Model::Gameplay::Gun& gun) {
+    SetTextIfAny(view.WeaponDescription.Get(), "");
+    ShowIfAny(view.WeaponPowerInfo.Get(), false);
+    ShowIfAny(view.WeaponUpgradeTitle.Get(), false);
+    ShowIfAny(view.BuyWeaponUpgradeButton.Get(), false);
+    ShowIfAny(view.UnlocksAtStageText.Get(), true);
+    SetTextIfAny(view.UnlocksAtStageText.Get(),
+                 engine::Localisation::Shared().FormatTerm("upgrade_screen_gun_unlock_info",
+                                                           RewardIndexOf(config, gun) + 1));
+    ShowIfAny(view.NewWeaponFX.Get(), false);
+}
+
+}  // namespace Ombrel::UI

@@ -1,0 +1,34 @@
+// weapon_info.h -- the weapon panel pieces the upgrade and weapon screens both show.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "model/config/game/game_config.h"
+#include "model/gameplay/gun.h"
+#include "screens/upgrade/upgrade_view.h"
+
+namespace Ombrel::UI {
+
+inline void SetTextIfAny(engine::ui::Text* text, const std::string& value) {
+    if (text)
+        text->SetText(value);
+}
+
+inline void ShowIfAny(engine::SceneObject* object, bool shown) {
+    if (object)
+        object->SetActive(shown);
+}
+
+template <class C>
+void ShowIfAny(C* component, bool shown) {
+    if (component)
+        component->GetObject().SetActive(shown);
+}
+
+// A locked gun: no power, no upgrade, and the stage whose reward unlocks it.
+void ShowLockedWeaponInfo(UpgradeView& view, const Model::GameConfig& config,
+                          const Model::Gameplay::Gun& gun);
+
+}  // namespace Ombrel::UI
