@@ -38,7 +38,7 @@ struct Schema {
 
 const Schema& SaveSchema();
 
-// Index of the named member in the spec, or -1.
+// Index of the named member in the class layout, or -1.
 int FindMember(const ClassSpec& spec, std::string_view name);
 
 }  // namespace Ombrel::Model::SaveFile::Nrbf
