@@ -13,7 +13,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libcli11-dev
   libfontconfig-dev fonts-dejavu-core libsqlite3-dev
   # windowed smoke test without a display
-  xvfb xauth
+  xvfb xauth xdotool imagemagick
   # save-format interop peer (tests only)
   mono-devel
 )
