@@ -9,26 +9,16 @@
 #include <map>
 #include <string>
 
-#include "app/game_behaviors.h"
-#include "app/game_services.h"
+#include "app/game_root.h"
 #include "engine/core/folders.h"
 #include "engine/platform/platform_host.h"
 #include "engine/platform/screenshot_recorder.h"
-#include "engine/render/camera.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/scene/clock.h"
-#include "engine/scene/frame_loop.h"
-#include "engine/scene/scene.h"
 #include "framework/app/app_entry_point.h"
-#include "framework/app/view_template_library.h"
-#include "gameplay/common/match_art.h"
-#include "monetisation/ads/install_ads.h"
 #include "screens/playing/pause_view.h"
 #include "screens/playing/play_view.h"
 #include "screens/startup/startup_views.h"
 #include "screens/upgrade/upgrade_view.h"
 #include "screens/victory/victory_view.h"
-#include "services/core/cv_main.h"
 
 namespace Ombrel::App {
 
@@ -36,16 +26,10 @@ namespace {
 
 using Controllers::MainMachine::MainMachineState;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = GameRoot::kVirtualFrameSeconds;
 // Game time at most (a stuck run ends): ten minutes.
 constexpr int kFrameLimit = 60 * 60 * 10;
 constexpr float kAimDelay = 0.35f;
-
-class DemoHost final : public Controllers::IAppHost {
-public:
-    void SetScreenNeverSleeps() override {}
-    void SetTargetFrameRate(int) override {}
-};
 
 struct Shot {
     MainMachineState state;
@@ -55,8 +39,7 @@ struct Shot {
 
 }  // namespace
 
-int RunDemo(const Controllers::LaunchOptions& options,
-            std::shared_ptr<const Model::GameConfig> config, DemoAssets assets) {
+int RunDemo(const Controllers::LaunchOptions& options) {
     const std::filesystem::path folder =
         options.screenshotDir ? *options.screenshotDir : std::filesystem::path("screenshots");
     std::error_code error;
@@ -76,63 +59,21 @@ int RunDemo(const Controllers::LaunchOptions& options,
         engine::Folders::SetDataFolderOverride(fresh);
     }
 
-    engine::PlatformConfig platform;
-    platform.display.headless = true;
-    platform.assetsFolder = assets.assetsFolder;
-    engine::PlatformHost host(platform);
     std::vector<std::filesystem::path> written;
     int exitCode = 0;
-    {
-        engine::Scene scene;
-        host.Attach(scene);
-        Gameplay::MatchArt::Of(scene).SetImages(&host.GetImages(), assets.assetsFolder);
-        engine::VirtualClock clock;
-        engine::FrameLoop loop(scene, clock);
-        DemoHost device;
-
-        auto& worldCamera = scene.CreateObject("WorldCamera").AddComponent<engine::Camera>();
-        worldCamera.isMain = true;
-        auto& uiCamera = scene.CreateObject("UICamera").AddComponent<engine::Camera>();
-        uiCamera.depth = 1.0f;
-        uiCamera.clear = engine::CameraClear::Nothing;
-        auto& background =
-            scene.CreateObject("GameBackground").AddComponent<engine::SpriteRenderer>();
-        engine::TemplateRegistry views;
-        RegisterGameViews(views);
-        Controllers::ViewTemplateLibrary viewTemplates(scene, views);
-
-        Corvane::Runtime::ServicesSettings services;
-        services.dataFolder = engine::Folders::DataFolder();
-        services.forceOffline = true;
-        Corvane::Runtime::Ads::InstallAds(
-            scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(services));
-
-        GameServicesHost::Options game;
-        game.dataFolder = engine::Folders::DataFolder();
-        game.audioEvents = std::move(assets.audioEvents);
-        game.autoplayDelay = kAimDelay;
-        game.localisationFolder = assets.assetsFolder / "localisation";
-        auto& gameServices =
-            scene.CreateObject("GameServices").AddComponent<GameServicesHost>(game);
-        auto* hand = gameServices.GetComponent<Controllers::MainMachine::PlayerHand>();
-
-        Controllers::AppEntryPointSetup setup;
-        setup.viewTemplates = viewTemplates.Source();
-        setup.uiCamera = uiCamera;
-        setup.worldCamera = worldCamera;
-        setup.gameBackground = background;
-        setup.gameConfig = config;
-        setup.switches = options.switches;
-        setup.switches.LocalModeOnly = true;
-        setup.sdk = options.sdk;
-        setup.host = &device;
-        setup.behaviors = GameBehaviors();
-        setup.initServices = [](bool localModeOnly, bool ignoreRemoteConfig) {
-            if (auto* root = Corvane::Runtime::CvMain::Inst())
-                root->Init(localModeOnly, ignoreRemoteConfig);
-        };
-        auto& entry =
-            scene.CreateObject("AppEntryPoint").AddComponent<Controllers::AppEntryPoint>(setup);
+    try {
+        GameRootOptions o;
+        o.launch = options;
+        o.launch.dataDir = engine::Folders::DataFolder();
+        o.launch.offline = true;
+        o.launch.switches.LocalModeOnly = true;
+        o.display = DisplayKind::Offscreen;
+        o.autoplayDelay = kAimDelay;
+        GameRoot root(o);
+        engine::Scene& scene = root.Scene();
+        auto* hand = &root.Hand();
+        auto& entry = root.Entry();
+        engine::Renderer& renderer = root.Host()->GetRenderer();
 
         const std::vector<Shot> plan = {
             {MainMachineState::SPLASH, 0.25, "01-splash.png"},
@@ -151,7 +92,7 @@ int RunDemo(const Controllers::LaunchOptions& options,
         bool paused = false, settingsShown = false;
         const int limit = options.frames ? *options.frames : kFrameLimit;
         for (int frame = 0; frame < limit && !lost; ++frame) {
-            loop.StepFrame(kFrame);
+            root.Frame();
             auto* machine = entry.Machine();
             if (!machine)
                 continue;
@@ -168,7 +109,7 @@ int RunDemo(const Controllers::LaunchOptions& options,
                 taken[shot.file] = true;
                 engine::ScreenshotPlan one;
                 one.file = folder / shot.file;
-                engine::ScreenshotRecorder recorder(host.GetRenderer(), one);
+                engine::ScreenshotRecorder recorder(renderer, one);
                 if (recorder.SaveNow())
                     written.push_back(one.file);
             }
@@ -211,8 +152,9 @@ int RunDemo(const Controllers::LaunchOptions& options,
         }
         std::printf("bounce-bastion: demo ran to %s\n",
                     entry.Machine() ? entry.Machine()->StateName(state).c_str() : "nothing");
-        entry.OnApplicationQuit();
-        host.Detach();
+    } catch (const GameRootError& e) {
+        std::fprintf(stderr, "bounce-bastion: %s\n", e.what());
+        return 1;
     }
     std::printf("bounce-bastion: %d screenshots in %s\n", static_cast<int>(written.size()),
                 std::filesystem::absolute(folder).string().c_str());

@@ -22,12 +22,12 @@
 #include "screens/startup/title_screen_behaviour.h"
 #include "screens/upgrade/upgrade_screen_behaviour.h"
 #include "screens/upgrade/upgrade_view_builder.h"
-#include "screens/weapon_select/weapon_select_screen_behaviour.h"
 #include "screens/victory/fail_view.h"
 #include "screens/victory/failed_behaviour.h"
 #include "screens/victory/result_view_builders.h"
 #include "screens/victory/victory_screen_behaviour.h"
 #include "screens/victory/victory_view.h"
+#include "screens/weapon_select/weapon_select_screen_behaviour.h"
 
 namespace Ombrel::App {
 

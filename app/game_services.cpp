@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_system.h"
+#include "gameplay/common/match_feedback.h"
 #include "presentation/audio/default_pool.h"
 #include "presentation/audio/sfx_manager.h"
 #include "save/persistence/persistence.h"
@@ -39,14 +40,24 @@ void GameServicesHost::Awake() {
     auto& hand = GetObject().AddComponent<Controllers::MainMachine::PlayerHand>();
     hand.input = _options.input;
     hand.autoplayDelay = _options.autoplayDelay;
+    hand.seed = _options.autoplaySeed;
 
-    if (auto* sfx = Util::SfxManager::Instance(GetScene()))
+    if (auto* sfx = Util::SfxManager::Instance(GetScene())) {
         sfx->SetAudioPools({Util::DefaultAudioPool(_options.audioEvents)});
+        // The match names its sounds; they play through the same manager as the screens'.
+        engine::Handle<Util::SfxManager> manager(sfx);
+        Gameplay::MatchFeedback::Of(GetScene()).playSfx =
+            [manager](const Model::Gameplay::AudioEvent& event) {
+                if (Util::SfxManager* m = manager.Get())
+                    m->Play(&event);
+            };
+    }
 }
 
 void GameServicesHost::OnDestroy() {
     if (_localizer)
         engine::ui::UiSystem::Of(GetScene()).SetLocalizer(nullptr);
+    Gameplay::MatchFeedback::Of(GetScene()).playSfx = {};
     Persistence::Configure({});
     _cloud.reset();
 }

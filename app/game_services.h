@@ -1,8 +1,10 @@
 // game_services.h -- the first scene's game services: the save's folder and cloud (answers
-// pumped every frame, the player id from the services root), the audio manager's sounds and
-// the hand that plays the shooter, and the screens' texts in the player's language.
+// pumped every frame, the player id from the services root), the audio manager's sounds (the
+// screens' and the match's), the hand that plays the shooter, and the screens' texts in the
+// player's language.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,6 +29,7 @@ public:
         const engine::Input* input = nullptr;
         // Set: the automatic aim plays instead (demo runs), shooting this long after aiming starts.
         std::optional<float> autoplayDelay;
+        std::uint32_t autoplaySeed = 1;
         // Where the localisation files are (empty: none loaded).
         std::filesystem::path localisationFolder;
     };

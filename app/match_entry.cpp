@@ -1,4 +1,4 @@
-// match_entry.cpp -- one match from the command line.
+// match_entry.cpp -- one match from the command line, played by the real game.
 #include "app/match_entry.h"
 
 #include <CLI/CLI.hpp>
@@ -6,23 +6,17 @@
 #include <filesystem>
 #include <optional>
 
+#include <unistd.h>
+
+#include <limits>
+
+#include "app/match_run.h"
 #include "engine/platform/platform_host.h"
 #include "engine/platform/screenshot_recorder.h"
-#include "engine/render/renderer.h"
-#include "engine/scene/clock.h"
-#include "engine/scene/frame_loop.h"
-#include "engine/scene/scene.h"
-#include "gameplay/common/match_art.h"
-#include "gameplay/common/match_feedback.h"
-#include "gameplay/match/match_session.h"
-#include "model/config/loader/designer_data.h"
-#include "presentation/audio/default_pool.h"
-#include "presentation/audio/sfx_manager.h"
 
 namespace Ombrel::App {
 
 namespace {
-constexpr double kFrame = 1.0 / 60.0;
 // A headless match without --frames stops after this much game time (a stuck run ends).
 constexpr int kHeadlessFrameLimit = 60 * 60 * 30;
 }  // namespace
@@ -44,19 +38,7 @@ void AddMatchFlags(CLI::App& app, MatchEntryOptions& o) {
         ->type_name("N DIR");
 }
 
-int RunMatch(const MatchEntryOptions& match, const Controllers::LaunchOptions& launch,
-             std::shared_ptr<const Model::GameConfig> config) {
-    if (!config->HasGun(match.gun)) {
-        std::fprintf(stderr, "bounce-bastion: --gun: no weapon named '%s'\n", match.gun.c_str());
-        return 2;
-    }
-    try {
-        config->GetCharacter(match.character);
-    } catch (const std::exception&) {
-        std::fprintf(stderr, "bounce-bastion: --character: no character named '%s'\n",
-                     match.character.c_str());
-        return 2;
-    }
+int RunMatch(const MatchEntryOptions& match, const Controllers::LaunchOptions& launch) {
     int every = 0;
     std::filesystem::path folder;
     if (!match.screenshotEvery.empty()) {
@@ -84,86 +66,61 @@ int RunMatch(const MatchEntryOptions& match, const Controllers::LaunchOptions& l
         std::fprintf(stderr,
                      "bounce-bastion: --match --headless without --autoplay: nobody aims\n");
 
-    Gameplay::MatchSessionOptions o;
-    o.stage = match.stage;
-    o.gun = match.gun;
-    o.character = match.character;
-    o.mode = *Gameplay::ParseModeId(match.mode);
-    o.autoplay = match.autoplay;
-    o.seed = match.seed;
+    MatchStart start;
+    start.stage = match.stage;
+    start.gun = match.gun;
+    start.character = match.character;
+    start.mode = *Gameplay::ParseModeId(match.mode);
 
-    // Drawing is only needed for a window or screenshots.
-    std::optional<engine::PlatformHost> host;
-    if (!headless || every > 0) {
-        engine::PlatformConfig platform;
-        platform.display.headless = headless;
-        platform.display.title = "Bounce Bastion - match";
-        platform.assetsFolder = std::filesystem::path(BB_DEFAULT_ASSETS_DIR);
-        host.emplace(platform);
-    }
+    // The match's progress never touches the player's own save: it lives in a fresh folder.
+    std::error_code error;
+    const std::filesystem::path data =
+        launch.dataDir ? *launch.dataDir / "match"
+                       : std::filesystem::temp_directory_path() /
+                             ("bounce-bastion-match-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data, error);
+    std::filesystem::create_directories(data, error);
+
+    const DisplayKind display = !headless   ? DisplayKind::Window
+                                : every > 0 ? DisplayKind::Offscreen
+                                            : DisplayKind::None;
+    GameRootOptions o = MatchRootOptions(launch, data, display, match.autoplay, match.seed);
+    std::optional<ScopedMatchSeed> seeded;
+    if (match.autoplay)
+        seeded.emplace(match.seed);
+
     Gameplay::MatchSummary summary;
-    {
-        engine::Scene scene;
-        if (host) {
-            host->Attach(scene);
-            Gameplay::MatchArt::Of(scene).SetImages(&host->GetImages(),
-                                                    std::filesystem::path(BB_DEFAULT_ASSETS_DIR));
+    try {
+        GameRoot root(o);
+        if (auto problem = CheckMatchStart(*root.DesignerConfig(), start); !problem.empty()) {
+            std::fprintf(stderr, "bounce-bastion: --match: %s\n", problem.c_str());
+            return 2;
         }
-        Gameplay::MatchSession session(scene, config, o);
-        // Sound in a window: every designer sound event in one pool, the match's music.
-        if (host && !host->IsHeadless()) {
-            try {
-                auto data =
-                    Model::LoadDesignerData(std::filesystem::path(BB_DEFAULT_ASSETS_DIR) / "data");
-                Util::SfxManager* sfx = Util::SfxManager::Instance(scene);
-                sfx->SetAudioPools({Util::DefaultAudioPool(data.audioEvents)});
-                session.Controller().playMusic = [sfx](const std::string& clip) {
-                    sfx->PlayMusic(sfx->Clip(clip));
-                };
-                Gameplay::MatchFeedback::Of(scene).playSfx =
-                    [sfx](const Model::Gameplay::AudioEvent& e) { sfx->Play(&e); };
-                Gameplay::MatchFeedback::Of(scene).playShake =
-                    [&scene](const Model::Gameplay::ShakePreset& s) { s.Shake(scene); };
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "bounce-bastion: no sound: %s\n", e.what());
-            }
-        }
+        WriteMatchProgress(start);
         std::optional<engine::ScreenshotRecorder> shots;
-        if (host && every > 0) {
+        if (root.Host() && every > 0) {
             engine::ScreenshotPlan plan;
             plan.folder = folder;
             plan.every = every;
             plan.prefix = "match";
-            shots.emplace(host->GetRenderer(), plan);
-            host->onFrameDrawn = [&shots] { shots->OnFrameDrawn(); };
+            shots.emplace(root.Host()->GetRenderer(), plan);
+            root.Host()->onFrameDrawn = [&shots] { shots->OnFrameDrawn(); };
         }
-        session.Begin();
-        const int limit = launch.frames ? *launch.frames : kHeadlessFrameLimit;
-        if (!host || host->IsHeadless()) {
-            engine::VirtualClock clock;
-            engine::FrameLoop loop(scene, clock);
-            summary = Gameplay::RunHeadless(session, loop, limit);
-        } else {
-            session.SetInput(&host->GetInput());
-            engine::RealClock clock;
-            engine::FrameLoop loop(scene, clock);
-            loop.SetTargetFrameRate(60);
-            int frames = 0;
-            while (!host->QuitRequested() && (!launch.frames || frames < *launch.frames)) {
-                loop.RunFrame();
-                ++frames;
-            }
-            summary = session.Summary();
-            summary.frames = frames;
-        }
-        if (shots)
+        const int limit = launch.frames ? *launch.frames
+                          : headless    ? kHeadlessFrameLimit
+                                        : std::numeric_limits<int>::max();
+        summary = PlayMatch(root, start, limit);
+        if (shots) {
             std::fprintf(stderr, "bounce-bastion: wrote %d screenshots to %s\n",
                          static_cast<int>(shots->Saved().size()), folder.string().c_str());
-        if (host) {
-            host->onFrameDrawn = {};
-            host->Detach();
+            root.Host()->onFrameDrawn = {};
         }
+    } catch (const GameRootError& e) {
+        std::fprintf(stderr, "bounce-bastion: %s\n", e.what());
+        return 1;
     }
+    if (!launch.dataDir)
+        std::filesystem::remove_all(data, error);
     std::printf("%s\n", summary.ToJson().c_str());
     return 0;
 }

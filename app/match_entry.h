@@ -1,6 +1,7 @@
-// match_entry.h -- the development entry: `--match` opens the play view over a default
-// progress and plays one match, with the mouse in a window or by the automatic aim
-// (`--autoplay`), headless on the virtual clock; a headless run ends with a one-line JSON summary.
+// match_entry.h -- the development entry: `--match` starts the game over a default progress at
+// the chosen stage, gun, character and mode and plays one match, with the mouse in a window or by
+// the automatic aim (`--autoplay`), headless on the virtual clock. It ends with a one-line JSON
+// summary.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "framework/app/launch_options.h"
-#include "model/config/game/game_config.h"
 
 namespace CLI {
 class App;
@@ -31,7 +31,6 @@ struct MatchEntryOptions {
 void AddMatchFlags(CLI::App& app, MatchEntryOptions& options);
 
 // Returns the process exit code.
-int RunMatch(const MatchEntryOptions& match, const Controllers::LaunchOptions& launch,
-             std::shared_ptr<const Model::GameConfig> config);
+int RunMatch(const MatchEntryOptions& match, const Controllers::LaunchOptions& launch);
 
 }  // namespace Ombrel::App

@@ -1,18 +1,18 @@
 // board_scene.cpp -- the playfield's objects.
 #include "gameplay/look/board_scene.h"
 
-#include "engine/physics/rigid_body.h"  // collider.h needs it complete
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/physics/rigid_body.h"  // collider.h needs it complete
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "gameplay/board/layers.h"
 #include "gameplay/common/match_art.h"
 #include "gameplay/common/match_feedback.h"
-#include "gameplay/look/camera_shaker.h"
 #include "gameplay/common/object_templates.h"
 #include "gameplay/common/sprite_animator.h"
+#include "gameplay/look/camera_shaker.h"
 #include "gameplay/look/match_templates.h"
 
 namespace Ombrel::Gameplay {
@@ -39,6 +39,18 @@ engine::SpriteRenderer& Sprite(SceneObject& o, const std::string& art, int order
 }
 }  // namespace
 
+void AttachMatchShakes(engine::Camera& camera) {
+    auto* shaker = camera.GetObject().GetComponent<CameraShaker>();
+    if (!shaker)
+        shaker = &camera.GetObject().AddComponent<CameraShaker>();
+    engine::Handle<CameraShaker> h(shaker);
+    MatchFeedback::Of(camera.GetScene()).playShake =
+        [h](const Model::Gameplay::ShakePreset& preset) {
+            if (CameraShaker* s = h.Get())
+                s->Play(preset);
+        };
+}
+
 BoardScene BuildBoardScene(engine::Scene& scene, const BoardLayout& layout) {
     Layers::Register();
     auto& physics = phys::PhysicsScene::Of(scene);
@@ -63,20 +75,15 @@ BoardScene BuildBoardScene(engine::Scene& scene, const BoardLayout& layout) {
         camera.isMain = true;
         camera.backgroundColor = engine::Color::FromBytes(0x2B, 0x26, 0x40);
         out.camera = engine::Handle<engine::Camera>(&camera);
-        // The match's shakes go to this camera unless the presentation plugs its own in.
-        auto& shaker = cam.AddComponent<CameraShaker>();
-        engine::Handle<CameraShaker> h(&shaker);
-        MatchFeedback& feedback = MatchFeedback::Of(scene);
-        if (!feedback.playShake) {
-            feedback.playShake = [h](const Model::Gameplay::ShakePreset& preset) {
-                if (CameraShaker* s = h.Get())
-                    s->Play(preset);
-            };
-        }
+        if (!MatchFeedback::Of(scene).playShake)
+            AttachMatchShakes(camera);
+    } else if (engine::Camera* main = engine::Camera::Main(scene)) {
+        out.camera = engine::Handle<engine::Camera>(main);
     }
 
     SceneObject& background = Make(scene, "BoardBackground", root, 0.0f, 0.0f);
-    out.boardBackground = engine::Handle<engine::SpriteRenderer>(&Sprite(background, layout.background, -100));
+    out.boardBackground =
+        engine::Handle<engine::SpriteRenderer>(&Sprite(background, layout.background, -100));
 
     // The board and its corners.
     SceneObject& boardObj = Make(scene, "Board", root, 0.0f, layout.top - height * 0.5f);
@@ -141,15 +148,16 @@ BoardScene BuildBoardScene(engine::Scene& scene, const BoardLayout& layout) {
         trigger.SetTrigger(true);
         section.AddComponent<WallSection>();
         SceneObject& art = Make(scene, "WallArt", section, x, bottom);
-        out.wallSprites.push_back(
-            engine::Handle<engine::SpriteRenderer>(&Sprite(art, "wall_section_intact", 5, {0.5f, 1.0f})));
+        out.wallSprites.push_back(engine::Handle<engine::SpriteRenderer>(
+            &Sprite(art, "wall_section_intact", 5, {0.5f, 1.0f})));
     }
 
     // Pieces and effects go under one parent so a match can clear them together.
     SceneObject& pieces = Make(scene, "Pieces", root, 0.0f, 0.0f);
     out.pieces = pieces.GetHandle();
 
-    SceneObject& marker = ObjectTemplates::Of(scene).Instantiate(TemplateNames::NEXT_POSITION, &root.GetTransform());
+    SceneObject& marker =
+        ObjectTemplates::Of(scene).Instantiate(TemplateNames::NEXT_POSITION, &root.GetTransform());
     marker.GetTransform().SetPosition({0.0f, layout.markerY, 0.0f});
     marker.SetActive(false);
     out.nextPosition = marker.GetHandle();
@@ -168,7 +176,8 @@ void PlayWallHit(BoardScene& board, float x) {
     if (!root || !b)
         return;
     const engine::Rect r = b->Rectangle();
-    engine::SceneObject& fx = ObjectTemplates::Of(root->GetScene()).Instantiate(TemplateNames::WALL_HIT, &root->GetTransform());
+    engine::SceneObject& fx = ObjectTemplates::Of(root->GetScene())
+                                  .Instantiate(TemplateNames::WALL_HIT, &root->GetTransform());
     fx.GetTransform().SetPosition({x, r.y - r.height, 0.0f});
     float life = 1.0f;
     if (auto* animator = fx.GetComponentInChildren<SpriteAnimator>())
@@ -177,8 +186,9 @@ void PlayWallHit(BoardScene& board, float x) {
 }
 
 void ShowWallHealth(BoardScene& board, int health, int maxHealth) {
-    const float f = maxHealth > 0 ? static_cast<float>(health) / static_cast<float>(maxHealth) : 0.0f;
-    const char* art = f > 2.0f / 3.0f ? "wall_section_intact"
+    const float f =
+        maxHealth > 0 ? static_cast<float>(health) / static_cast<float>(maxHealth) : 0.0f;
+    const char* art = f > 2.0f / 3.0f   ? "wall_section_intact"
                       : f > 1.0f / 3.0f ? "wall_section_damaged"
                                         : "wall_section_broken";
     for (auto& h : board.wallSprites) {

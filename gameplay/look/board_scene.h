@@ -20,11 +20,13 @@ struct BoardLayout {
     int columns = 6;
     int rows = 9;
     float cellSize = 1.1f;
-    float top = 6.0f;                 // y of the board's top edge
-    float shooterY = -4.25f;          // where bullets leave the gun (the muzzle)
-    float boundaryY = -4.1f;          // centre of the bottom boundary's triggers
-    float markerY = -5.6f;            // the next-position marker, on the floor line
+    float top = 6.0f;         // y of the board's top edge
+    float shooterY = -4.25f;  // where bullets leave the gun (the muzzle)
+    float boundaryY = -4.1f;  // centre of the bottom boundary's triggers
+    float markerY = -5.6f;    // the next-position marker, on the floor line
     std::string background = "board_background_dash";
+    // False: the scene's own playfield camera draws the match (the game's); true: the match
+    // brings one (tests, tools).
     bool createCamera = true;
 };
 
@@ -40,6 +42,9 @@ struct BoardScene {
     // The six wall sections' sprites, left to right, for the wall's look (intact, damaged, broken).
     std::vector<engine::Handle<engine::SpriteRenderer>> wallSprites;
 };
+
+// The match's camera shakes move `camera` (the playfield's camera of the scene).
+void AttachMatchShakes(engine::Camera& camera);
 
 // Also names the layers and sets the physics world up (matrix, no gravity).
 BoardScene BuildBoardScene(engine::Scene& scene, const BoardLayout& layout = {});

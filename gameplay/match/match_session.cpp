@@ -16,7 +16,6 @@ using Model::SaveFile::GameMode;
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
-constexpr float kAimDistance = 3.0f;  // how far above the muzzle autoplay puts its finger
 
 // Calls the session once per frame, after the controller's own update.
 class SessionDriver final : public engine::Component {
@@ -65,7 +64,7 @@ std::string MatchSummary::ToJson() const {
 
 MatchSession::MatchSession(engine::Scene& scene, std::shared_ptr<const Model::GameConfig> config,
                            MatchSessionOptions options, const BoardLayout& layout)
-    : _scene(scene), _config(std::move(config)), _options(std::move(options)), _aim(_options.seed) {
+    : _scene(scene), _config(std::move(config)), _options(std::move(options)), _finger(_options.seed) {
     if (_options.autoplay) {
         const auto seed = static_cast<std::int32_t>(_options.seed);
         _ticks.emplace([seed] { return seed; });
@@ -115,7 +114,7 @@ void MatchSession::Tick() {
     if (!gc || !player || Finished())
         return;
     if (!gc->IsPlayerTurn()) {
-        _aimStarted = -1.0f;
+        _finger.Lift();
         return;
     }
     if (!_options.autoplay) {
@@ -123,24 +122,7 @@ void MatchSession::Tick() {
             player->UpdateInput(*_input);
         return;
     }
-    // Autoplay aims like a finger: press at the chosen point, hold (the aim lines show), release.
-    const float now = _scene.GetTime().ScaledTime();
-    const engine::Vector3 p = player->GetTransform().Position();
-    if (_aimStarted < 0.0f) {
-        _aimStarted = now;
-        const AutoAim::Choice c = _aim.Choose(*player);
-        _aimPoint = {p.x + c.direction.x * kAimDistance, p.y + c.direction.y * kAimDistance};
-        player->UpdateInputWorld(true, true, false, _aimPoint);
-        return;
-    }
-    if (now - _aimStarted < _options.aimDelay) {
-        player->UpdateInputWorld(false, true, false, _aimPoint);
-        return;
-    }
-    _aimStarted = -1.0f;
-    player->UpdateInputWorld(false, false, true, _aimPoint);
-    if (!player->IsShooting())
-        player->ShootAt({p.x, p.y + kAimDistance});
+    _finger.Play(*player, _scene.GetTime().ScaledTime(), _options.aimDelay);
 }
 
 MatchSummary MatchSession::Summary() const {

@@ -13,7 +13,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "gameplay/common/event.h"
-#include "gameplay/match/auto_aim.h"
+#include "gameplay/match/auto_finger.h"
 #include "gameplay/match/match_scene.h"
 #include "model/config/game/game_config.h"
 #include "model/gameplay/stage_results.h"
@@ -80,10 +80,8 @@ private:
     std::shared_ptr<Model::Gameplay::StageResults> _results =
         std::make_shared<Model::Gameplay::StageResults>();
     MatchScene _match;
-    AutoAim _aim;
+    AutoFinger _finger;
     const engine::Input* _input = nullptr;
-    float _aimStarted = -1.0f;
-    engine::Vector2 _aimPoint;
     float _startTime = 0.0f;
     MatchSummary _summary;
     Subscription _victory, _over, _fired;

@@ -140,8 +140,13 @@ engine::AudioSource* SfxManager::Play(const AudioEvent* event) {
     if (event == nullptr)
         return nullptr;
     engine::AudioSource* voice = NextVoice();
-    if (voice != nullptr)
+    if (voice != nullptr) {
         PlayAudioEvent(*event, *voice, *this);
+        // One line per sound the first time it is heard: enough for a tester (or a test
+        // reading the log) to know each one plays, without a line per shot.
+        if (engine::SceneAudio::Of(GetScene()).System() && _heard.insert(event->name).second)
+            DebugLog::Write("SfxManager: first play of " + event->name);
+    }
     return voice;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -82,6 +83,7 @@ private:
     engine::Handle<engine::AudioSource> _musicSource;
     float _sfxVolume = 1.0f;
     float _musicVolume = 1.0f;
+    std::unordered_set<std::string> _heard;  // sound events played at least once
 };
 
 // Plays one sound event on a voice: the event's own choice of clip, volume and pitch.

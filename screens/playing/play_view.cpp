@@ -17,7 +17,10 @@ void BuildPlayView(engine::SceneObject& root) {
     if (!config)
         return;
     engine::Scene& scene = root.GetScene();
-    Ombrel::Gameplay::MatchScene match = Ombrel::Gameplay::BuildMatchScene(scene, *config);
+    // The game's playfield camera draws and aims the match.
+    Ombrel::Gameplay::BoardLayout layout;
+    layout.createCamera = false;
+    Ombrel::Gameplay::MatchScene match = Ombrel::Gameplay::BuildMatchScene(scene, *config, layout);
     if (auto* board = match.board.root.Get())
         board->GetTransform().SetParent(&root.GetTransform(), false);
     view.GameController = match.controller;
@@ -50,25 +53,25 @@ void PlayerHand::Play(Ombrel::Gameplay::GameController& controller) {
         return;
     }
     if (!controller.IsPlayerTurn()) {
-        _aimStarted = -1.0f;
+        _turnStarted = -1.0f;
+        if (_finger)
+            _finger->Lift();
         return;
     }
     const float now = GetTime().ScaledTime();
-    if (_aimStarted < 0.0f)
-        _aimStarted = now;
-    if (now - _aimStarted < *autoplayDelay)
-        return;
-    _aimStarted = -1.0f;
     if (holdFire) {
-        controller.DestroyActiveBullets();
+        // Demo losses: every volley is recalled, so the pieces reach the wall.
+        if (_turnStarted < 0.0f)
+            _turnStarted = now;
+        if (now - _turnStarted >= *autoplayDelay) {
+            _turnStarted = -1.0f;
+            controller.DestroyActiveBullets();
+        }
         return;
     }
-    if (!_aim)
-        _aim.emplace(seed);
-    if (!_aim->Shoot(*player)) {
-        const engine::Vector3 p = player->GetTransform().Position();
-        player->ShootAt({p.x, p.y + 3.0f});
-    }
+    if (!_finger)
+        _finger.emplace(seed);
+    _finger->Play(*player, now, *autoplayDelay);
 }
 
 }  // namespace Ombrel::Controllers::MainMachine

@@ -10,7 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "framework/app/view.h"
-#include "gameplay/match/auto_aim.h"
+#include "gameplay/match/auto_finger.h"
 #include "gameplay/match/game_controller.h"
 #include "presentation/hud/gameplay_view.h"
 
@@ -46,8 +46,8 @@ public:
     int Updates() const { return _updates; }
 
 private:
-    std::optional<Ombrel::Gameplay::AutoAim> _aim;
-    float _aimStarted = -1.0f;
+    std::optional<Ombrel::Gameplay::AutoFinger> _finger;
+    float _turnStarted = -1.0f;
     int _updates = 0;
 };
 

@@ -1,6 +1,7 @@
-// match-soak -- plays many whole matches headless with the automatic aim, each from a fresh
-// progress: regular stages FROM..TO, then endless and challenge runs. Prints one JSON line per
-// match and the totals (wall time, frames). Exit code 1 when a regular stage did not finish.
+// match-soak -- plays many whole matches of the real game headless with the automatic aim, each
+// from a fresh progress: regular stages FROM..TO, then endless and challenge runs. Prints one JSON
+// line per match and the totals (wall time, frames). Exit code 1 when a regular stage did not
+// finish.
 //
 //   ./build/asan/tools/match-soak/match-soak              # stages 0-199, 10 endless, 10 challenge
 //   ./build/release/tools/match-soak/match-soak --from 0 --to 4
@@ -9,11 +10,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/scene/clock.h"
-#include "engine/scene/frame_loop.h"
-#include "engine/scene/scene.h"
-#include "gameplay/match/match_session.h"
-#include "model/config/loader/designer_data.h"
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/match_run.h"
 
 namespace {
 
@@ -30,19 +32,26 @@ struct Totals {
     long long frames = 0;
 };
 
-Gameplay::MatchSummary Play(const std::shared_ptr<const Model::GameConfig>& config, int stage,
-                            GameMode mode, std::uint32_t seed) {
-    engine::Scene scene;
-    engine::VirtualClock clock;
-    engine::FrameLoop loop(scene, clock);
-    Gameplay::MatchSessionOptions o;
-    o.stage = stage;
-    o.mode = mode;
-    o.autoplay = true;
-    o.seed = seed;
-    Gameplay::MatchSession session(scene, config, o);
-    session.Begin();
-    return Gameplay::RunHeadless(session, loop, kFrameLimit);
+// Each match is the real game over a fresh data folder, drawn nowhere, on the virtual clock.
+Gameplay::MatchSummary Play(int stage, GameMode mode, std::uint32_t seed) {
+    std::error_code error;
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("bounce-bastion-soak-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data, error);
+    std::filesystem::create_directories(data, error);
+    App::MatchStart start;
+    start.stage = stage;
+    start.mode = mode;
+    Gameplay::MatchSummary summary;
+    {
+        App::ScopedMatchSeed seeded(seed);
+        App::GameRoot root(
+            App::MatchRootOptions({}, data, App::DisplayKind::None, /*autoplay=*/true, seed));
+        App::WriteMatchProgress(start);
+        summary = App::PlayMatch(root, start, kFrameLimit);
+    }
+    std::filesystem::remove_all(data, error);
+    return summary;
 }
 
 }  // namespace
@@ -58,20 +67,16 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "seed of the first match (one more per match)");
     CLI11_PARSE(app, argc, argv);
 
-    std::shared_ptr<Model::GameConfig> config;
-    try {
-        config = std::make_shared<Model::GameConfig>(
-            Model::LoadDesignerData(std::filesystem::path(BB_DEFAULT_ASSETS_DIR) / "data").config);
-        config->Initialize();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "match-soak: %s\n", e.what());
-        return 2;
-    }
-
     const auto start = std::chrono::steady_clock::now();
     Totals t;
     auto run = [&](int stage, GameMode mode) {
-        const Gameplay::MatchSummary s = Play(config, stage, mode, seed++);
+        Gameplay::MatchSummary s;
+        try {
+            s = Play(stage, mode, seed++);
+        } catch (const App::GameRootError& e) {
+            std::fprintf(stderr, "match-soak: %s\n", e.what());
+            std::exit(2);
+        }
         std::printf("%s\n", s.ToJson().c_str());
         std::fflush(stdout);
         t.matches += 1;

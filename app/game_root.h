@@ -1,0 +1,108 @@
+// game_root.h -- builds the whole game in one scene, the same way for every way in: the window,
+// the headless run, the demo, `--match`, the soak and the tests. What differs between them is
+// only the display (a window, an offscreen picture, or none), the clock (real for a window,
+// virtual otherwise) and the input (the pointer, or the automatic aim).
+//
+//   GameRoot root(options);        // throws GameRootError when the designer data is bad
+//   while (!root.QuitRequested()) root.Frame();
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/scene/scene.h"
+#include "framework/app/launch_options.h"
+#include "model/config/game/game_config.h"
+
+namespace engine {
+class Clock;
+class PlatformHost;
+class FrameLoop;
+}  // namespace engine
+
+namespace Ombrel::Controllers {
+class AppEntryPoint;
+namespace MainMachine {
+class MainMachineMsm;
+class PlayerHand;
+}  // namespace MainMachine
+}  // namespace Ombrel::Controllers
+
+namespace Ombrel::App {
+
+enum class DisplayKind {
+    Window,     // a real window, real time
+    Offscreen,  // drawn into a picture (screenshots), virtual time
+    None,       // nothing drawn or heard, virtual time (soak, fast tests)
+};
+
+struct GameRootOptions {
+    Controllers::LaunchOptions launch;
+    DisplayKind display = DisplayKind::Window;
+    int windowWidth = 540;
+    int windowHeight = 1110;
+    std::string title = "Bounce Bastion";
+    // Where art, sounds, designer data and translations are.
+    std::filesystem::path assetsFolder;
+    // Set: the automatic aim plays, shooting this many game seconds after aiming starts.
+    std::optional<float> autoplayDelay;
+    std::uint32_t autoplaySeed = 1;
+};
+
+class GameRootError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class GameRoot {
+public:
+    // The seconds a frame lasts on the virtual clock.
+    static constexpr double kVirtualFrameSeconds = 1.0 / 60.0;
+
+    explicit GameRoot(GameRootOptions options);
+    // Tells the game it quits, then takes the scene down before the platform.
+    ~GameRoot();
+    GameRoot(const GameRoot&) = delete;
+    GameRoot& operator=(const GameRoot&) = delete;
+
+    // One frame: a window waits for its frame time, the virtual clock steps one frame.
+    void Frame();
+    // The window was closed or the game asked to quit.
+    bool QuitRequested() const;
+    int Frames() const { return _frames; }
+
+    engine::Scene& Scene() { return *_scene; }
+    // Null with DisplayKind::None.
+    engine::PlatformHost* Host() { return _host.get(); }
+    Controllers::AppEntryPoint& Entry() { return *_entry; }
+    // Null before the first frame.
+    Controllers::MainMachine::MainMachineMsm* Machine() const;
+    Controllers::MainMachine::PlayerHand& Hand() { return *_hand; }
+    // The designer configuration as loaded (the entry publishes an initialised copy).
+    const std::shared_ptr<const Model::GameConfig>& DesignerConfig() const { return _config; }
+    const GameRootOptions& Options() const { return _options; }
+
+private:
+    class DeviceHost;
+
+    GameRootOptions _options;
+    std::shared_ptr<const Model::GameConfig> _config;
+    std::unique_ptr<engine::PlatformHost> _host;
+    std::unique_ptr<engine::Scene> _scene;
+    std::unique_ptr<engine::Clock> _clock;
+    std::unique_ptr<engine::FrameLoop> _loop;
+    std::unique_ptr<DeviceHost> _device;
+    Controllers::AppEntryPoint* _entry = nullptr;
+    Controllers::MainMachine::PlayerHand* _hand = nullptr;
+    int _frames = 0;
+    bool _quit = false;
+};
+
+// The assets folder the build ships with, or BB_ASSETS_DIR when set.
+std::filesystem::path DefaultAssetsFolder();
+
+}  // namespace Ombrel::App

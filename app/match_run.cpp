@@ -1,0 +1,165 @@
+#include "app/match_run.h"
+
+#include "engine/core/random.h"
+#include "engine/scene/scene.h"
+#include "framework/app/app_entry_point.h"
+#include "gameplay/match/game_controller.h"
+#include "model/gameplay/tick_counter.h"
+#include "save/persistence/persistence.h"
+#include "screens/playing/play_view.h"
+#include "screens/upgrade/upgrade_view.h"
+
+namespace Ombrel::App {
+
+using Controllers::MainMachine::MainMachineState;
+
+namespace {
+
+constexpr float kAutoplayHoldSeconds = 0.35f;  // from pressing to releasing
+// Half a second between presses of the hub's play button while the hub is still opening.
+constexpr int kPlayPressEvery = 30;
+
+// Follows the game's matches: subscribes to the play view's controller once it exists.
+class MatchWatch {
+public:
+    explicit MatchWatch(engine::Scene& scene) : _scene(scene) {}
+
+    void AfterFrame() {
+        auto* view = _scene.FindObjectOfType<UI::PlayView>();
+        Gameplay::GameController* gc = view ? view->GameController.Get() : nullptr;
+        if (gc == _watched.Get())
+            return;
+        _watched = engine::Handle<Gameplay::GameController>(gc);
+        if (!gc)
+            return;
+        _startTime = _scene.GetTime().ScaledTime();
+        _victory = gc->OnGameVictory.Subscribe([this] { End("victory"); });
+        _over = gc->OnGameOver.Subscribe([this](bool) { End("gameover"); });
+        _fired = gc->OnFiredGun.Subscribe([this] { _summary.turns += 1; });
+    }
+    bool Finished() const { return _summary.result != "unfinished"; }
+    Gameplay::MatchSummary Summary(Model::SaveFile::GameMode mode) const {
+        Gameplay::MatchSummary s = _summary;
+        s.mode = mode;
+        if (!Finished()) {
+            if (const Gameplay::GameController* gc = _watched.Get()) {
+                Fill(s, *gc);
+                s.gameSeconds = _scene.GetTime().ScaledTime() - _startTime;
+            }
+        }
+        return s;
+    }
+
+private:
+    void End(const char* result) {
+        if (Finished())
+            return;
+        _summary.result = result;
+        _summary.gameSeconds = _scene.GetTime().ScaledTime() - _startTime;
+        if (const Gameplay::GameController* gc = _watched.Get())
+            Fill(_summary, *gc);
+    }
+    static void Fill(Gameplay::MatchSummary& s, const Gameplay::GameController& gc) {
+        s.stage = gc.stage;
+        s.waves = gc.wave;
+        if (const auto* results = gc.Results()) {
+            s.coinsEarned = results->earnedCoins;
+            s.enemiesDestroyed = results->enemiesDestroyed;
+        }
+    }
+
+    engine::Scene& _scene;
+    engine::Handle<Gameplay::GameController> _watched;
+    Gameplay::Subscription _victory, _over, _fired;
+    Gameplay::MatchSummary _summary;
+    float _startTime = 0.0f;
+};
+
+}  // namespace
+
+GameRootOptions MatchRootOptions(const Controllers::LaunchOptions& launch,
+                                 const std::filesystem::path& dataFolder, DisplayKind display,
+                                 bool autoplay, std::uint32_t seed) {
+    GameRootOptions o;
+    o.launch = launch;
+    o.launch.dataDir = dataFolder;
+    o.launch.offline = true;
+    o.launch.switches.LocalModeOnly = true;
+    o.display = display;
+    o.title = "Bounce Bastion - match";
+    if (autoplay)
+        o.autoplayDelay = kAutoplayHoldSeconds;
+    o.autoplaySeed = seed;
+    return o;
+}
+
+ScopedMatchSeed::ScopedMatchSeed(std::uint32_t seed) {
+    const auto value = static_cast<std::int32_t>(seed);
+    Model::Gameplay::TickCounter::SetSource([value] { return value; });
+    engine::Random::InitState(value);
+}
+
+ScopedMatchSeed::~ScopedMatchSeed() {
+    Model::Gameplay::TickCounter::SetSource({});
+}
+
+std::string CheckMatchStart(const Model::GameConfig& designer, const MatchStart& start) {
+    Model::GameConfig config = designer;
+    config.Initialize();
+    if (!config.HasGun(start.gun))
+        return "no weapon named '" + start.gun + "'";
+    try {
+        config.GetCharacter(start.character);
+    } catch (const std::exception&) {
+        return "no character named '" + start.character + "'";
+    }
+    return {};
+}
+
+void WriteMatchProgress(const MatchStart& start) {
+    Model::SaveFile::PersistentData save;
+    auto& progress = save.gameProgress;
+    progress.currentStage = start.stage;
+    progress.currentGameMode = start.mode;
+    progress.selectedGunId = start.gun;
+    progress.selectedCharacterId = start.character;
+    progress.GetWeaponProgress(start.gun).Unlocked = true;
+    progress.GetCharacterProgress(start.character).Unlocked = true;
+    if (auto error = Model::SaveFile::Persistence::SaveLocally(save))
+        throw GameRootError("the match's progress cannot be written: " + *error);
+}
+
+Gameplay::MatchSummary PlayMatch(GameRoot& root, const MatchStart& start, int maxFrames,
+                                 const std::function<void(int)>& afterFrame) {
+    MatchWatch watch(root.Scene());
+    int framesInHub = 0;
+    while (root.Frames() < maxFrames && !root.QuitRequested() && !watch.Finished()) {
+        root.Frame();
+        watch.AfterFrame();
+        if (afterFrame)
+            afterFrame(root.Frames());
+        auto* machine = root.Machine();
+        if (!machine)
+            continue;
+        // A returning player starts on the hub: press play as a player would.
+        if (machine->CurrentStateId() == static_cast<int>(MainMachineState::UPGRADE)) {
+            if (++framesInHub % kPlayPressEvery == 0)
+                if (auto* hub = root.Scene().FindObjectOfType<UI::UpgradeView>())
+                    if (auto* play = hub->PlayButton.Get()) {
+                        // The hub may have put a newly won gun in hand: pick the asked one.
+                        if (auto save = machine->GetData<Model::SaveFile::PersistentData>()) {
+                            save->gameProgress.selectedGunId = start.gun;
+                            save->gameProgress.selectedCharacterId = start.character;
+                        }
+                        play->onClick.Invoke();
+                    }
+        } else {
+            framesInHub = 0;
+        }
+    }
+    Gameplay::MatchSummary summary = watch.Summary(start.mode);
+    summary.frames = root.Frames();
+    return summary;
+}
+
+}  // namespace Ombrel::App
