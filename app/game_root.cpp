@@ -4,6 +4,7 @@
 
 #include "app/game_behaviors.h"
 #include "app/game_services.h"
+#include "app/layout_report.h"
 #include "engine/core/folders.h"
 #include "engine/platform/platform_host.h"
 #include "engine/render/camera.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/templates.h"
 #include "framework/app/app_entry_point.h"
+#include "framework/app/main_machine_msm.h"
 #include "framework/app/view_template_library.h"
 #include "gameplay/common/match_art.h"
 #include "gameplay/look/board_scene.h"
@@ -152,6 +154,13 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     game.localisationFolder = _options.assetsFolder / "localisation";
     auto& gameServices = scene.CreateObject("GameServices").AddComponent<GameServicesHost>(game);
     _hand = gameServices.GetComponent<Controllers::MainMachine::PlayerHand>();
+
+    if (_host && !_options.layoutReport.empty())
+        scene.CreateObject("LayoutReport")
+            .AddComponent<LayoutReport>(_options.layoutReport, _host->GetDisplay(), [this] {
+                const auto* machine = Machine();
+                return machine ? machine->StateName(machine->CurrentStateId()) : std::string();
+            });
 
     _entry = &scene.CreateObject("AppEntryPoint").AddComponent<Controllers::AppEntryPoint>(setup);
     if (_host)

@@ -51,6 +51,8 @@ struct GameRootOptions {
     // Set: the automatic aim plays, shooting this many game seconds after aiming starts.
     std::optional<float> autoplayDelay;
     std::uint32_t autoplaySeed = 1;
+    // Set (with a display): where the layout report goes (see layout_report.h).
+    std::filesystem::path layoutReport;
 };
 
 class GameRootError : public std::runtime_error {

@@ -43,6 +43,7 @@ std::filesystem::path ExecutableFolder(const char* argv0) {
 
 struct WindowFlags {
     std::vector<int> size;  // W H
+    std::string layoutReport;
 };
 
 int RunGame(const Ombrel::Controllers::LaunchOptions& options, const WindowFlags& window) {
@@ -53,6 +54,7 @@ int RunGame(const Ombrel::Controllers::LaunchOptions& options, const WindowFlags
         o.windowWidth = window.size[0];
         o.windowHeight = window.size[1];
     }
+    o.layoutReport = window.layoutReport;
     GameRoot root(o);
     while (!gStopRequested && !root.QuitRequested() &&
            (!options.frames || root.Frames() < *options.frames))
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
             ->expected(2)
             ->type_name("W H")
             ->check(CLI::Range(64, 8192));
+        app.add_option("--layout-report", window.layoutReport,
+                       "Keep a JSON file of where the match is drawn in the window (tests)");
     };
     auto parsed = Ombrel::Controllers::ParseLaunchOptions(
         args, ExecutableFolder(argv[0]) / Ombrel::Controllers::DEFAULT_SETTINGS_FILE_NAME,
