@@ -55,9 +55,10 @@ public:
 
     const PointerEventData& Pointer() const { return _pointer; }
 
-private:
-    // Root canvases that take touches, topmost first.
+    // Root canvases that take touches, topmost first (the order of RaycastAll).
     std::vector<Canvas*> CanvasesTopFirst() const;
+
+private:
     void Press(Vector2 position);
     void Move(Vector2 position);
     void Release(Vector2 position);
