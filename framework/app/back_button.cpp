@@ -43,8 +43,11 @@ void BackButton::Press(engine::Scene& scene, Util::ModularStateMachine::IMSM& ma
             taken = &offer;
     }
     if (taken == nullptr) {
+        const engine::Transform* root = top != nullptr ? &top->GetTransform() : nullptr;
+        while (root != nullptr && root->Parent() != nullptr)
+            root = root->Parent();
         Util::DebugLog::Write(std::string("Back: ") + std::string(kNothing) + " on " +
-                              (top != nullptr ? top->Name() : std::string("no screen")));
+                              (root != nullptr ? root->GetObject().Name() : "no screen"));
         return;
     }
     Util::DebugLog::Write("Back: " + taken->what);
