@@ -5,6 +5,7 @@
 
 #include "engine/audio/scene_audio.h"
 #include "engine/core/log.h"
+#include "engine/platform/quit_request.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 
@@ -82,6 +83,8 @@ void PlatformHost::FrameStart() {
 }
 
 void PlatformHost::FrameEnd() {
+    if (QuitRequest::Of(*_scene).Requested())
+        _quit = true;
     if (onFrameDrawn)
         onFrameDrawn();
     _display->GetRenderer().EndFrame();

@@ -3,7 +3,7 @@
 // Input and clears the display; the scene's render hook draws; at the end of the
 // frame it shows the picture. Attached scenes find the images (RenderSystem::Images)
 // and the audio (SceneAudio) through their extensions. Window close and minimise / focus changes
-// come out as QuitRequested() and the pause callback.
+// come out as QuitRequested() and the pause callback; so does the game's own QuitRequest.
 //
 //   PlatformHost host(config);
 //   Scene scene;

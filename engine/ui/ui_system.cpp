@@ -25,10 +25,10 @@ UiSystem::UiSystem(Scene& scene) : _scene(scene) {
                                   [this] { RunLayout(); });
 }
 
-std::vector<RaycastHit> UiSystem::RaycastAll(Vector2 screen) const {
-    // Topmost first, the reverse of drawing: canvases over every camera (no camera) are
-    // drawn last, the others with their camera in depth order; within that by sorting
-    // order, then the later-enabled canvas on top.
+std::vector<Canvas*> UiSystem::CanvasesTopFirst() const {
+    // The reverse of drawing: canvases over every camera (no camera) are drawn last, the
+    // others with their camera in depth order; within that by sorting order, then the
+    // later-enabled canvas on top.
     const std::vector<CameraOverlay*>& drawn = RenderSystem::Of(_scene).Overlays();
     struct Ranked {
         Canvas* canvas;
@@ -58,9 +58,15 @@ std::vector<RaycastHit> UiSystem::RaycastAll(Vector2 screen) const {
             return a.order > b.order;
         return a.registered > b.registered;
     });
+    std::vector<Canvas*> topFirst;
+    for (const Ranked& r : canvases)
+        topFirst.push_back(r.canvas);
+    return topFirst;
+}
+
+std::vector<RaycastHit> UiSystem::RaycastAll(Vector2 screen) const {
     std::vector<RaycastHit> hits;
-    for (const Ranked& ranked : canvases) {
-        Canvas* canvas = ranked.canvas;
+    for (Canvas* canvas : CanvasesTopFirst()) {
         std::vector<RaycastHit> inCanvas;
         canvas->Walk(
             [&](SceneObject& o, const UiNodeState& s) {
@@ -86,6 +92,29 @@ std::vector<RaycastHit> UiSystem::RaycastAll(Vector2 screen) const {
 SceneObject* UiSystem::RaycastTop(Vector2 screen) const {
     auto hits = RaycastAll(screen);
     return hits.empty() ? nullptr : hits.front().object;
+}
+
+bool UiSystem::IsOverHigherCanvas(Vector2 screen, const SceneObject& reader) const {
+    const std::vector<RaycastHit> hits = RaycastAll(screen);
+    if (hits.empty())
+        return false;
+    const Canvas* own = nullptr;
+    for (const Transform* t = &reader.GetTransform(); t != nullptr; t = t->Parent()) {
+        if (auto* c = t->GetObject().GetComponent<Canvas>(); c != nullptr && c->IsRootCanvas()) {
+            own = c;
+            break;
+        }
+    }
+    if (own == nullptr)
+        return true;  // the playfield lies under every canvas
+    const Canvas* top = hits.front().canvas;
+    if (top == own)
+        return false;
+    const std::vector<Canvas*> ranked = CanvasesTopFirst();
+    const auto topAt = std::find(ranked.begin(), ranked.end(), top);
+    const auto ownAt = std::find(ranked.begin(), ranked.end(), own);
+    // A canvas that takes no touches (a view on its way out) is covered by anything.
+    return ownAt == ranked.end() || topAt < ownAt;
 }
 
 void UiSystem::SetSelected(SceneObject* object) {

@@ -36,6 +36,10 @@ public:
     // Everything under `screen` that takes the pointer, topmost first.
     std::vector<RaycastHit> RaycastAll(Vector2 screen) const;
     SceneObject* RaycastTop(Vector2 screen) const;
+    // True when the topmost element under `screen` lies on a canvas drawn above the one
+    // `reader` is on; for a reader on no canvas (the playfield), when any element is there.
+    // Code that reads the pointer itself asks this, so popups and buttons keep their touches.
+    bool IsOverHigherCanvas(Vector2 screen, const SceneObject& reader) const;
 
     // Pixels the pointer must travel before a press becomes a drag.
     float dragThreshold = 10.0f;
@@ -50,6 +54,9 @@ public:
     void RunLayout();
 
     const PointerEventData& Pointer() const { return _pointer; }
+
+    // Root canvases that take touches, topmost first (the order of RaycastAll).
+    std::vector<Canvas*> CanvasesTopFirst() const;
 
 private:
     void Press(Vector2 position);

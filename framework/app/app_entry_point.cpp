@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/system.h"
 #include "engine/scene/scene.h"
+#include "framework/app/back_button.h"
 #include "framework/app/messages.h"
 #include "framework/util/debug_log.h"
 #include "framework/util/routine_runner.h"
@@ -121,8 +122,10 @@ void AppEntryPoint::PublishConfig() {
 // ---- every frame ---------------------------------------------------------------------
 
 void AppEntryPoint::Update() {
-    if (_machine)
-        _machine->Update();
+    if (!_machine)
+        return;
+    BackButton::Update(GetScene(), *_machine);
+    _machine->Update();
 }
 
 void AppEntryPoint::PostUpdate() {

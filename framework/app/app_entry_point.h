@@ -1,7 +1,7 @@
 // app_entry_point.h -- the game's entry component: starts the SDKs and, shortly
 // after, the services; before its first frame builds the main state machine, hands
 // it the shared view data and the start-up switches and sends it to SPLASH; from
-// then on drives it every frame.
+// then on drives it every frame, the back key first (BackButton).
 #pragma once
 
 #include <functional>

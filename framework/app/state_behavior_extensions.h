@@ -47,6 +47,13 @@ public:
         return view;
     }
 
+    // What loading does to a view once it exists, for a view built in code instead of
+    // cloned from a template: its canvas through the UI camera, its intro.
+    static void SetUpView(UI::View& view, ViewCreationData& creationData,
+                          std::function<void()> introCompleteCallback = {}) {
+        SetUp(view, creationData, std::move(introCompleteCallback));
+    }
+
     // Stops the view taking touches at once, plays its outro and then destroys it. An
     // empty view is ignored.
     static void UnloadGameView(Behavior& behavior, UI::View* view);

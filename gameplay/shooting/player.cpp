@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/ui_system.h"
 #include "framework/util/vector2_extensions.h"
 #include "gameplay/board/board.h"
 #include "gameplay/board/layers.h"
@@ -104,7 +105,11 @@ void Player::UpdateInput(const engine::Input& input) {
         const engine::Vector3 w = camera->ScreenToWorldPoint(input.PointerPosition());
         world = {w.x, w.y};
     }
-    UpdateInputWorld(input.PointerWentDown(), input.PointerHeld(), input.PointerReleased(), world);
+    // A press on the HUD's buttons or on a popup belongs to them, not to the aim.
+    const bool wentDown =
+        input.PointerWentDown() && !engine::ui::UiSystem::Of(GetScene())
+                                        .IsOverHigherCanvas(input.PointerPosition(), GetObject());
+    UpdateInputWorld(wentDown, input.PointerHeld(), input.PointerReleased(), world);
 }
 
 void Player::UpdateInputWorld(bool wentDown, bool held, bool released, engine::Vector2 worldPoint) {
@@ -181,7 +186,9 @@ void Player::EndDraggingAim(bool shoot) {
         Shoot(_shootDirection);
 }
 
-void Player::CancelAim() { EndDraggingAim(false); }
+void Player::CancelAim() {
+    EndDraggingAim(false);
+}
 
 bool Player::ShootAt(engine::Vector2 point) {
     if (!IsEnabled() || _shooting)
@@ -238,7 +245,8 @@ void Player::StopShooting() {
 void Player::StartShooting(const std::string& muzzleVfx) {
     if (muzzleVfx.empty())
         return;
-    engine::SceneObject& fx = ObjectTemplates::Of(GetScene()).Instantiate(muzzleVfx, &GetTransform());
+    engine::SceneObject& fx =
+        ObjectTemplates::Of(GetScene()).Instantiate(muzzleVfx, &GetTransform());
     fx.GetTransform().SetPosition(GetTransform().Position());
     engine::Destroy(&fx, 1.0f);
 }
@@ -289,6 +297,8 @@ float Player::MoveTo(float x) {
     return duration;
 }
 
-void Player::OnDestroy() { StopShooting(); }
+void Player::OnDestroy() {
+    StopShooting();
+}
 
 }  // namespace Ombrel::Gameplay

@@ -25,8 +25,8 @@ class SpriteAnimator;
 
 class Player final : public engine::Component, public Model::Gameplay::IBulletGenerator {
 public:
-    static constexpr float MIN_ANGLE = 15.0f;            // degrees
-    static constexpr float MAX_DISTANCE_TO_AIM = 0.1f;   // world units below the shooter
+    static constexpr float MIN_ANGLE = 15.0f;           // degrees
+    static constexpr float MAX_DISTANCE_TO_AIM = 0.1f;  // world units below the shooter
     inline static const std::string ANIM_STATE_IDLE = "Idle";
     inline static const std::string ANIM_STATE_SHOOT = "Shooting";
     inline static const std::string ANIM_STATE_MOVING = "Moving";
@@ -54,6 +54,8 @@ public:
     float MoveTo(float x);
     void StopShooting();
     bool IsShooting() const { return _shooting; }
+    // A press is being dragged into an aim.
+    bool IsAiming() const { return _dragging; }
     void DEBUG_SetStats(int power, int shots);
 
     // Validates an aim point and, when valid, makes it the shoot direction.

@@ -2,6 +2,7 @@
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
 
 #include "engine/audio/audio_source.h"
+#include "framework/app/back_msg.h"
 #include "framework/app/messages.h"
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/ads_component.h"
@@ -38,6 +39,15 @@ void RewardedAdScreenBehaviour::Enter() {
     _ad = std::make_unique<RewardedAd>(*ads);
     _ad->OnUserWatched.push_back([this] { _giveReward = true; });
     _ad->OnExitAd.push_back([this] { ExitAd(); });
+    // Back leaves the advert itself alone; on its message it answers as "Ok" does.
+    AddMessageHandler<BackMsg>([this](const BackMsg& back) {
+        if (PopupKit::MessageBox* message = _ad ? _ad->Message() : nullptr)
+            back.Offer(message->GetObject(), "closed the advert message",
+                       [box = engine::Handle<PopupKit::MessageBox>(message)] {
+                           if (PopupKit::MessageBox* m = box.Get())
+                               m->Press(0);
+                       });
+    });
     _ad->ShowRewarded(info->Id, info->Id2);
     if (engine::AudioSource* music = Music(ads))
         music->Stop();

@@ -67,6 +67,7 @@ public:
         text.alignment = alignment;
         text.wrap = false;
         text.color = color;
+        text.raycastTarget = false;  // a label over the board must not eat the aiming press
         if (color.r + color.g + color.b > 1.5f) {
             auto& outline = o.AddComponent<ui::Outline>();
             outline.effectColor = kInk;

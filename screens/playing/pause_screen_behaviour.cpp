@@ -1,5 +1,6 @@
 #include "screens/playing/pause_screen_behaviour.h"
 
+#include "framework/app/back_msg.h"
 #include "framework/app/messages.h"
 #include "framework/app/state_behavior_extensions.h"
 #include "screens/common/scene_of.h"
@@ -25,6 +26,10 @@ void PauseScreenBehaviour::Enter() {
     bind(view->HomeButton, &PauseScreenBehaviour::Home);
     bind(view->CloseButton, &PauseScreenBehaviour::Close);
     bind(view->CloseX, &PauseScreenBehaviour::Close);
+    AddMessageHandler<BackMsg>([this](const BackMsg& back) {
+        if (auto* v = _view.Get())
+            back.Offer(v->GetObject(), "closed the pause screen", [this] { Close(); });
+    });
     UpdateSFXButtonIcon();
     UpdateMusicButtonIcon();
 }

@@ -1,5 +1,6 @@
 #include "screens/playing/playing_behaviour.h"
 
+#include "framework/app/back_msg.h"
 #include "framework/app/messages.h"
 #include "model/config/game/constants.h"
 #include "screens/common/failed_game_param.h"
@@ -27,6 +28,11 @@ void PlayingBehaviour::Enter() {
     if (auto* hud = _view ? _view->GameplayView.Get() : nullptr)
         if (auto* pause = hud->pauseButton.Get())
             AddListener(pause->onClick, [this] { PauseGame(); });
+    // Back pauses as the pause button does, while play is live.
+    AddMessageHandler<BackMsg>([this](const BackMsg& back) {
+        if (_view && emsm->CurrentStateId() == static_cast<int>(MainMachineState::PLAYING))
+            back.Offer(_view->GetObject(), "paused the match", [this] { PauseGame(); });
+    });
     SetupDebug();
 }
 

@@ -1,6 +1,7 @@
 #include "screens/startup/settings_behaviour.h"
 
 #include "engine/platform/system.h"
+#include "framework/app/back_msg.h"
 #include "framework/app/state_behavior_extensions.h"
 #include "screens/common/privacy_page.h"
 #include "screens/common/scene_of.h"
@@ -25,6 +26,10 @@ void SettingsBehaviour::Enter() {
     bind(view->PrivacyButton, &SettingsBehaviour::Privacy);
     bind(view->CloseButton, &SettingsBehaviour::Close);
     bind(view->CloseX, &SettingsBehaviour::Close);
+    AddMessageHandler<BackMsg>([this](const BackMsg& back) {
+        if (auto* v = _view.Get())
+            back.Offer(v->GetObject(), "closed the settings", [this] { Close(); });
+    });
     UpdateSFXButtonIcon();
     UpdateMusicButtonIcon();
 }

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "framework/app/back_msg.h"
 #include "framework/app/state_behavior_extensions.h"
 #include "save/records/persistent_data.h"
 #include "screens/common/scene_of.h"
+#include "screens/quit/quit_confirm_behaviour.h"
 
 namespace Ombrel::Controllers::MainMachine {
 
@@ -20,6 +22,11 @@ void TitleScreenBehaviour::Enter() {
                 "LEVEL_NUMBER",
                 std::to_string(Get<Model::SaveFile::PersistentData>()->gameProgress.currentStage +
                                1));
+    AddMessageHandler<BackMsg>([this](const BackMsg& back) {
+        if (auto* v = _view.Get())
+            back.Offer(v->GetObject(), "asked whether to quit",
+                       [this] { QuitConfirmBehaviour::Open(*this); });
+    });
     // On the view, so the wait ends with it.
     view->StartRoutine(WaitAndMove());
 }
@@ -36,6 +43,9 @@ engine::Routine TitleScreenBehaviour::WaitAndMove() {
     }
     engine::Wait wait = engine::WaitForSecondsRealtime(seconds);
     co_await wait;
+    // The card holds while the player is asked whether to quit.
+    engine::Wait asking = engine::WaitWhile([this] { return Has<UI::QuitConfirmView>(); });
+    co_await asking;
     sfx = SfxOf(*stm);
     if (sfx && sfx->MusicSource())
         sfx->MusicSource()->Play();

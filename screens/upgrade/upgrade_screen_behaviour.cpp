@@ -14,11 +14,13 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tweens.h"
+#include "framework/app/back_msg.h"
 #include "framework/app/state_behavior_extensions.h"
 #include "model/config/game/constants.h"
 #include "model/gameplay/rewards/level_rewards.h"
 #include "presentation/audio/sfx_manager.h"
 #include "presentation/hud/text_updater.h"
+#include "screens/quit/quit_confirm_behaviour.h"
 #include "services/events/analytics.h"
 
 namespace Ombrel::Controllers::MainMachine {
@@ -193,6 +195,11 @@ void UpgradeScreenBehaviour::Enter() {
     // 13
     UpdateCoinsInfo();
     UpdateWeaponsUpgradeNotification();
+    AddMessageHandler<BackMsg>([this](const BackMsg& back) {
+        if (auto* v = _view.Get())
+            back.Offer(v->GetObject(), "asked whether to quit",
+                       [this] { QuitConfirmBehaviour::Open(*this); });
+    });
 }
 
 void UpgradeScreenBehaviour::Exit() {

@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tweens.h"
+#include "framework/app/back_msg.h"
 #include "framework/app/state_behavior_extensions.h"
 #include "model/config/game/constants.h"
 #include "model/gameplay/rewards/level_rewards.h"
@@ -55,6 +56,10 @@ void WeaponSelectScreenBehaviour::Enter() {
     }
     Set<UI::UpgradeView>(_view);
     Set<UpgradeEvents>(_events);
+    AddMessageHandler<BackMsg>([this](const BackMsg& back) {
+        if (auto* v = _view.Get())
+            back.Offer(v->GetObject(), "went back to the hub", [this] { GoBack(); });
+    });
     if (auto* b = view->BuyWeaponUpgradeButton.Get())
         AddListener(b->onClick, [this] { BuyWeaponUpgrade(); });
     if (auto* b = view->BuyCoinsButton.Get())

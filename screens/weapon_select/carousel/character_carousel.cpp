@@ -130,7 +130,7 @@ void CharacterCarousel::UpdateSelection() {
 }
 
 void CharacterCarousel::TapCheck() {
-    const int tapped = TappedFigure(engine::ui::UiSystem::Of(GetScene()).GetInput(),
+    const int tapped = TappedFigure(engine::ui::UiSystem::Of(GetScene()),
                                     GetComponent<engine::ui::RectTransform>(), _characters);
     if (Carousel* carousel = _carousel.Get(); carousel && tapped >= 0)
         carousel->SetSnapIndex(tapped);

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/handle.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace Ombrel::UI {
 
@@ -64,14 +65,17 @@ void FollowSnapIndexOf(const std::vector<engine::Handle<Figure>>& figures, int& 
         announce);
 }
 
-// The index of the figure a touch ended on inside the row `own`, or -1.
+// The index of the figure a touch ended on inside the row `own`, or -1. A touch on
+// something drawn over the row (a popup, its backdrop) is not the row's.
 template <class Figure>
-int TappedFigure(const engine::Input* input, const engine::ui::RectTransform* own,
+int TappedFigure(const engine::ui::UiSystem& ui, const engine::ui::RectTransform* own,
                  const std::vector<engine::Handle<Figure>>& figures) {
+    const engine::Input* input = ui.GetInput();
     if (!input || !own || input->Touches().empty())
         return -1;
     const engine::Touch& touch = input->Touches().front();
-    if (touch.phase != engine::TouchPhase::Ended || !own->ContainsScreenPoint(touch.position))
+    if (touch.phase != engine::TouchPhase::Ended || !own->ContainsScreenPoint(touch.position) ||
+        ui.IsOverHigherCanvas(touch.position, own->GetObject()))
         return -1;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         Figure* f = figures[i].Get();

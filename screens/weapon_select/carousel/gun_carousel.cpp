@@ -162,7 +162,7 @@ void GunCarousel::UpdateSelection() {
 }
 
 void GunCarousel::TapCheck() {
-    const int tapped = TappedFigure(engine::ui::UiSystem::Of(GetScene()).GetInput(),
+    const int tapped = TappedFigure(engine::ui::UiSystem::Of(GetScene()),
                                     GetComponent<engine::ui::RectTransform>(), _guns);
     if (Carousel* carousel = _carousel.Get(); carousel && tapped >= 0)
         carousel->SetSnapIndex(tapped);

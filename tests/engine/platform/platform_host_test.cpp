@@ -5,6 +5,7 @@
 
 #include "engine/audio/scene_audio.h"
 #include "engine/core/log.h"
+#include "engine/platform/quit_request.h"
 #include "engine/platform/screenshot_recorder.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -30,6 +31,23 @@ TEST(PlatformHost, AttachedSceneFindsTheRendererImagesAudioAndInput) {
     EXPECT_EQ(RenderSystem::Of(scene).Images(), nullptr);
     EXPECT_EQ(SceneAudio::Of(scene).System(), nullptr);
     EXPECT_EQ(ui::UiSystem::Of(scene).GetInput(), nullptr);
+}
+
+TEST(PlatformHost, TheGamesQuitRequestEndsTheLoopAfterThatFrame) {
+    PlatformConfig config;
+    config.display.headless = true;
+    config.display.width = 72;
+    config.display.height = 148;
+    PlatformHost host(config);
+    Scene scene;
+    host.Attach(scene);
+    scene.AdvanceFrame(1.0 / 60.0);
+    EXPECT_FALSE(host.QuitRequested());
+    QuitRequest::Of(scene).Request();
+    EXPECT_FALSE(host.QuitRequested());  // the frame in progress still ends and shows
+    scene.AdvanceFrame(1.0 / 60.0);
+    EXPECT_TRUE(host.QuitRequested());
+    host.Detach();
 }
 
 TEST(ScreenshotRecorder, SavesTheChosenFrameAndEveryNth) {

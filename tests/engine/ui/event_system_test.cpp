@@ -147,6 +147,44 @@ TEST_F(EventSystemTest, CanvasesAreHitInTheReverseOfTheirDrawingOrder) {
     EXPECT_EQ(UiSystem::Of(scene).RaycastTop(Screen({0, 0})), &overlay);
 }
 
+TEST_F(EventSystemTest, AHigherCanvasCoversWhatReadsThePointerItself) {
+    // The fixture's canvas is the screen; a popup canvas above it holds a panel at the
+    // centre; a canvas below holds a wide strip.
+    auto canvasAt = [&](const char* name, int order) -> Transform& {
+        SceneObject& o = scene.CreateObject(name);
+        o.AddComponent<Canvas>().sortingOrder = order;
+        o.AddComponent<CanvasScaler>();
+        o.AddComponent<GraphicRaycaster>();
+        return o.GetTransform();
+    };
+    SceneObject& row = Element("Row", {0, 0}, {1200, 300});
+    Transform& popup = canvasAt("Popup", 10);
+    Element("Panel", {0, 0}, {400, 400}, &popup);
+    Element("Strip", {0, 800}, {1400, 200}, &canvasAt("Below", -10));
+    SceneObject& world = scene.CreateObject("Shooter");
+    struct Case {
+        const char* what;
+        const SceneObject* reader;
+        Vector2 at;
+        bool covered;
+    };
+    for (const Case& c : {
+             Case{"the popup's panel over the row", &row, {0, 0}, true},
+             Case{"the row beside the panel", &row, {500, 0}, false},
+             Case{"a lower canvas under a reader's empty area", &row, {0, 800}, false},
+             Case{"nothing at all", &row, {0, -1000}, false},
+             Case{"the panel over the playfield", &world, {0, 0}, true},
+             Case{"the row over the playfield", &world, {500, 0}, true},
+             Case{"no element over the playfield", &world, {0, -1000}, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(UiSystem::Of(scene).IsOverHigherCanvas(Screen(c.at), *c.reader), c.covered);
+    }
+    // A canvas that stopped taking touches (a view on its way out) is covered by anything.
+    raycaster->SetEnabled(false);
+    EXPECT_TRUE(UiSystem::Of(scene).IsOverHigherCanvas(Screen({0, 800}), row));
+}
+
 TEST_F(EventSystemTest, CanvasGroupThatDoesNotBlockLetsTouchesThrough) {
     int backClicks = 0, frontClicks = 0;
     auto& back = Element("Back", {0, 0}, {600, 600}).AddComponent<Button>();

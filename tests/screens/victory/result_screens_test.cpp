@@ -6,7 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_system.h"
+#include "framework/app/back_button.h"
 #include "gameplay/match/game_controller.h"
 #include "model/config/game/constants.h"
 #include "model/config/loader/designer_data.h"
@@ -380,5 +386,78 @@ TEST_P(ChallengeTitle, NamesTheStreakAndWhetherItIsTheBest) {
 
 // The run that just ended (4) is the best streak, or a longer one (6) stands.
 INSTANTIATE_TEST_SUITE_P(Best, ChallengeTitle, ::testing::Values(4, 6));
+
+// The advert message over the screens that show it: taps all around it change nothing, Back
+// leaves the advert itself alone and on the message answers as its Ok does.
+class AdvertMessageOver : public ResultScreens,
+                          public ::testing::WithParamInterface<MainMachineState> {};
+
+TEST_P(AdvertMessageOver, SwallowsTapsAndBackAnswersItsOk) {
+    const MainMachineState screen = GetParam();
+    engine::LogCapture log;
+    engine::Input input;
+    const engine::Vector2 size{720, 1480};
+    engine::RenderSystem::Of(a.f.scene).SetScreenSize(size);
+    auto& ui = engine::ui::UiSystem::Of(a.f.scene);
+    ui.SetInput(&input);
+    auto frame = [&] {
+        a.f.Frames(1);
+        input.BeginFrame();
+    };
+    if (screen == MainMachineState::FAILED_STAGE)
+        Match();
+    Enter(screen, Stage{});
+    const int coins = Coins();
+    if (screen == MainMachineState::FAILED_STAGE)
+        Press(View<FailView>()->ReviveButton);
+    else
+        Press(View<VictoryView>()->RewardedAdButton);
+    a.f.Frames(20);
+    ASSERT_NE(a.Advert(), nullptr);
+    Ombrel::Controllers::BackButton::Press(a.f.scene, *a.f.machine);
+    a.f.Frames(2);
+    EXPECT_NE(a.Advert(), nullptr) << "Back leaves the advert alone";
+    a.CloseAdvertAfter(0.3);  // skipped
+    PopupKit::MessageBox* box = a.MessageBox();
+    ASSERT_NE(box, nullptr);
+    auto onOk = [&](engine::Vector2 at) {
+        engine::SceneObject* hit =
+            engine::ui::FindHandlerObject<engine::ui::IPointerClickHandler>(ui.RaycastTop(at));
+        for (const auto& b : box->buttons)
+            if (b.Get() != nullptr && &b->GetObject() == hit)
+                return true;
+        return false;
+    };
+    for (int row = 0; row < 18; ++row) {
+        for (int column = 0; column < 9; ++column) {
+            const engine::Vector2 at{size.x * (column + 0.5f) / 9, size.y * (row + 0.5f) / 18};
+            if (onOk(at))
+                continue;
+            input.TouchDown(1, at);
+            frame();
+            input.TouchUp(1, at);
+            frame();
+        }
+    }
+    EXPECT_EQ(a.MessageBox(), box);
+    EXPECT_EQ(Current(), screen);
+    EXPECT_EQ(Coins(), coins);
+    Ombrel::Controllers::BackButton::Press(a.f.scene, *a.f.machine);
+    a.f.Frames(2);
+    EXPECT_EQ(a.MessageBox(), nullptr);
+    EXPECT_EQ(Current(), MainMachineState::UPGRADE);
+    bool logged = false;
+    for (const auto& line : log.Lines())
+        logged = logged || line.text.find("Back: closed the advert message") != std::string::npos;
+    EXPECT_TRUE(logged);
+    ui.SetInput(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AdvertMessageOver,
+                         ::testing::Values(MainMachineState::FAILED_STAGE,
+                                           MainMachineState::VICTORY),
+                         [](const auto& info) {
+                             return info.param == MainMachineState::VICTORY ? "Victory" : "Failure";
+                         });
 
 }  // namespace

@@ -1,0 +1,40 @@
+// quit_confirm_view.cpp -- the quit popup for the 1440 x 2960 reference, drawn like the
+// settings and pause popups.
+#include "screens/quit/quit_confirm_view.h"
+
+#include "screens/common/view_builder.h"
+
+namespace Ombrel::UI {
+
+using engine::Color;
+using engine::SceneObject;
+
+namespace {
+
+const Color kDim = Color{0.05f, 0.03f, 0.12f, 0.72f};
+const Color kDarkText = Color::FromBytes(0x2b, 0x26, 0x40);
+
+}  // namespace
+
+void BuildQuitConfirmView(SceneObject& root) {
+    auto& view = *root.GetComponent<QuitConfirmView>();
+    ViewBuilder b(root, QuitConfirmView::kSortingOrder);
+    SceneObject& canvas = b.Canvas();
+    b.Shade(b.Fill("Dim", canvas), kDim);
+    SceneObject& panel = b.Node("Panel", canvas, {0.5f, 0.5f}, {0, 0}, {1200, 820});
+    b.Picture(panel, "panel", true).preserveAspect = false;
+    SceneObject& header = b.Node("Header", panel, {0.5f, 1.0f}, {0, -10}, {1040, 220});
+    b.Picture(header, "panel_header").preserveAspect = false;
+    b.Label(b.Node("Title", header, {0.5f, 0.5f}, {0, 10}, {900, 160}), "Screens/quit_title",
+            96.0f);
+    auto& question = b.Label(b.Node("Question", panel, {0.5f, 0.5f}, {0, 40}, {1000, 240}),
+                             "Screens/quit_question", 64.0f, kDarkText);
+    question.wrap = true;
+    view.YesButton = &b.Button(b.Node("YesButton", panel, {0.5f, 0.0f}, {-270, 160}, {460, 180}),
+                               "button_red", "", "Screens/quit_yes");
+    view.NoButton = &b.Button(b.Node("NoButton", panel, {0.5f, 0.0f}, {270, 160}, {460, 180}),
+                              "button_green", "", "Screens/quit_no");
+    view.Canvas = canvas.GetComponent<engine::ui::Canvas>();
+}
+
+}  // namespace Ombrel::UI
