@@ -21,8 +21,8 @@ namespace Ombrel::App {
 
 namespace {
 
-// Often enough for a test that waits for a still board, rarely enough to cost nothing.
-constexpr int kWriteEvery = 10;
+// Every frame: a test compares it with a screenshot while bullets fly. Only testers turn it on.
+constexpr int kWriteEvery = 1;
 
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
@@ -102,10 +102,11 @@ void LayoutReport::Write() const {
         const engine::Vector2 pivot = s->sprite->pivot;
         const engine::Vector2 min{p.x - size.x * pivot.x, p.y - size.y * pivot.y};
         const engine::Rect rect = world(min, {min.x + size.x, min.y + size.y});
-        char extra[96];
-        std::snprintf(extra, sizeof extra, ",\"angle\":%.1f,\"flipX\":%s,\"order\":%d",
-                      s->GetTransform().EulerAngles().z, s->flipX ? "true" : "false",
-                      s->sortingOrder);
+        char extra[160];
+        std::snprintf(extra, sizeof extra,
+                      ",\"angle\":%.1f,\"pivot\":[%.3f,%.3f],\"flipX\":%s,\"order\":%d",
+                      s->GetTransform().EulerAngles().z, pivot.x, pivot.y,
+                      s->flipX ? "true" : "false", s->sortingOrder);
         json += std::string(first ? "" : ",") + "{\"object\":" + Quoted(PathOf(s->GetObject())) +
                 ",\"art\":" + Quoted(s->sprite->name) + ",\"rect\":" + RectJson(rect) + extra + "}";
         first = false;

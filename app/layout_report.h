@@ -1,9 +1,9 @@
-// layout_report.h -- for testers and the windowed tests: a small JSON file, rewritten a few times
-// a second, that says where the game drew what in the window: the board's cells, every visible
-// sprite of the playfield (name, art and rectangle), every visible graphic of the in-match
-// display, every button on screen and the current screen's name, in window pixels (top-left
-// origin). A test compares those rectangles of a screenshot against the art, and checks the layout,
-// without knowing the game's coordinates.
+// layout_report.h -- for testers and the windowed tests: a small JSON file, rewritten every frame,
+// that says where the game drew what in the window: the board's cells, every visible sprite of the
+// playfield (name, art and rectangle), every visible graphic of the in-match display, every button
+// on screen and the current screen's name, in window pixels (top-left origin). A test compares
+// those rectangles of a screenshot against the art, and checks the layout, without knowing the
+// game's coordinates.
 #pragma once
 
 #include <filesystem>

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -105,8 +106,11 @@ double Luma(const Rgb& c) {
 
 // How much the window's pixels in `box` look like the art file drawn there: the correlation
 // of their brightness over the art's opaque pixels (1 = the same picture, about 0 = unrelated).
-// Brightness correlation does not mind tints, dimming overlays or a number printed on top.
-double ArtLikeness(const SDL_Surface& shot, const Box& box, const fs::path& svg, bool flipX) {
+// Brightness correlation does not mind tints, dimming overlays or a number printed on top. A
+// turned sprite (`degrees`, counter-clockwise in the world) turns about its pivot (`pivotX`,
+// `pivotY`: 0..1 from the lower-left), which stays where the unturned box puts it.
+double ArtLikeness(const SDL_Surface& shot, const Box& box, const fs::path& svg, bool flipX,
+                   double degrees = 0.0, double pivotX = 0.5, double pivotY = 0.5) {
     const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
     if (w < 4 || h < 4)
         return 0.0;
@@ -116,13 +120,18 @@ double ArtLikeness(const SDL_Surface& shot, const Box& box, const fs::path& svg,
         SDL_RWclose(rw);
     if (!art)
         return 0.0;
+    const double px = box.x + pivotX * box.w, py = box.y + (1.0 - pivotY) * box.h;
+    // Screen y points down: a counter-clockwise world turn is clockwise in these coordinates.
+    const double radians = -degrees * M_PI / 180.0;
+    const double c = std::cos(radians), s = std::sin(radians);
     double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
     int n = 0;
-    const int x0 = static_cast<int>(std::lround(box.x)), y0 = static_cast<int>(std::lround(box.y));
     for (int y = 0; y < art->h; ++y)
         for (int x = 0; x < art->w; ++x) {
             const Rgb a = PixelAt(*art, flipX ? art->w - 1 - x : x, y);
-            const int sx = x0 + x, sy = y0 + y;
+            const double dx = box.x + x + 0.5 - px, dy = box.y + y + 0.5 - py;
+            const int sx = static_cast<int>(std::floor(px + dx * c - dy * s));
+            const int sy = static_cast<int>(std::floor(py + dx * s + dy * c));
             if (a.a < 0.9 || sx < 0 || sy < 0 || sx >= shot.w || sy >= shot.h)
                 continue;
             const double la = Luma(a), lb = Luma(PixelAt(shot, sx, sy));
@@ -227,7 +236,12 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         Xdo("mouseup 1");
     }
-    void Key(const std::string& key) const { Xdo("key --window " + _window + " " + key); }
+    // Keys go to the focused window (a window manager would focus it; Xvfb has none), through
+    // the X test extension like a real keyboard.
+    void Key(const std::string& key) const {
+        Xdo("windowfocus --sync " + _window);
+        Xdo("key " + key);
+    }
 
     std::string Output() const { return ReadFile(_folder / "stdout.txt"); }
 
@@ -274,26 +288,45 @@ std::string PieceBoxes(const json& layout) {
 }
 
 std::vector<json> Bullets(const json& layout) {
-    return SpritesWhere(layout, [](const std::string& object, const std::string&) {
-        return object.find("Bullet") != std::string::npos;
+    return SpritesWhere(layout, [](const std::string& object, const std::string& art) {
+        return EndsWith(object, "/Body") && art.rfind("bullet_", 0) == 0;
     });
+}
+
+double LikenessOf(const SDL_Surface& shot, const json& sprite) {
+    const json pivot = sprite.value("pivot", json::array({0.5, 0.5}));
+    return ArtLikeness(
+        shot, Box::Of(sprite["rect"]),
+        fs::path(BB_ASSETS_DIR) / "art" / (sprite["art"].get<std::string>() + ".svg"),
+        sprite.value("flipX", false), sprite.value("angle", 0.0), pivot[0], pivot[1]);
 }
 
 // Checks that every sprite in `sprites` is drawn as its art; returns how many were checked.
 int ExpectDrawnAsArt(const SDL_Surface& shot, const std::vector<json>& sprites, double minimum,
                      const std::string& what) {
-    int checked = 0;
-    for (const json& s : sprites) {
-        if (std::abs(s.value("angle", 0.0)) > 0.5)
-            continue;  // turned sprites are drawn rotated; their box is not the art's
-        const Box box = Box::Of(s["rect"]);
-        const double likeness = ArtLikeness(
-            shot, box, fs::path(BB_ASSETS_DIR) / "art" / (s["art"].get<std::string>() + ".svg"),
-            s.value("flipX", false));
-        EXPECT_GT(likeness, minimum) << what << " " << s.dump() << " is not drawn as its art";
-        ++checked;
+    for (const json& s : sprites)
+        EXPECT_GT(LikenessOf(shot, s), minimum)
+            << what << " " << s.dump() << " is not drawn as its art";
+    return static_cast<int>(sprites.size());
+}
+
+// How many of `sprites` are drawn as their art somewhere within `reach` pixels of where the
+// report puts them (flying bullets move on between the report and the screenshot; some may be
+// behind the shooter).
+int CountDrawnNear(const SDL_Surface& shot, const std::vector<json>& sprites, double minimum,
+                   int reach) {
+    int drawn = 0;
+    for (json s : sprites) {
+        const Box at = Box::Of(s["rect"]);
+        double best = -1.0;
+        for (int dy = -reach; dy <= reach && best <= minimum; dy += 2)
+            for (int dx = -reach; dx <= reach && best <= minimum; dx += 2) {
+                s["rect"] = json::array({at.x + dx, at.y + dy, at.w, at.h});
+                best = std::max(best, LikenessOf(shot, s));
+            }
+        drawn += best > minimum;
     }
-    return checked;
+    return drawn;
 }
 
 // The board, both side walls and the HUD of the match in a window of that size.
@@ -386,16 +419,18 @@ TEST_F(WindowedGame, NewPlayerWinsStageOneWithTheMouseAndReachesTheHub) {
         const Box target = Box::Of((*lowest)["rect"]);
         game.Aim(target.CenterX(), target.CenterY());
         ++volleys;
-        // While the first volley flies: Escape pauses, the bullets stand still and are drawn.
+        // While the first volley flies: the bullets are drawn, and Escape pauses.
         if (!pausedMidVolley && WaitFor([&] { return !Bullets(game.Layout()).empty(); }, 5, 0.05)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            auto shot = game.Screenshot("volley");
+            const auto bullets = Bullets(game.Layout());
+            ASSERT_TRUE(shot);
+            EXPECT_GT(CountDrawnNear(*shot, bullets, 0.6, 60), 0)
+                << "none of the " << bullets.size() << " bullets in flight is drawn";
             game.Key("Escape");
-            if (game.WaitForState("PAUSED", 5)) {
-                pausedMidVolley = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                const json still = game.Layout();
-                auto shot = game.Screenshot("paused-volley");
-                ASSERT_TRUE(shot);
-                EXPECT_GT(ExpectDrawnAsArt(*shot, Bullets(still), 0.3, "bullet"), 0);
+            pausedMidVolley = game.WaitForState("PAUSED", 5);
+            if (pausedMidVolley) {
+                game.Screenshot("paused");
                 game.Key("Escape");
                 EXPECT_TRUE(game.WaitForState("PLAYING", 5))
                     << "Escape on the pause overlay resumes";
