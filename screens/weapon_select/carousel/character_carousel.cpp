@@ -37,6 +37,7 @@ void CharacterCarousel::InitializeCharacters(const std::vector<UICharacterData>&
             engine::Destroy(&c->GetObject());
     _characters.clear();
     _selectedCharacterIndex = 0;
+    _centredCharacterIndex = 0;
     engine::ui::RectTransform* container = Container.Get();
     if (!container)
         return;
@@ -77,6 +78,7 @@ void CharacterCarousel::SelectCharacter(const std::string& id) {
             if (Carousel* carousel = _carousel.Get())
                 carousel->SetSnapIndex(static_cast<int>(i));
             _selectedCharacterIndex = static_cast<int>(i);
+            _centredCharacterIndex = _selectedCharacterIndex;
             OnSelectedCharacterChanged.Invoke();
             return;
         }
@@ -98,9 +100,18 @@ UICharacter* CharacterCarousel::SelectedCharacter() const {
     return _characters[static_cast<std::size_t>(_selectedCharacterIndex)].Get();
 }
 
+int CharacterCarousel::CentredCharacterIndex() const {
+    const Carousel* carousel = _carousel.Get();
+    if (!carousel || !carousel->IsDragging() || !Container)
+        return _selectedCharacterIndex;
+    return CentredFigure(Container->anchoredPosition.x, Separation,
+                         static_cast<int>(_characters.size()));
+}
+
 void CharacterCarousel::Update() {
     UpdateLook();
     UpdateSelection();
+    UpdateCentred();
     if (Carousel* c = _carousel.Get(); c && !c->IsInMotion())
         TapCheck();
 }
@@ -127,6 +138,14 @@ void CharacterCarousel::UpdateSelection() {
     const float containerX = Container ? Container->anchoredPosition.x : 0.0f;
     FollowSnapIndexOf(_characters, _selectedCharacterIndex, carousel->SnapIndex(), containerX,
                       Separation, [&] { OnSelectedCharacterChanged.Invoke(); });
+}
+
+void CharacterCarousel::UpdateCentred() {
+    const int centred = CentredCharacterIndex();
+    if (centred == _centredCharacterIndex)
+        return;
+    _centredCharacterIndex = centred;
+    OnCentredCharacterChanged.Invoke();
 }
 
 void CharacterCarousel::TapCheck() {

@@ -18,6 +18,13 @@ inline float FigureZoom(float containerX, float figureX, float maxDist) {
     return 1.0f - std::min(1.0f, std::abs(containerX + figureX) / maxDist);
 }
 
+// The index of the figure nearest the centre of a row of `count`, as the selection
+// update counts it.
+inline int CentredFigure(float containerX, float separation, int count) {
+    const int s = static_cast<int>(std::floor(0.5f - containerX / separation));
+    return std::clamp(s, 0, std::max(0, count - 1));
+}
+
 // Drops the selection while the row has drifted more than half a separation from it,
 // then takes the snap index (announcing it) whenever the two differ.
 template <class Deselect, class Select, class Announce>

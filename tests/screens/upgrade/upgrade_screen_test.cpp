@@ -263,10 +263,10 @@ TEST_F(UpgradeScreenTest, TheStageGunRewardIsEquippedOncePerStage) {
     EXPECT_EQ(View()->GunCarousel->SelectedGunIndex(), 0);
 }
 
-// The gun row sits at the canvas's centre line, a little below (720 x 1480 screen: half
+// The gun row sits a little above the canvas's centre line (720 x 1480 screen: half
 // the reference); canvas units to screen points, y up.
 engine::Vector2 RowPoint(float canvasX) {
-    return {360 + canvasX * 0.5f, 740 - 20 * 0.5f};
+    return {360 + canvasX * 0.5f, 740 + 70 * 0.5f};
 }
 
 TEST_F(UpgradeScreenTest, TheGunRowFollowsAMouseDragAndATapOnANeighbour) {
