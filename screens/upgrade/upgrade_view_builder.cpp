@@ -270,8 +270,8 @@ void BuildWeaponPanel(Builder& b, engine::Transform& root, UpgradeView& view) {
     // Stats: shots and power side by side on a dark strip, where white text and the
     // green gain read clearly off the white card; each icon hangs on its text, so hiding
     // the text hides the icon too. A locked gun's unlock stage takes the same strip.
-    b.Picture(b.Node("StatsStrip", t, {0.5f, 1.0f}, {0, -545}, {1240, 110}), "panel_dark", false,
-              false);
+    b.Picture(b.Node("StatsStrip", t, {0.5f, 1.0f}, {0, -545}, {1240, 110}), "progress_bar_back",
+              false, false);
     SceneObject& shots = b.Node("TotalShotsInfo", t, {0.5f, 1.0f}, {-250, -545}, {440, 90});
     view.TotalShotsInfo = &b.Label(shots, kText, ui::TextAnchor::MiddleLeft);
     b.Picture(b.Node("Icon", shots.GetTransform(), {0.0f, 0.5f}, {-55, 0}, {80, 80}), "icon_shots");

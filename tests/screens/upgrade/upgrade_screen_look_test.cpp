@@ -271,6 +271,43 @@ TEST_F(UpgradeScreenLookWithoutStore, ShortOfCoinsThePricesSaySoAndATapAnswers) 
     Shoot("upgrade_screen_short_of_coins.png");
 }
 
+struct Words {
+    const char* language;
+    const char* wall;
+    const char* bullets;
+    const char* short_;
+};
+
+class UpgradeScreenWordsLook : public UpgradeScreenLookWithoutStore,
+                               public ::testing::WithParamInterface<Words> {};
+
+// The tiles' numbers say what they count, and a shortfall is said, in every shipped language.
+TEST_P(UpgradeScreenWordsLook, TheTilesSayWhatTheirNumbersCountAndAShortfallIsSaid) {
+    const Words w = GetParam();
+    engine::Localisation::Shared().SetLanguage(w.language);
+    data->gameProgress.Coins.SetValue(0);
+    Enter();
+    UI::UpgradeView& view = *View();
+    const auto caption = [](engine::ui::Button& button) {
+        for (auto* text : button.GetTransform()
+                              .Parent()
+                              ->GetObject()
+                              .GetComponentsInChildren<engine::ui::Text>())
+            if (text->GetObject().Name() == "Caption")
+                return text->GetText();
+        return std::string("(none)");
+    };
+    EXPECT_EQ(caption(*view.BuyWallUpgradeButton.Get()), w.wall);
+    EXPECT_EQ(caption(*view.BulletsBuyUpgradeButton.Get()), w.bullets);
+    view.BulletsBuyUpgradeButton->Press();
+    EXPECT_EQ(view.NotEnoughCoinsToast->message->GetText(), w.short_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, UpgradeScreenWordsLook,
+    ::testing::Values(Words{"en", "Wall health", "Extra shots", "Not enough coins!"},
+                      Words{"pt-BR", "Vida da muralha", "Tiros extras", "Moedas insuficientes!"}));
+
 class UpgradeScreenStageLook : public UpgradeScreenLook,
                                public ::testing::WithParamInterface<int> {};
 
