@@ -2,6 +2,7 @@
 #include "screens/weapon_select/carousel/character_carousel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/input.h"
 #include "engine/scene/clone_map.h"
@@ -118,6 +119,8 @@ void CharacterCarousel::Update() {
 
 void CharacterCarousel::UpdateLook() {
     const float containerX = Container ? Container->anchoredPosition.x : 0.0f;
+    const auto* own = GetComponent<engine::ui::RectTransform>();
+    const float halfRow = own ? own->sizeDelta.x * 0.5f : 0.0f;
     for (auto& handle : _characters) {
         UICharacter* c = handle.Get();
         if (!c || !c->RectTransform)
@@ -126,8 +129,12 @@ void CharacterCarousel::UpdateLook() {
             FigureZoom(containerX, c->RectTransform->anchoredPosition.x, MaxDistForZoom);
         const float s = (ScaleFactor * t + 1.0f) * kCharacterFigureScale;
         c->GetTransform().SetLocalScale({s, s, s});
+        const float x = c->RectTransform->anchoredPosition.x;
+        const float edge = EdgeFade(
+            std::abs(containerX + x), Separation,
+            c->RectTransform->sizeDelta.x * 0.5f * kCharacterFigureScale * kFigureReach, halfRow);
         if (engine::ui::CanvasGroup* group = c->CanvasGroup.Get())
-            group->alpha = 0.5f * t + 0.5f;
+            group->alpha = (0.5f * t + 0.5f) * edge;
     }
 }
 

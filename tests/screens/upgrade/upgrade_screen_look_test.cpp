@@ -199,6 +199,45 @@ TEST_F(UpgradeScreenLook, NeighboursAtRestAreWholeInsideTheScreenAndTheCard) {
     EXPECT_EQ(inside, 3);
 }
 
+TEST_F(UpgradeScreenLook, WhileARowIsSwipedAFigureTheEdgeCutsIsFadedOut) {
+    data->gameProgress.selectedCharacterId = Model::Constants::Config->Characters[1]->name;
+    Enter();
+    UI::UpgradeView& view = *View();
+    UI::Carousel& guns = *view.GunCarousel->GetCarousel();
+    UI::Carousel& characters = *view.CharacterCarousel->GetCarousel();
+    const engine::Rect row =
+        view.GunCarousel->GetObject().GetComponent<engine::ui::RectTransform>()->ScreenBounds();
+    const auto alpha = [](const engine::SceneObject& o) {
+        const auto* group = o.GetComponent<engine::ui::CanvasGroup>();
+        return group ? group->alpha : 1.0f;
+    };
+    constexpr float kFaint = 0.3f;
+    for (const float dragged : {-0.6f, -0.3f, 0.2f, 0.45f, 0.7f}) {
+        guns.BeginDragAt({0, 0});
+        guns.DragTo({view.GunCarousel->Separation * dragged, 0});
+        characters.BeginDragAt({0, 0});
+        characters.DragTo({view.CharacterCarousel->Separation * dragged, 0});
+        f.Frames(1);
+        for (const auto& figure : view.CharacterCarousel->Characters()) {
+            const engine::Rect b = DrawnBounds(figure->GetObject());
+            if (!WholeOrGone(b, 0, 720)) {
+                EXPECT_LE(alpha(figure->GetObject()), kFaint)
+                    << figure->GetObject().Name() << " dragged " << dragged;
+            }
+        }
+        for (const auto& figure : view.GunCarousel->Guns()) {
+            const engine::Rect b = DrawnBounds(figure->GetObject());
+            if (!WholeOrGone(b, row.XMin(), row.XMax())) {
+                EXPECT_LE(alpha(figure->GetObject()), kFaint)
+                    << figure->GetObject().Name() << " dragged " << dragged;
+            }
+        }
+        guns.EndDrag();
+        characters.EndDrag();
+        f.Frames(60);
+    }
+}
+
 // WCAG contrast of two colours taken as sRGB.
 float Contrast(engine::Color a, engine::Color b) {
     const auto lum = [](engine::Color c) {
