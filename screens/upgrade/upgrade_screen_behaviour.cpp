@@ -1,5 +1,6 @@
 // upgrade_screen_behaviour.cpp -- the hub between stages.
 #include "screens/upgrade/upgrade_screen_behaviour.h"
+#include "screens/upgrade/price_tag.h"
 #include "screens/upgrade/weapon_info.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "engine/tween/tweens.h"
 #include "framework/app/back_msg.h"
 #include "framework/app/state_behavior_extensions.h"
+#include "framework/msm/observer.h"
 #include "model/config/game/constants.h"
 #include "model/gameplay/rewards/level_rewards.h"
 #include "presentation/audio/sfx_manager.h"
@@ -142,6 +144,7 @@ void UpgradeScreenBehaviour::Enter() {
     if (UI::CharacterCarousel* characters = view->CharacterCarousel.Get()) {
         AddListener(characters->OnSelectedCharacterChanged,
                     [this] { OnChangedSelectedCharacter(); });
+        AddListener(characters->OnCentredCharacterChanged, [this] { ShowCentredCharacterInfo(); });
         FillCharacterCarousel(progress.selectedCharacterId.value_or(""));
     }
     BindButton(view->LeaderboardsButton.Get(), &UpgradeScreenBehaviour::OnPressLeaderboards);
@@ -167,6 +170,9 @@ void UpgradeScreenBehaviour::Enter() {
     UpdateBulletsInfo();
     if (engine::ui::Text* coins = view->CoinsText.Get())
         Manage(std::make_shared<TextUpdater<int>>(progress.Coins, *coins));
+    // Prices turn affordable or not as coins come and go, whatever credits or spends them.
+    Manage(std::make_shared<Util::ModularStateMachine::Observer<int>>(
+        progress.Coins, [this](const int&) { UpdatePriceLooks(); }));
     // 8
     Util::Analytics::ViewUpgradesScreen(progress.currentStage);
     // 9
@@ -195,6 +201,7 @@ void UpgradeScreenBehaviour::Enter() {
     // 13
     UpdateCoinsInfo();
     UpdateWeaponsUpgradeNotification();
+    UpdatePriceLooks();
     AddMessageHandler<BackMsg>([this](const BackMsg& back) {
         if (auto* v = _view.Get())
             back.Offer(v->GetObject(), "asked whether to quit",
@@ -309,6 +316,7 @@ void UpgradeScreenBehaviour::BuyWeaponUpgrade() {
     auto& weapon = progress.GetWeaponProgress(gun->name);
     const int price = gun->GetUpgradeCost(weapon.powerLevel, weapon.extraShots);
     if (progress.Coins.Value() < price) {
+        SayNotEnoughCoins(_view->BuyWeaponUpgradeButton.Get());
         GoToStore();
         return;
     }
@@ -331,6 +339,7 @@ void UpgradeScreenBehaviour::BuyWallUpgrade() {
     auto& progress = Progress();
     const int price = _config->Wall->GetUpgradeCost(progress.wallLevel);
     if (progress.Coins.Value() < price) {
+        SayNotEnoughCoins(_view ? _view->BuyWallUpgradeButton.Get() : nullptr);
         GoToStore();
         return;
     }
@@ -352,6 +361,7 @@ void UpgradeScreenBehaviour::BuyBulletsUpgrade() {
     auto& progress = Progress();
     const int price = _config->GetBulletsUpgradeCost(progress.bulletsLevel);
     if (progress.Coins.Value() < price) {
+        SayNotEnoughCoins(_view ? _view->BulletsBuyUpgradeButton.Get() : nullptr);
         GoToStore();
         return;
     }
@@ -448,8 +458,18 @@ void UpgradeScreenBehaviour::OnChangedSelectedCharacter() {
     Show(view->PrevCharacterImage.Get(), i > 0);
     Show(view->NextCharacterImage.Get(), i < count - 1);
     LayoutEmergencyCharacter();
-    UpdateCharacterInfo(*character);
+    ShowCentredCharacterInfo();
     PlaySfx(view->ChangeCharacterSfx);
+}
+
+void UpgradeScreenBehaviour::ShowCentredCharacterInfo() {
+    UI::CharacterCarousel* carousel = _view ? _view->CharacterCarousel.Get() : nullptr;
+    if (!carousel)
+        return;
+    // The carousel lists the configured characters in order (all are unlocked).
+    const int i = carousel->CentredCharacterIndex();
+    if (i >= 0 && i < static_cast<int>(_config->Characters.size()))
+        UpdateCharacterInfo(*_config->Characters[static_cast<std::size_t>(i)]);
 }
 
 void UpgradeScreenBehaviour::UpdateCharacterInfo(const Model::Gameplay::Character& character) {
@@ -504,8 +524,7 @@ void UpgradeScreenBehaviour::UpdateWeaponInfo(const Model::Gameplay::Gun& gun, U
     UI::UpgradeView& view = *_view.Get();
     const auto& weapon = Progress().GetWeaponProgress(gun.name);
     SetText(view.WeaponName.Get(), Loc().Translate(gun.localizableName));
-    if (figure && figure->Level)
-        figure->Level->SetParameter("WEAPON_LEVEL", std::to_string(weapon.powerLevel + 1));
+    UI::ShowWeaponLevel(figure, weapon.powerLevel + 1);
     if (!weapon.Unlocked) {
         Show(view.TotalShotsInfo.Get(), false);
         UI::ShowLockedWeaponInfo(view, *_config, gun);
@@ -520,6 +539,7 @@ void UpgradeScreenBehaviour::UpdateWeaponInfo(const Model::Gameplay::Gun& gun, U
                              std::string(kGainColorClose)));
     SetText(view.WeaponUpgradeCost.Get(),
             std::to_string(gun.GetUpgradeCost(weapon.powerLevel, weapon.extraShots)));
+    UpdatePriceLooks();
     Show(view.WeaponPowerInfo.Get(), true);
     Show(view.TotalShotsInfo.Get(), true);
     Show(view.WeaponUpgradeTitle.Get(), true);
@@ -613,6 +633,27 @@ void UpgradeScreenBehaviour::UpdateBulletsInfo() {
             Loc().FormatTerm("upgrade_screen_health_power", progress.bulletsLevel));
     SetText(view.BulletsUpgradeCost.Get(),
             std::to_string(_config->GetBulletsUpgradeCost(progress.bulletsLevel)));
+}
+
+void UpgradeScreenBehaviour::UpdatePriceLooks() {
+    UI::UpgradeView* view = _view.Get();
+    if (!view || !_config)
+        return;
+    if (UI::GunCarousel* guns = view->GunCarousel.Get())
+        UI::ShowPriceAffordable(view->BuyWeaponUpgradeButton.Get(), view->WeaponUpgradeCost.Get(),
+                                CanUpgradeWeapon(guns->SelectedGunIndex()));
+    UI::ShowPriceAffordable(view->BuyWallUpgradeButton.Get(), view->WallUpgradeCost.Get(),
+                            CanUpgradeWall());
+    // The bullets price alone: a spent bullets upgrade greys the button by itself.
+    const auto& progress = Progress();
+    UI::ShowPriceAffordable(
+        view->BulletsBuyUpgradeButton.Get(), view->BulletsUpgradeCost.Get(),
+        progress.Coins.Value() >= _config->GetBulletsUpgradeCost(progress.bulletsLevel));
+}
+
+void UpgradeScreenBehaviour::SayNotEnoughCoins(engine::ui::Button* pressed) {
+    if (UI::UpgradeView* view = _view.Get())
+        UI::SayNotEnoughCoins(view->NotEnoughCoinsToast.Get(), pressed);
 }
 
 void UpgradeScreenBehaviour::UpdateWeaponsUpgradeNotification() {

@@ -84,6 +84,7 @@ private:
     void OnChangedSelectedCharacter();
     void OnChangedSelectedGun();
     void UpdateCharacterInfo(const Model::Gameplay::Character& character);
+    void ShowCentredCharacterInfo();
     void UpdateWeaponInfo(const Model::Gameplay::Gun& gun, UI::UIGun* figure);
     void UpdateCharacterWeapon();
     void UpdateCoinsInfo();
@@ -91,6 +92,8 @@ private:
     void UpdateWallInfo();
     void UpdateBulletsInfo();
     void UpdateWeaponsUpgradeNotification();
+    void UpdatePriceLooks();
+    void SayNotEnoughCoins(engine::ui::Button* pressed);
     void LayoutGameModes();
     void LayoutPlayButton();
     void LayoutEmergencyCharacter();

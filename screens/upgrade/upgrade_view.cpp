@@ -53,6 +53,7 @@ void UpgradeView::OnCloned(const engine::CloneMap& map) {
     EmergencyOverlay = map.Remap(EmergencyOverlay);
     EmergencyLeft = map.Remap(EmergencyLeft);
     EmergencyRight = map.Remap(EmergencyRight);
+    NotEnoughCoinsToast = map.Remap(NotEnoughCoinsToast);
 }
 
 void UpgradeView::Awake() {

@@ -14,6 +14,7 @@
 #include "framework/app/view.h"
 #include "model/gameplay/asset.h"
 #include "model/gameplay/audio_event.h"
+#include "screens/upgrade/toast.h"
 #include "screens/weapon_select/carousel/character_carousel.h"
 #include "screens/weapon_select/carousel/gun_carousel.h"
 
@@ -88,6 +89,8 @@ public:
     H<Object> EmergencyOverlay;
     H<Object> EmergencyLeft;
     H<Object> EmergencyRight;
+    // Said over a price button the coins do not cover.
+    H<Toast> NotEnoughCoinsToast;
 
     void OnCloned(const engine::CloneMap& map) override;
     // Makes the buttons and toggles the template describes and points the fields at them.

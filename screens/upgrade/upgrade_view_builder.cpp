@@ -14,6 +14,8 @@
 #include "engine/ui/shadow.h"
 #include "screens/common/view_builder.h"
 #include "screens/upgrade/pressable_slot.h"
+#include "screens/upgrade/price_tag.h"
+#include "screens/upgrade/toast.h"
 #include "screens/upgrade/upgrade_view.h"
 #include "screens/weapon_select/carousel/carousel.h"
 
@@ -30,11 +32,18 @@ constexpr float kTitleText = 84.0f;
 constexpr float kBigText = 64.0f;
 constexpr float kText = 52.0f;
 constexpr float kSmallText = 42.0f;
-constexpr float kGunSeparation = 640.0f;
-constexpr float kCharacterSeparation = 560.0f;
-constexpr float kCharacterFigureSize = 14.0f;  // times the figure's scale of 30 to 45
+// The rows keep their neighbours whole at rest: inside the screen for the characters
+// (a centred figure twice a neighbour's size), inside the card for the guns.
+constexpr float kGunSeparation = 460.0f;
+constexpr Vector2 kGunFigure = {480, 267};  // times the figure's scale of 0.7 to 1.05
+constexpr float kCharacterScaleFactor = 1.0f;
+constexpr float kCharacterSeparation = 500.0f;
+constexpr float kCharacterFigureSize = 10.0f;  // times the figure's scale of 30 to 60
 constexpr int kCharacterArtSize = 630;
 const Color kInk = Color::FromBytes(0x2b, 0x26, 0x40);
+const Color kCaption = Color::FromBytes(0xc8, 0xc3, 0xe6);
+// Where the toast sits over the price button it answers.
+constexpr Vector2 kToastOverButton = {0, 150};
 
 class Builder {
 public:
@@ -176,11 +185,11 @@ engine::SceneObject& BuildCharacterFigure(engine::Scene& scene, engine::Transfor
 }
 
 void BuildCharacterPanel(Builder& b, engine::Transform& root, UpgradeView& view) {
-    SceneObject& panel = b.Node("CharacterPanel", root, {0.5f, 1.0f}, {0, -700}, {1440, 900});
+    SceneObject& panel = b.Node("CharacterPanel", root, {0.5f, 1.0f}, {0, -660}, {1440, 840});
     engine::Transform& t = panel.GetTransform();
     view.CharacterName = &b.Label(b.Node("CharacterName", t, {0.5f, 1.0f}, {0, -40}, {900, 100}),
                                   kTitleText, ui::TextAnchor::MiddleCenter);
-    SceneObject& row = b.Node("CharacterCarousel", t, {0.5f, 0.5f}, {0, 10}, {1440, 600});
+    SceneObject& row = b.Node("CharacterCarousel", t, {0.5f, 0.5f}, {0, 10}, {1440, 560});
     row.AddComponent<ui::Image>().color = Color::Clear();  // takes the drags
     SceneObject& container =
         b.Node("Container", row.GetTransform(), {0.5f, 0.5f}, {0, 0}, {10, 10});
@@ -191,36 +200,36 @@ void BuildCharacterPanel(Builder& b, engine::Transform& root, UpgradeView& view)
     characters.Container = container.GetComponent<ui::RectTransform>();
     characters.Separation = kCharacterSeparation;
     characters.MaxDistForZoom = kCharacterSeparation;
+    characters.ScaleFactor = kCharacterScaleFactor;
     characters.BuildFigure = BuildCharacterFigure;
     view.CharacterCarousel = &characters;
     view.PrevCharacterImage = &b.Arrow(
         b.Node("PrevCharacterImage", t, {0.0f, 0.5f}, {110, 10}, {150, 150}), "icon_arrow_left");
     view.NextCharacterImage = &b.Arrow(
         b.Node("NextCharacterImage", t, {1.0f, 0.5f}, {-110, 10}, {150, 150}), "icon_arrow_right");
-    SceneObject& fx = b.Node("NewCharacterFX", t, {0.5f, 0.5f}, {250, 230}, {200, 110});
+    SceneObject& fx = b.Node("NewCharacterFX", t, {0.5f, 0.5f}, {240, 220}, {200, 110});
     b.Picture(fx, "badge_new");
     view.NewCharacterFX = fx;
     view.CharacterDescription =
-        &b.Label(b.Node("CharacterDescription", t, {0.5f, 0.0f}, {0, 80}, {1200, 130}), kSmallText,
+        &b.Label(b.Node("CharacterDescription", t, {0.5f, 0.0f}, {0, 70}, {1200, 130}), kSmallText,
                  ui::TextAnchor::MiddleCenter, Color::White(), true);
     SceneObject& unlock =
-        b.Node("CharacterUnlocksAtStageText", t, {0.5f, 0.0f}, {0, 80}, {1200, 100});
+        b.Node("CharacterUnlocksAtStageText", t, {0.5f, 0.0f}, {0, 70}, {1200, 100});
     view.CharacterUnlocksAtStageText = &b.Label(unlock, kText, ui::TextAnchor::MiddleCenter);
 }
 
 void BuildGunFigureTemplate(Builder& b, engine::Transform& parent, GunCarousel& guns) {
-    SceneObject& figure = b.Node("GunTemplate", parent, {0.5f, 0.5f}, {0, 0},
-                                 {GunCarousel::kPictureWidth, GunCarousel::kPictureHeight});
+    SceneObject& figure = b.Node("GunTemplate", parent, {0.5f, 0.5f}, {0, 0}, kGunFigure);
     auto& gun = figure.AddComponent<UIGun_Pistol>();
-    gun.gunContainer = b.Node("GunContainer", figure.GetTransform(), {0.5f, 0.5f}, {0, 0},
-                              {GunCarousel::kPictureWidth, GunCarousel::kPictureHeight});
+    gun.gunContainer =
+        b.Node("GunContainer", figure.GetTransform(), {0.5f, 0.5f}, {0, 0}, kGunFigure);
     SceneObject& badge =
-        b.Node("LevelBadge", figure.GetTransform(), {0.0f, 1.0f}, {40, -20}, {130, 130});
+        b.Node("LevelBadge", figure.GetTransform(), {0.0f, 1.0f}, {40, -20}, {110, 110});
     b.Picture(badge, "badge_level");
-    gun.Level = &b.Label(b.Node("Level", badge.GetTransform(), {0.5f, 0.5f}, {0, 0}, {130, 130}),
-                         kText, ui::TextAnchor::MiddleCenter);
+    gun.Level = &b.Label(b.Node("Level", badge.GetTransform(), {0.5f, 0.5f}, {0, 0}, {110, 110}),
+                         kSmallText, ui::TextAnchor::MiddleCenter);
     SceneObject& marker =
-        b.Node("UpgradeNotification", figure.GetTransform(), {1.0f, 0.5f}, {-40, 60}, {110, 110});
+        b.Node("UpgradeNotification", figure.GetTransform(), {1.0f, 0.5f}, {-30, 50}, {90, 90});
     b.Picture(marker, "upgrade_indicator");
     gun.UpgradeNotification = marker.GetComponent<ui::RectTransform>();
     figure.SetActive(false);
@@ -228,7 +237,7 @@ void BuildGunFigureTemplate(Builder& b, engine::Transform& parent, GunCarousel& 
 }
 
 void BuildWeaponPanel(Builder& b, engine::Transform& root, UpgradeView& view) {
-    SceneObject& panel = b.Node("WeaponPanel", root, {0.5f, 1.0f}, {0, -1620}, {1360, 900});
+    SceneObject& panel = b.Node("WeaponPanel", root, {0.5f, 1.0f}, {0, -1530}, {1360, 860});
     b.Picture(panel, "panel", false, false);
     engine::Transform& t = panel.GetTransform();
     SceneObject& header = b.Node("Header", t, {0.5f, 1.0f}, {0, -10}, {900, 130});
@@ -236,7 +245,8 @@ void BuildWeaponPanel(Builder& b, engine::Transform& root, UpgradeView& view) {
     view.WeaponName =
         &b.Label(b.Node("WeaponName", header.GetTransform(), {0.5f, 0.5f}, {0, 4}, {860, 110}),
                  kBigText, ui::TextAnchor::MiddleCenter);
-    SceneObject& row = b.Node("GunCarousel", t, {0.5f, 1.0f}, {0, -330}, {1360, 380});
+    // Tall enough for the centred gun's bobbing upgrade marker.
+    SceneObject& row = b.Node("GunCarousel", t, {0.5f, 1.0f}, {0, -320}, {1360, 400});
     row.AddComponent<ui::Image>().color = Color::Clear();
     row.AddComponent<ui::RectMask>();
     SceneObject& container =
@@ -251,50 +261,60 @@ void BuildWeaponPanel(Builder& b, engine::Transform& root, UpgradeView& view) {
     BuildGunFigureTemplate(b, row.GetTransform(), guns);
     view.GunCarousel = &guns;
     view.PrevWeaponImage = &b.Arrow(
-        b.Node("PrevWeaponImage", t, {0.0f, 1.0f}, {90, -330}, {130, 130}), "icon_arrow_left");
+        b.Node("PrevWeaponImage", t, {0.0f, 1.0f}, {90, -320}, {130, 130}), "icon_arrow_left");
     view.NextWeaponImage = &b.Arrow(
-        b.Node("NextWeaponImage", t, {1.0f, 1.0f}, {-90, -330}, {130, 130}), "icon_arrow_right");
-    SceneObject& fx = b.Node("NewWeaponFX", t, {0.5f, 1.0f}, {330, -190}, {190, 100});
+        b.Node("NextWeaponImage", t, {1.0f, 1.0f}, {-90, -320}, {130, 130}), "icon_arrow_right");
+    SceneObject& fx = b.Node("NewWeaponFX", t, {0.5f, 1.0f}, {300, -170}, {190, 100});
     b.Picture(fx, "badge_new");
     view.NewWeaponFX = fx;
-    // Stats: shots and power side by side; each icon hangs on its text, so hiding the
-    // text hides the icon too.
-    SceneObject& shots = b.Node("TotalShotsInfo", t, {0.5f, 1.0f}, {-250, -580}, {440, 90});
+    // Stats: shots and power side by side on a dark strip, where white text and the
+    // green gain read clearly off the white card; each icon hangs on its text, so hiding
+    // the text hides the icon too. A locked gun's unlock stage takes the same strip.
+    b.Picture(b.Node("StatsStrip", t, {0.5f, 1.0f}, {0, -545}, {1240, 110}), "progress_bar_back",
+              false, false);
+    SceneObject& shots = b.Node("TotalShotsInfo", t, {0.5f, 1.0f}, {-250, -545}, {440, 90});
     view.TotalShotsInfo = &b.Label(shots, kText, ui::TextAnchor::MiddleLeft);
     b.Picture(b.Node("Icon", shots.GetTransform(), {0.0f, 0.5f}, {-55, 0}, {80, 80}), "icon_shots");
-    SceneObject& power = b.Node("WeaponPowerInfo", t, {0.5f, 1.0f}, {400, -580}, {460, 90});
+    SceneObject& power = b.Node("WeaponPowerInfo", t, {0.5f, 1.0f}, {400, -545}, {460, 90});
     view.WeaponPowerInfo = &b.Label(power, kText, ui::TextAnchor::MiddleLeft);
     b.Picture(b.Node("Icon", power.GetTransform(), {0.0f, 0.5f}, {-55, 0}, {80, 80}), "icon_power");
     view.WeaponDescription =
-        &b.Label(b.Node("WeaponDescription", t, {0.5f, 1.0f}, {0, -670}, {1200, 80}), kSmallText,
+        &b.Label(b.Node("WeaponDescription", t, {0.5f, 1.0f}, {0, -640}, {1200, 80}), kSmallText,
                  ui::TextAnchor::MiddleCenter, kInk, true);
-    SceneObject& unlock = b.Node("UnlocksAtStageText", t, {0.5f, 0.0f}, {0, 150}, {1200, 120});
+    SceneObject& unlock = b.Node("UnlocksAtStageText", t, {0.5f, 1.0f}, {0, -545}, {1200, 100});
     view.UnlocksAtStageText = &b.Label(unlock, kBigText, ui::TextAnchor::MiddleCenter);
     view.WeaponUpgradeTitle =
-        &b.Label(b.Node("WeaponUpgradeTitle", t, {0.0f, 0.0f}, {330, 100}, {520, 90}), kText,
-                 ui::TextAnchor::MiddleCenter);
+        &b.Label(b.Node("WeaponUpgradeTitle", t, {0.0f, 0.0f}, {330, 95}, {520, 90}), kText,
+                 ui::TextAnchor::MiddleCenter, kInk);
     view.WeaponUpgradeTitle->SetText("Upgrade power");
     view.WeaponUpgradeTitle->SetTerm("upgrade_screen_weapon_upgrade_title");
-    b.PriceButton(b.Node("BuyWeaponUpgradeButton", t, {1.0f, 0.0f}, {-340, 100}, {560, 150}),
+    b.PriceButton(b.Node("BuyWeaponUpgradeButton", t, {1.0f, 0.0f}, {-340, 95}, {560, 150}),
                   "button_green", view.WeaponUpgradeCost, nullptr);
 }
 
+// A tile: icon, what the number is (its caption), the number, and its price button.
 void BuildUpgradePanel(Builder& b, engine::Transform& root, float x, const char* name,
-                       const char* buttonName, const std::string& icon,
-                       engine::Handle<ui::Text>& value, engine::Handle<ui::Text>& cost,
-                       engine::Handle<SceneObject>& marker) {
-    SceneObject& panel = b.Node(name, root, {0.5f, 1.0f}, {x, -2250}, {660, 360});
+                       const char* buttonName, const std::string& icon, const char* caption,
+                       const char* captionTerm, engine::Handle<ui::Text>& value,
+                       engine::Handle<ui::Text>& cost, engine::Handle<SceneObject>& marker) {
+    SceneObject& panel = b.Node(name, root, {0.5f, 1.0f}, {x, -2150}, {660, 330});
     b.Picture(panel, "panel_dark", false, false);
     engine::Transform& t = panel.GetTransform();
-    b.Picture(b.Node("Icon", t, {0.0f, 1.0f}, {110, -100}, {130, 130}), icon);
-    value = &b.Label(b.Node("Value", t, {0.0f, 1.0f}, {400, -100}, {420, 110}), kBigText,
+    b.Picture(b.Node("Icon", t, {0.0f, 1.0f}, {110, -110}, {110, 110}), icon);
+    ui::Text& label = b.Label(b.Node("Caption", t, {0.0f, 1.0f}, {400, -55}, {420, 60}), kSmallText,
+                              ui::TextAnchor::MiddleLeft, kCaption);
+    label.SetText(caption);
+    label.SetTerm(captionTerm);
+    value = &b.Label(b.Node("Value", t, {0.0f, 1.0f}, {400, -125}, {420, 90}), kBigText,
                      ui::TextAnchor::MiddleLeft);
-    b.PriceButton(b.Node(buttonName, t, {0.5f, 0.0f}, {0, 100}, {560, 150}), "button_orange", cost,
+    b.PriceButton(b.Node(buttonName, t, {0.5f, 0.0f}, {0, 90}, {560, 150}), "button_orange", cost,
                   &marker);
 }
 
 void BuildPlayArea(Builder& b, engine::Transform& root, UpgradeView& view) {
-    SceneObject& modes = b.Node("GameModesPanel", root, {0.5f, 0.0f}, {0, 440}, {1300, 160});
+    // The mode row has its own band between the tiles and Play, wide enough for all
+    // three modes, so a far-on player's full row is never squeezed.
+    SceneObject& modes = b.Node("GameModesPanel", root, {0.5f, 0.0f}, {0, 500}, {1300, 150});
     b.Picture(modes, "panel_dark", false, false);
     view.GameModesPanel = modes;
     auto& group = modes.AddComponent<ui::ToggleGroup>();
@@ -303,9 +323,9 @@ void BuildPlayArea(Builder& b, engine::Transform& root, UpgradeView& view) {
     const char* icons[] = {"icon_play", "icon_mode_endless", "icon_mode_challenge"};
     for (int i = 0; i < 3; ++i) {
         SceneObject& o = b.Node(names[i], modes.GetTransform(), {0.5f, 0.5f},
-                                {-420.0f + 420.0f * static_cast<float>(i), 0}, {380, 140});
+                                {-420.0f + 420.0f * static_cast<float>(i), 0}, {380, 130});
         ui::Image& back = b.Picture(o, "toggle_off", true, false);
-        SceneObject& on = b.Node("On", o.GetTransform(), {0.5f, 0.5f}, {0, 0}, {380, 140});
+        SceneObject& on = b.Node("On", o.GetTransform(), {0.5f, 0.5f}, {0, 0}, {380, 130});
         ui::Image& onImage = b.Picture(on, "toggle_on", false, false);
         b.Picture(b.Node("Icon", o.GetTransform(), {0.5f, 0.5f}, {0, 0}, {100, 100}), icons[i]);
         auto& slot = o.AddComponent<PressableSlot>();
@@ -321,21 +341,35 @@ void BuildPlayArea(Builder& b, engine::Transform& root, UpgradeView& view) {
         &b.Label(b.Node("StageText", play.GetTransform(), {0.5f, 0.5f}, {0, 10}, {860, 200}),
                  kTitleText, ui::TextAnchor::MiddleCenter);
     view.GameModeEmergencyText =
-        &b.Label(b.Node("GameModeEmergencyText", root, {0.5f, 0.0f}, {0, 450}, {1300, 120}),
+        &b.Label(b.Node("GameModeEmergencyText", root, {0.5f, 0.0f}, {0, 500}, {1300, 120}),
                  kBigText, ui::TextAnchor::MiddleCenter, Color::FromBytes(0xff, 0x5a, 0x5a));
-    SceneObject& overlay = b.Node("EmergencyOverlay", root, {0.5f, 1.0f}, {0, -700}, {1440, 900});
+    SceneObject& overlay = b.Node("EmergencyOverlay", root, {0.5f, 1.0f}, {0, -660}, {1440, 840});
     b.Picture(overlay, "icon_mode_emergency");
     view.EmergencyOverlay = overlay;
-    SceneObject& left = b.Node("EmergencyLeft", root, {0.0f, 1.0f}, {110, -530}, {120, 120});
+    SceneObject& left = b.Node("EmergencyLeft", root, {0.0f, 1.0f}, {110, -490}, {120, 120});
     b.Picture(left, "icon_mode_emergency");
     view.EmergencyLeft = left;
-    SceneObject& right = b.Node("EmergencyRight", root, {1.0f, 1.0f}, {-110, -530}, {120, 120});
+    SceneObject& right = b.Node("EmergencyRight", root, {1.0f, 1.0f}, {-110, -490}, {120, 120});
     b.Picture(right, "icon_mode_emergency");
     view.EmergencyRight = right;
     view.GameModeEmergencyText->GetObject().SetActive(false);
     overlay.SetActive(false);
     left.SetActive(false);
     right.SetActive(false);
+}
+
+// Built last so that, wherever it is moved, it starts hidden and on top.
+void BuildToast(Builder& b, engine::Transform& root, UpgradeView& view) {
+    SceneObject& o = b.Node("NotEnoughCoinsToast", root, {0.5f, 0.5f}, {0, 0}, {640, 110});
+    b.Picture(o, "panel_dark", false, false);
+    Toast& toast = o.AddComponent<Toast>();
+    toast.offset = kToastOverButton;
+    toast.fade = &o.AddComponent<ui::CanvasGroup>();
+    toast.fade->blocksRaycasts = false;
+    toast.message = &b.Label(b.Node("Message", o.GetTransform(), {0.5f, 0.5f}, {0, 4}, {600, 90}),
+                             kText, ui::TextAnchor::MiddleCenter, kUnaffordablePrice);
+    view.NotEnoughCoinsToast = &toast;
+    o.SetActive(false);
 }
 
 }  // namespace
@@ -355,11 +389,14 @@ void BuildUpgradeView(engine::SceneObject& root) {
     BuildCurrencies(b, t, view);
     BuildCharacterPanel(b, t, view);
     BuildWeaponPanel(b, t, view);
-    BuildUpgradePanel(b, t, -345, "WallPanel", "BuyWallUpgradeButton", "icon_wall", view.WallPower,
-                      view.WallUpgradeCost, view.UpgradeWallIndicator);
+    BuildUpgradePanel(b, t, -345, "WallPanel", "BuyWallUpgradeButton", "icon_wall", "Wall health",
+                      "upgrade_screen_wall_caption", view.WallPower, view.WallUpgradeCost,
+                      view.UpgradeWallIndicator);
     BuildUpgradePanel(b, t, 345, "BulletsPanel", "BulletsBuyUpgradeButton", "icon_shots",
-                      view.BulletsPower, view.BulletsUpgradeCost, view.UpgradeBulletsIndicator);
+                      "Extra shots", "upgrade_screen_bullets_caption", view.BulletsPower,
+                      view.BulletsUpgradeCost, view.UpgradeBulletsIndicator);
     BuildPlayArea(b, t, view);
+    BuildToast(b, t, view);
 }
 
 }  // namespace Ombrel::UI

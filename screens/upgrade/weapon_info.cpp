@@ -2,6 +2,7 @@
 #include "screens/upgrade/weapon_info.h"
 
 #include <cstddef>
+#include <string>
 
 #include "engine/localisation/localisation.h"
 #include "model/gameplay/rewards/level_rewards.h"
@@ -23,6 +24,18 @@ int RewardIndexOf(const Model::GameConfig& config, const Model::Gameplay::Gun& g
 }
 
 }  // namespace
+
+void ShowWeaponLevel(UIGun* figure, int level) {
+    engine::ui::Text* text = figure ? figure->Level.Get() : nullptr;
+    if (!text)
+        return;
+    // A badge bound to a term shows the level through its parameter; a plain badge
+    // (the carousel writes the number into it) takes the number itself.
+    if (text->Term().empty())
+        text->SetText(std::to_string(level));
+    else
+        text->SetParameter("WEAPON_LEVEL", std::to_string(level));
+}
 
 void ShowLockedWeaponInfo(UpgradeView& view, const Model::GameConfig& config,
                           const Model::Gameplay::Gun& gun) {

@@ -27,6 +27,9 @@ void ShowIfAny(C* component, bool shown) {
         component->GetObject().SetActive(shown);
 }
 
+// The level on a gun figure's badge (its power level plus 1), shown at once.
+void ShowWeaponLevel(UIGun* figure, int level);
+
 // A locked gun: no power, no upgrade, and the stage whose reward unlocks it.
 void ShowLockedWeaponInfo(UpgradeView& view, const Model::GameConfig& config,
                           const Model::Gameplay::Gun& gun);

@@ -15,6 +15,7 @@
 #include "model/config/game/constants.h"
 #include "model/gameplay/rewards/level_rewards.h"
 #include "presentation/audio/sfx_manager.h"
+#include "screens/upgrade/price_tag.h"
 #include "screens/upgrade/upgrade_screen_behaviour.h"
 #include "screens/upgrade/weapon_info.h"
 #include "services/events/analytics.h"
@@ -123,8 +124,7 @@ void WeaponSelectScreenBehaviour::UpdateWeaponInfo(const Model::Gameplay::Gun& g
     const auto& progress = Progress();
     const auto& weapon = _data->gameProgress.GetWeaponProgress(gun.name);
     SetText(view.WeaponName.Get(), Loc().Translate(gun.localizableName));
-    if (figure && figure->Level)
-        figure->Level->SetParameter("WEAPON_LEVEL", std::to_string(weapon.powerLevel + 1));
+    UI::ShowWeaponLevel(figure, weapon.powerLevel + 1);
     if (!weapon.Unlocked) {
         UI::ShowLockedWeaponInfo(view, *_config, gun);
         return;
@@ -138,6 +138,7 @@ void WeaponSelectScreenBehaviour::UpdateWeaponInfo(const Model::Gameplay::Gun& g
                              std::string(UpgradeScreenBehaviour::kGainColorClose)));
     SetText(view.WeaponUpgradeCost.Get(),
             std::to_string(gun.GetUpgradeCost(weapon.powerLevel, weapon.extraShots)));
+    UpdatePriceLook();
     Show(view.WeaponPowerInfo.Get(), true);
     Show(view.WeaponUpgradeTitle.Get(), true);
     Show(view.BuyWeaponUpgradeButton.Get(), true);
@@ -189,6 +190,15 @@ void WeaponSelectScreenBehaviour::UpdateWeaponsUpgradeNotification() {
 void WeaponSelectScreenBehaviour::UpdateCoinsInfo() {
     if (_view)
         SetText(_view->CoinsText.Get(), std::to_string(Progress().Coins.Value()));
+    UpdatePriceLook();
+}
+
+void WeaponSelectScreenBehaviour::UpdatePriceLook() {
+    UI::UpgradeView* view = _view.Get();
+    UI::GunCarousel* guns = view ? view->GunCarousel.Get() : nullptr;
+    if (guns)
+        UI::ShowPriceAffordable(view->BuyWeaponUpgradeButton.Get(), view->WeaponUpgradeCost.Get(),
+                                CanUpgradeWeapon(guns->SelectedGunIndex()));
 }
 
 void WeaponSelectScreenBehaviour::BuyCoins() {
@@ -215,6 +225,8 @@ void WeaponSelectScreenBehaviour::BuyWeaponUpgrade() {
     auto& weapon = progress.GetWeaponProgress(gun->name);
     const int price = gun->GetUpgradeCost(weapon.powerLevel, weapon.extraShots);
     if (progress.Coins.Value() < price) {
+        UI::SayNotEnoughCoins(_view->NotEnoughCoinsToast.Get(),
+                              _view->BuyWeaponUpgradeButton.Get());
         BuyCoins();
         return;
     }

@@ -41,6 +41,7 @@ private:
     void UpdateWeaponInfo(const Model::Gameplay::Gun& gun, UI::UIGun* figure);
     void UpdateWeaponsUpgradeNotification();
     void UpdateCoinsInfo();
+    void UpdatePriceLook();
     void KillNewGunTween();
     Model::SaveFile::GameProgress& Progress() { return _data->gameProgress; }
     const Model::SaveFile::GameProgress& Progress() const { return _data->gameProgress; }

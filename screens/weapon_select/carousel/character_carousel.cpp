@@ -2,6 +2,7 @@
 #include "screens/weapon_select/carousel/character_carousel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/input.h"
 #include "engine/scene/clone_map.h"
@@ -37,6 +38,7 @@ void CharacterCarousel::InitializeCharacters(const std::vector<UICharacterData>&
             engine::Destroy(&c->GetObject());
     _characters.clear();
     _selectedCharacterIndex = 0;
+    _centredCharacterIndex = 0;
     engine::ui::RectTransform* container = Container.Get();
     if (!container)
         return;
@@ -77,6 +79,7 @@ void CharacterCarousel::SelectCharacter(const std::string& id) {
             if (Carousel* carousel = _carousel.Get())
                 carousel->SetSnapIndex(static_cast<int>(i));
             _selectedCharacterIndex = static_cast<int>(i);
+            _centredCharacterIndex = _selectedCharacterIndex;
             OnSelectedCharacterChanged.Invoke();
             return;
         }
@@ -98,15 +101,26 @@ UICharacter* CharacterCarousel::SelectedCharacter() const {
     return _characters[static_cast<std::size_t>(_selectedCharacterIndex)].Get();
 }
 
+int CharacterCarousel::CentredCharacterIndex() const {
+    const Carousel* carousel = _carousel.Get();
+    if (!carousel || !carousel->IsDragging() || !Container)
+        return _selectedCharacterIndex;
+    return CentredFigure(Container->anchoredPosition.x, Separation,
+                         static_cast<int>(_characters.size()));
+}
+
 void CharacterCarousel::Update() {
     UpdateLook();
     UpdateSelection();
+    UpdateCentred();
     if (Carousel* c = _carousel.Get(); c && !c->IsInMotion())
         TapCheck();
 }
 
 void CharacterCarousel::UpdateLook() {
     const float containerX = Container ? Container->anchoredPosition.x : 0.0f;
+    const auto* own = GetComponent<engine::ui::RectTransform>();
+    const float halfRow = own ? own->sizeDelta.x * 0.5f : 0.0f;
     for (auto& handle : _characters) {
         UICharacter* c = handle.Get();
         if (!c || !c->RectTransform)
@@ -115,8 +129,12 @@ void CharacterCarousel::UpdateLook() {
             FigureZoom(containerX, c->RectTransform->anchoredPosition.x, MaxDistForZoom);
         const float s = (ScaleFactor * t + 1.0f) * kCharacterFigureScale;
         c->GetTransform().SetLocalScale({s, s, s});
+        const float x = c->RectTransform->anchoredPosition.x;
+        const float edge = EdgeFade(
+            std::abs(containerX + x), Separation,
+            c->RectTransform->sizeDelta.x * 0.5f * kCharacterFigureScale * kFigureReach, halfRow);
         if (engine::ui::CanvasGroup* group = c->CanvasGroup.Get())
-            group->alpha = 0.5f * t + 0.5f;
+            group->alpha = (0.5f * t + 0.5f) * edge;
     }
 }
 
@@ -127,6 +145,14 @@ void CharacterCarousel::UpdateSelection() {
     const float containerX = Container ? Container->anchoredPosition.x : 0.0f;
     FollowSnapIndexOf(_characters, _selectedCharacterIndex, carousel->SnapIndex(), containerX,
                       Separation, [&] { OnSelectedCharacterChanged.Invoke(); });
+}
+
+void CharacterCarousel::UpdateCentred() {
+    const int centred = CentredCharacterIndex();
+    if (centred == _centredCharacterIndex)
+        return;
+    _centredCharacterIndex = centred;
+    OnCentredCharacterChanged.Invoke();
 }
 
 void CharacterCarousel::TapCheck() {

@@ -37,6 +37,8 @@ public:
     engine::Handle<engine::Camera> UICam;
     FigureBuilder BuildFigure;
     engine::ui::UiEvent<> OnSelectedCharacterChanged;
+    // Raised when CentredCharacterIndex changes, so a name can follow a swipe.
+    engine::ui::UiEvent<> OnCentredCharacterChanged;
 
     CharacterCarousel() = default;
     CharacterCarousel(const CharacterCarousel& other);
@@ -47,6 +49,9 @@ public:
     int SelectedCharacterIndex() const { return _selectedCharacterIndex; }
     void SetSelectedCharacterIndex(int index);
     UICharacter* SelectedCharacter() const;
+    // The figure in the middle of the row: while it is dragged, the one nearest the
+    // centre; otherwise the selection (which the row is coming to rest on).
+    int CentredCharacterIndex() const;
     const std::vector<engine::Handle<UICharacter>>& Characters() const { return _characters; }
     Carousel* GetCarousel() const { return _carousel.Get(); }
 
@@ -57,11 +62,13 @@ public:
 private:
     void UpdateLook();
     void UpdateSelection();
+    void UpdateCentred();
     void TapCheck();
 
     std::vector<engine::Handle<UICharacter>> _characters;
     engine::Handle<Carousel> _carousel;
     int _selectedCharacterIndex = 0;
+    int _centredCharacterIndex = 0;  // as last announced
 };
 
 }  // namespace Ombrel::UI

@@ -19,6 +19,27 @@ inline float FigureZoom(float containerX, float figureX, float maxDist) {
     return 1.0f - std::min(1.0f, std::abs(containerX + figureX) / maxDist);
 }
 
+// How much of a figure's look is left as a swipe carries it past its neighbours' place:
+// 1 up to `rest` from the row's centre, falling to 0 where its outer edge (`halfWidth`
+// from its middle) would meet the row's edge (`halfRow` from the centre), so the edge
+// never cuts a figure that can be seen.
+inline float EdgeFade(float distance, float rest, float halfWidth, float halfRow) {
+    if (halfRow <= 0.0f)
+        return 1.0f;  // a row without a size of its own has no edge
+    const float end = std::max(rest + 1.0f, halfRow - halfWidth);
+    return std::clamp((end - distance) / (end - rest), 0.0f, 1.0f);
+}
+
+// A figure's reach past its own rect (badges, a held weapon), as a share of its half width.
+inline constexpr float kFigureReach = 1.2f;
+
+// The index of the figure nearest the centre of a row of `count`, as the selection
+// update counts it.
+inline int CentredFigure(float containerX, float separation, int count) {
+    const int s = static_cast<int>(std::floor(0.5f - containerX / separation));
+    return std::clamp(s, 0, std::max(0, count - 1));
+}
+
 // Drops the selection while the row has drifted more than half a separation from it,
 // then takes the snap index (announcing it) whenever the two differ.
 template <class Deselect, class Select, class Announce>

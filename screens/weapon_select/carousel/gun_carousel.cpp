@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/templates.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
 #include "screens/weapon_select/carousel/figure_row.h"
@@ -52,6 +53,7 @@ void GunCarousel::InitializeGuns(const std::vector<UIGunData>& data,
         if (UIGun* g = old.Get())
             engine::Destroy(&g->GetObject());
     _guns.clear();
+    _fades.clear();
     _selectedGunIndex = 0;
     engine::SceneObject* templ = GunTemplate.Get();
     engine::ui::RectTransform* container = Container.Get();
@@ -84,6 +86,7 @@ void GunCarousel::InitializeGuns(const std::vector<UIGunData>& data,
         if (engine::ui::Text* level = gun->Level.Get())
             level->SetText(std::to_string(entry.level));
         SetAvailableLook(*gun, entry.available);
+        _fades.emplace_back(&figure.GetOrAddComponent<engine::ui::CanvasGroup>());
         figure.SetActive(true);
         _guns.emplace_back(gun);
         snaps.push_back({-Separation * static_cast<float>(snaps.size()), 0.0f});
@@ -137,8 +140,10 @@ void GunCarousel::Update() {
 
 void GunCarousel::UpdateLook() {
     const float containerX = Container ? Container->anchoredPosition.x : 0.0f;
-    for (auto& handle : _guns) {
-        UIGun* g = handle.Get();
+    const auto* own = GetComponent<engine::ui::RectTransform>();
+    const float halfRow = own ? own->sizeDelta.x * 0.5f : 0.0f;
+    for (std::size_t i = 0; i < _guns.size(); ++i) {
+        UIGun* g = _guns[i].Get();
         if (!g || !g->RectTransform)
             continue;
         const float t =
@@ -149,6 +154,11 @@ void GunCarousel::UpdateLook() {
             const float grey = g->Available ? 1.0f : 0.0f;
             icon->color = {grey, grey, grey, 0.5f * t + 0.5f};
         }
+        // The badge and marker go with the picture.
+        if (engine::ui::CanvasGroup* group = _fades[i].Get())
+            group->alpha = EdgeFade(
+                std::abs(containerX + g->RectTransform->anchoredPosition.x), Separation,
+                g->RectTransform->sizeDelta.x * 0.5f * kGunFigureScale * kFigureReach, halfRow);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event.h"
 #include "screens/weapon_select/carousel/carousel.h"
@@ -59,6 +60,7 @@ private:
     static void SetAvailableLook(UIGun& gun, bool available);
 
     std::vector<engine::Handle<UIGun>> _guns;
+    std::vector<engine::Handle<engine::ui::CanvasGroup>> _fades;  // one per figure, in order
     engine::Handle<Carousel> _carousel;
     int _selectedGunIndex = 0;
 };

@@ -13,6 +13,7 @@
 #include "model/config/game/constants.h"
 #include "model/config/loader/designer_data.h"
 #include "save/persistence/persistence.h"
+#include "screens/upgrade/price_tag.h"
 #include "screens/upgrade/upgrade_screen_behaviour.h"
 #include "screens/upgrade/upgrade_view_builder.h"
 #include "tests/framework/app/screen_fixture.h"
@@ -48,7 +49,8 @@ void UseArgumentLanguage() {
         "upgrade_screen_gun_unlock_info": "unlock {0}",
         "upgrade_screen_next_stage_format": "stage {0}",
         "upgrade_screen_endless": "endless",
-        "upgrade_screen_health_power": "hp {0}"
+        "upgrade_screen_health_power": "hp {0}",
+        "upgrade_screen_not_enough_coins": "no coins"
     })");
     loc.SetLanguage("args");
 }
@@ -134,18 +136,34 @@ protected:
         }
         return 0;
     }
-    void Buy() {
+    engine::ui::Button& Button() {
         switch (GetParam()) {
             case Item::Weapon:
-                View()->BuyWeaponUpgradeButton->Press();
-                break;
+                return *View()->BuyWeaponUpgradeButton.Get();
             case Item::Wall:
-                View()->BuyWallUpgradeButton->Press();
-                break;
+                return *View()->BuyWallUpgradeButton.Get();
             case Item::Bullets:
-                View()->BulletsBuyUpgradeButton->Press();
                 break;
         }
+        return *View()->BulletsBuyUpgradeButton.Get();
+    }
+    engine::ui::Text& Cost() {
+        switch (GetParam()) {
+            case Item::Weapon:
+                return *View()->WeaponUpgradeCost.Get();
+            case Item::Wall:
+                return *View()->WallUpgradeCost.Get();
+            case Item::Bullets:
+                break;
+        }
+        return *View()->BulletsUpgradeCost.Get();
+    }
+    void Buy() { Button().Press(); }
+    // The price reads as affordable or not, on its text and on its button's face.
+    void ExpectAffordable(bool affordable) {
+        EXPECT_EQ(Cost().color, affordable ? UI::kAffordablePrice : UI::kUnaffordablePrice);
+        EXPECT_EQ(Button().colors.normalColor,
+                  affordable ? engine::Color::White() : UI::kUnaffordableFace);
     }
 };
 
@@ -173,6 +191,31 @@ TEST_P(UpgradePurchaseTest, CoinsExactlyEqualToThePriceBuyItAndLeaveNone) {
     }
 }
 
+TEST_P(UpgradePurchaseTest, APriceTheCoinsDoNotCoverLooksSoAndATapSaysSo) {
+    Progress().availableBulletUpgrades = 2;
+    Enter();
+    const int price = Price();
+    Progress().Coins.SetValue(price - 1);
+    ExpectAffordable(false);
+    UI::Toast& toast = *View()->NotEnoughCoinsToast.Get();
+    EXPECT_FALSE(toast.IsShowing());
+    Buy();
+    EXPECT_EQ(Level(), 0);
+    ASSERT_TRUE(toast.IsShowing());
+    EXPECT_EQ(toast.message->GetText(), "no coins");
+    EXPECT_EQ(toast.GetTransform().Parent(), &Button().GetTransform());  // over that button
+    f.Frames(static_cast<int>((UI::Toast::kShownSeconds + UI::Toast::kFadeSeconds) * 60) + 2);
+    EXPECT_FALSE(toast.GetObject().ActiveSelf());
+    // Coins from anywhere make it affordable at once; what is left after buying decides anew.
+    Progress().Coins.SetValue(price);
+    ExpectAffordable(true);
+    Buy();
+    EXPECT_EQ(Level(), 1);
+    EXPECT_FALSE(toast.GetObject().ActiveSelf());
+    ExpectAffordable(Progress().Coins.Value() >= Price());
+    EXPECT_FALSE(Progress().Coins.Value() >= Price());
+}
+
 INSTANTIATE_TEST_SUITE_P(Items, UpgradePurchaseTest,
                          ::testing::Values(Item::Weapon, Item::Wall, Item::Bullets));
 
@@ -191,6 +234,58 @@ TEST_F(UpgradeScreenTest, ALockedGunCanBeLookedAtButNotSelected) {
     EXPECT_FALSE(Shown(View()->WeaponPowerInfo.Get()));
     EXPECT_EQ(characters->Characters()[0]->Weapon->sprite->image, weaponSprite->image);
     EXPECT_FALSE(View()->GunCarousel->Guns()[1]->UpgradeNotification->GetObject().ActiveSelf());
+}
+
+TEST_F(UpgradeScreenTest, ABoughtLevelShowsOnTheGunBadgeAtOnce) {
+    Progress().Coins.SetValue(1'000'000);
+    Progress().GetWeaponProgress(kShotgun).Unlocked = true;
+    Enter();
+    UI::GunCarousel& guns = *View()->GunCarousel.Get();
+    EXPECT_EQ(guns.Guns()[0]->Level->GetText(), "1");
+    View()->BuyWeaponUpgradeButton->Press();
+    View()->BuyWeaponUpgradeButton->Press();
+    EXPECT_EQ(guns.Guns()[0]->Level->GetText(), "3");
+    Screen().MoveGunCarouselRight();
+    View()->BuyWeaponUpgradeButton->Press();
+    EXPECT_EQ(guns.Guns()[1]->Level->GetText(), "2");
+    EXPECT_EQ(guns.Guns()[0]->Level->GetText(), "3");
+}
+
+TEST_F(UpgradeScreenTest, TheCharacterNameFollowsTheCentredFigureDuringASwipe) {
+    // Each character's name term reads as its id.
+    std::string names = "{";
+    for (const auto& character : config->Characters) {
+        Progress().GetCharacterProgress(character->name).Unlocked = true;
+        names += (names.size() > 1 ? ",\"" : "\"") + character->localizableName + "\": \"" +
+                 character->name + "\"";
+    }
+    engine::Localisation::Shared().LoadLanguage("names", names + "}");
+    engine::Localisation::Shared().SetLanguage("names");
+    Enter();
+    UI::CharacterCarousel& characters = *View()->CharacterCarousel.Get();
+    ASSERT_GE(characters.Characters().size(), 3u);
+    const auto name = [&](int i) { return config->Characters[static_cast<std::size_t>(i)]->name; };
+    UI::Carousel& row = *characters.GetCarousel();
+    const float separation = characters.Separation;
+    struct Step {
+        float dragged;  // separations to the left
+        int named;
+    };
+    // Out past the next figure's half-way mark, on to the one after, and back.
+    const Step steps[] = {{0.3f, 0}, {0.6f, 1}, {1.2f, 1}, {1.6f, 2},
+                          {0.8f, 1}, {0.2f, 0}, {0.9f, 1}};
+    row.BeginDragAt({0, 0});
+    for (const Step& step : steps) {
+        row.DragTo({-separation * step.dragged, 0});
+        f.Frames(1);
+        EXPECT_EQ(View()->CharacterName->GetText(), name(step.named)) << step.dragged;
+    }
+    EXPECT_EQ(characters.SelectedCharacterIndex(), 0);  // chosen on release, not before
+    row.EndDrag();
+    f.Frames(60);
+    EXPECT_EQ(characters.SelectedCharacterIndex(), 1);
+    EXPECT_EQ(View()->CharacterName->GetText(), name(1));
+    EXPECT_EQ(Progress().selectedCharacterId, config->Characters[1]->name);
 }
 
 TEST_F(UpgradeScreenTest, BulletsButtonNeedsAnAvailableUpgrade) {
@@ -263,10 +358,10 @@ TEST_F(UpgradeScreenTest, TheStageGunRewardIsEquippedOncePerStage) {
     EXPECT_EQ(View()->GunCarousel->SelectedGunIndex(), 0);
 }
 
-// The gun row sits at the canvas's centre line, a little below (720 x 1480 screen: half
+// The gun row sits a little above the canvas's centre line (720 x 1480 screen: half
 // the reference); canvas units to screen points, y up.
 engine::Vector2 RowPoint(float canvasX) {
-    return {360 + canvasX * 0.5f, 740 - 20 * 0.5f};
+    return {360 + canvasX * 0.5f, 740 + 70 * 0.5f};
 }
 
 TEST_F(UpgradeScreenTest, TheGunRowFollowsAMouseDragAndATapOnANeighbour) {

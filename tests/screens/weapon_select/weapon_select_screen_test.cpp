@@ -6,6 +6,7 @@
 #include "model/config/game/constants.h"
 #include "model/config/loader/designer_data.h"
 #include "save/persistence/persistence.h"
+#include "screens/upgrade/price_tag.h"
 #include "screens/upgrade/upgrade_view_builder.h"
 #include "screens/weapon_select/weapon_select_screen_behaviour.h"
 #include "tests/framework/app/screen_fixture.h"
@@ -63,6 +64,21 @@ TEST_F(WeaponSelectTest, PowerCountsTheBulletsLevel) {
     const int gain = gun.GetAttackPower(1, 3) - power;
     EXPECT_EQ(View().WeaponPowerInfo->GetText(),
               std::to_string(power) + "|<color=#85d139ff>|" + std::to_string(gain) + "|</color>");
+}
+
+TEST_F(WeaponSelectTest, AShortfallIsSaidOverTheButtonAndABoughtLevelShowsAtOnce) {
+    UI::UpgradeView& view = View();
+    const auto& gun = *config->GetGun("Shotgun");
+    const int price = gun.GetUpgradeCost(0, 0);
+    ASSERT_LT(data->gameProgress.Coins.Value(), price);
+    EXPECT_EQ(view.WeaponUpgradeCost->color, UI::kUnaffordablePrice);
+    view.BuyWeaponUpgradeButton->Press();
+    EXPECT_TRUE(view.NotEnoughCoinsToast->IsShowing());
+    EXPECT_EQ(data->gameProgress.GetWeaponProgress("Shotgun").powerLevel, 0);
+    data->gameProgress.Coins.SetValue(price);
+    view.BuyWeaponUpgradeButton->Press();
+    EXPECT_EQ(View().GunCarousel->SelectedGun()->Level->GetText(), "2");
+    EXPECT_EQ(view.WeaponUpgradeCost->color, UI::kUnaffordablePrice);  // nothing left
 }
 
 TEST_F(WeaponSelectTest, BackRestoresTheWeaponItStartedWith) {
