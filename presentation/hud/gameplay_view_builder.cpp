@@ -143,11 +143,11 @@ void BuildTopBar(HudBuilder& b, engine::Transform& root, GameplayView& view, int
     }
     view.currentWaveBar = waveBar;
 
-    // Endless and challenge: a level counter instead.
+    // Endless and challenge: a stage counter instead.
     SceneObject& level =
         b.Node("EndlessLevel", bar.GetTransform(), {0.5f, 0.5f}, {0, 0}, {520, 100});
     ui::Text& levelText = b.Label(level, kBigText, ui::TextAnchor::MiddleCenter);
-    levelText.SetText("LEVEL {[LEVEL_NUMBER]}");  // designer text; the term's translation wins
+    levelText.SetText("STAGE {[LEVEL_NUMBER]}");  // designer text; the term's translation wins
     levelText.SetTerm("ingame_level");
     view.endlessLevel = levelText;
     level.SetActive(false);
@@ -195,7 +195,7 @@ void BuildMessage(HudBuilder& b, engine::Transform& root, GameplayView& view) {
     ui::Text& bannerText =
         b.Label(b.Node("Text", banner.GetTransform(), {0.5f, 0.5f}, {0, 0}, {860, 180}), kBigText,
                 ui::TextAnchor::MiddleCenter);
-    bannerText.SetText("NEW LEVEL!");
+    bannerText.SetText("NEW STAGE!");
     bannerText.SetTerm("ingame_new_level");
     view.endlessNewLevel = banner;
     banner.SetActive(false);

@@ -35,7 +35,7 @@ public:
     engine::Handle<engine::Animator> Animator;
     float AnimationDuration = 2.0f;
     Model::Gameplay::Asset<Model::Gameplay::AudioEvent> StageStartSfx;
-    // "LEVEL n" on the card.
+    // "STAGE n" on the card.
     engine::Handle<engine::ui::Text> stageText;
 
     void OnCloned(const engine::CloneMap& map) override;
