@@ -28,6 +28,9 @@ constexpr float kBottomBarHeight = 330.0f;
 constexpr float kRoundButton = 150.0f;
 constexpr float kBigText = 64.0f;
 constexpr float kSmallText = 48.0f;
+// A word under the wall and power numbers, so a new player knows what they count.
+constexpr float kCaptionText = 34.0f;
+constexpr float kCaptionDrop = 78.0f;  // from the number's middle to the caption's
 const Color kInk = Color::FromBytes(0x2b, 0x26, 0x40);
 const Color kTextColor = Color::White();
 const Color kDamageColor = Color::FromBytes(0xff, 0x5a, 0x5a);
@@ -201,6 +204,16 @@ void BuildMessage(HudBuilder& b, engine::Transform& root, GameplayView& view) {
     banner.SetActive(false);
 }
 
+// Centred under an icon-and-number pair, inside the bar.
+void Caption(HudBuilder& b, SceneObject& bar, const char* name, float x, float y, const char* term,
+             const char* text) {
+    ui::Text& caption =
+        b.Label(b.Node(name, bar.GetTransform(), {0.5f, 0.5f}, {x, y - kCaptionDrop}, {300, 48}),
+                kCaptionText, ui::TextAnchor::MiddleCenter);
+    caption.SetText(text);  // designer text; the term's translation wins
+    caption.SetTerm(term);
+}
+
 void BuildBottomBar(HudBuilder& b, engine::Transform& root, GameplayView& view) {
     SceneObject& bar = b.Node("BottomBar", root, {0.5f, 0.0f}, {0, kBottomBarHeight / 2},
                               {1440, kBottomBarHeight});
@@ -220,6 +233,7 @@ void BuildBottomBar(HudBuilder& b, engine::Transform& root, GameplayView& view) 
     SceneObject& wallText =
         b.Node("WallHealth", bar.GetTransform(), {0.5f, 0.5f}, {-200, y}, {160, 80});
     view.wallHealthText = b.Label(wallText, kBigText, ui::TextAnchor::MiddleLeft);
+    Caption(b, bar, "WallCaption", -255, y, "ingame_wall_label", "WALL");
     SceneObject& damage =
         b.Node("WallDamage", bar.GetTransform(), {0.5f, 0.5f}, {-200, y + 90}, {200, 80});
     ui::Text& damageText = b.Label(damage, kBigText, ui::TextAnchor::MiddleCenter, kDamageColor);
@@ -233,6 +247,7 @@ void BuildBottomBar(HudBuilder& b, engine::Transform& root, GameplayView& view) 
     view.attackPowerText =
         b.Label(b.Node("AttackPower", bar.GetTransform(), {0.5f, 0.5f}, {160, y}, {180, 80}),
                 kBigText, ui::TextAnchor::MiddleLeft);
+    Caption(b, bar, "AttackPowerCaption", 105, y, "ingame_power_label", "POWER");
 
     SceneObject& recall =
         b.Node("RecallBullets", bar.GetTransform(), {0.5f, 0.5f}, {380, y}, {120, 120});
