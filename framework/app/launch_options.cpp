@@ -80,9 +80,9 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
                                    "Use the designer values, not the remote configuration");
     auto* clearOpt = app.add_flag("--clear-save", clearSave, "Start from a new save");
     auto* unlockOpt = app.add_flag("--unlock-weapons", unlockWeapons, "Unlock every weapon");
-    auto* levelOpt =
-        app.add_option("--starting-level", startingLevel, "Stage to start from (0-based)")
-            ->check(CLI::NonNegativeNumber);
+    auto* levelOpt = app.add_option("--starting-level", startingLevel,
+                                    "Stage to start from (0-based; 0 keeps the saved stage)")
+                         ->check(CLI::NonNegativeNumber);
     app.add_option("--settings", settingsFile,
                    "Settings file (JSON) with start-up switches and SDK settings");
     app.add_flag("--headless", o.headless, "Run without a window");

@@ -28,6 +28,9 @@ constexpr float kBottomBarHeight = 330.0f;
 constexpr float kRoundButton = 150.0f;
 constexpr float kBigText = 64.0f;
 constexpr float kSmallText = 48.0f;
+// A word under the wall and power numbers, so a new player knows what they count.
+constexpr float kCaptionText = 34.0f;
+constexpr float kCaptionDrop = 78.0f;  // from the number's middle to the caption's
 const Color kInk = Color::FromBytes(0x2b, 0x26, 0x40);
 const Color kTextColor = Color::White();
 const Color kDamageColor = Color::FromBytes(0xff, 0x5a, 0x5a);
@@ -144,11 +147,11 @@ void BuildTopBar(HudBuilder& b, engine::Transform& root, GameplayView& view, int
     }
     view.currentWaveBar = waveBar;
 
-    // Endless and challenge: a level counter instead.
+    // Endless and challenge: a stage counter instead.
     SceneObject& level =
         b.Node("EndlessLevel", bar.GetTransform(), {0.5f, 0.5f}, {0, 0}, {520, 100});
     ui::Text& levelText = b.Label(level, kBigText, ui::TextAnchor::MiddleCenter);
-    levelText.SetText("LEVEL {[LEVEL_NUMBER]}");  // designer text; the term's translation wins
+    levelText.SetText("STAGE {[LEVEL_NUMBER]}");  // designer text; the term's translation wins
     levelText.SetTerm("ingame_level");
     view.endlessLevel = levelText;
     level.SetActive(false);
@@ -196,10 +199,20 @@ void BuildMessage(HudBuilder& b, engine::Transform& root, GameplayView& view) {
     ui::Text& bannerText =
         b.Label(b.Node("Text", banner.GetTransform(), {0.5f, 0.5f}, {0, 0}, {860, 180}), kBigText,
                 ui::TextAnchor::MiddleCenter);
-    bannerText.SetText("NEW LEVEL!");
+    bannerText.SetText("NEW STAGE!");
     bannerText.SetTerm("ingame_new_level");
     view.endlessNewLevel = banner;
     banner.SetActive(false);
+}
+
+// Centred under an icon-and-number pair, inside the bar.
+void Caption(HudBuilder& b, SceneObject& bar, const char* name, float x, float y, const char* term,
+             const char* text) {
+    ui::Text& caption =
+        b.Label(b.Node(name, bar.GetTransform(), {0.5f, 0.5f}, {x, y - kCaptionDrop}, {300, 48}),
+                kCaptionText, ui::TextAnchor::MiddleCenter);
+    caption.SetText(text);  // designer text; the term's translation wins
+    caption.SetTerm(term);
 }
 
 void BuildBottomBar(HudBuilder& b, engine::Transform& root, GameplayView& view) {
@@ -221,6 +234,7 @@ void BuildBottomBar(HudBuilder& b, engine::Transform& root, GameplayView& view) 
     SceneObject& wallText =
         b.Node("WallHealth", bar.GetTransform(), {0.5f, 0.5f}, {-200, y}, {160, 80});
     view.wallHealthText = b.Label(wallText, kBigText, ui::TextAnchor::MiddleLeft);
+    Caption(b, bar, "WallCaption", -255, y, "ingame_wall_label", "WALL");
     SceneObject& damage =
         b.Node("WallDamage", bar.GetTransform(), {0.5f, 0.5f}, {-200, y + 90}, {200, 80});
     ui::Text& damageText = b.Label(damage, kBigText, ui::TextAnchor::MiddleCenter, kDamageColor);
@@ -234,6 +248,7 @@ void BuildBottomBar(HudBuilder& b, engine::Transform& root, GameplayView& view) 
     view.attackPowerText =
         b.Label(b.Node("AttackPower", bar.GetTransform(), {0.5f, 0.5f}, {160, y}, {180, 80}),
                 kBigText, ui::TextAnchor::MiddleLeft);
+    Caption(b, bar, "AttackPowerCaption", 105, y, "ingame_power_label", "POWER");
 
     SceneObject& recall =
         b.Node("RecallBullets", bar.GetTransform(), {0.5f, 0.5f}, {380, y}, {120, 120});

@@ -45,6 +45,14 @@ public:
     // Reads the local copy; an unreadable file is set aside ("<name>.corrupt-<UTC time>") and a
     // new record is written in its place.
     static LocalCopy LoadLocally();
+
+    struct AsideCopy {
+        std::filesystem::path path;        // where the copy went; empty when there was none
+        std::optional<std::string> error;  // set when the copy is still in place
+    };
+    // Moves the local copy to "<name>.<tag>-<UTC time>" beside it, so that starting over
+    // never loses a save; the next Save writes a new file. `tag`: a file-name word.
+    static AsideCopy SetLocalCopyAside(std::string_view tag);
 };
 
 // Completes once with the save to use. Main thread only.

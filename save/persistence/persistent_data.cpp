@@ -52,15 +52,15 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& p
     return bytes;
 }
 
-// "<name>.corrupt-20261222T221726.1234567Z", with "-2", "-3"... when taken.
-std::filesystem::path AsideName(const std::filesystem::path& path) {
+// "<name>.<tag>-20261222T221726.1234567Z", with "-2", "-3"... when taken.
+std::filesystem::path AsideName(const std::filesystem::path& path, std::string_view tag) {
     std::string stamp;
     for (char c : FormatIso8601(DateTime::UtcNow())) {
         if (c != '-' && c != ':')
             stamp += c;
     }
     std::filesystem::path aside = path;
-    aside += ".corrupt-" + stamp;
+    aside += "." + std::string(tag) + "-" + stamp;
     std::filesystem::path candidate = aside;
     for (int n = 2; std::filesystem::exists(candidate) && n < 1000; ++n) {
         candidate = aside;
@@ -69,18 +69,19 @@ std::filesystem::path AsideName(const std::filesystem::path& path) {
     return candidate;
 }
 
-void SetAside(const std::filesystem::path& path) {
+Persistence::AsideCopy SetAside(const std::filesystem::path& path, std::string_view tag) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
-        return;
-    std::filesystem::path aside = AsideName(path);
+        return {};
+    std::filesystem::path aside = AsideName(path, tag);
     std::filesystem::rename(path, aside, ec);
     if (!ec)
-        return;
+        return {aside, std::nullopt};
+    // A copy is as good when the file cannot be moved (another process holds it).
     std::filesystem::copy_file(path, aside, ec);
     if (ec)
-        engine::Log::Error("Could not set the unreadable save aside as " + aside.string() + ": " +
-                           ec.message());
+        return {{}, "could not set the save aside as " + aside.string() + ": " + ec.message()};
+    return {aside, std::nullopt};
 }
 
 }  // namespace
@@ -120,13 +121,19 @@ Persistence::LocalCopy Persistence::LoadLocally() {
             error = decoded.error;
         }
         engine::Log::Error("Erro ao abrir arquivo de dados persistente: " + error);
-        SetAside(path);
+        Persistence::AsideCopy aside = SetAside(path, "corrupt");
+        if (aside.error)
+            engine::Log::Error("Could not set the unreadable save aside: " + *aside.error);
     }
     engine::Log::Info("No savegame found, creating new one.");
     auto fresh = std::make_unique<PersistentData>();
     if (auto error = SaveLocally(*fresh))
         engine::Log::Exception("Could not write the local save: " + *error);
     return {std::move(fresh), true};
+}
+
+Persistence::AsideCopy Persistence::SetLocalCopyAside(std::string_view tag) {
+    return SetAside(GetDataPath(), tag);
 }
 
 // ---- the load task ----

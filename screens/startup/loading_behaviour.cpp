@@ -6,6 +6,7 @@
 #include "framework/app/view_creation_data.h"
 #include "framework/util/debug_log.h"
 #include "model/config/game/constants.h"
+#include "model/gameplay/progress/launch_overrides.h"
 #include "model/gameplay/rewards/boosters.h"
 #include "model/gameplay/rewards/level_rewards.h"
 #include "model/gameplay/rules.h"
@@ -18,6 +19,7 @@
 namespace Ombrel::Controllers::MainMachine {
 
 using Corvane::Runtime::CvMain;
+using Model::SaveFile::Persistence;
 using Model::SaveFile::PersistentData;
 
 namespace {
@@ -26,11 +28,38 @@ void Report(const char* text) {
     CvMain::OnPercentageUpdated().Invoke(text);
 }
 
+// The loaded save goes aside and a new record takes its place. A save that cannot be
+// moved is kept and played: losing a player's progress is worse than ignoring the switch.
+std::shared_ptr<PersistentData> StartOver(std::shared_ptr<PersistentData> loaded) {
+    if (loaded->gameProgress.currentStage != Model::SaveFile::GameProgress::kStageNotSetUp) {
+        // The local file holds the copy that was loaded (a winning cloud copy is written
+        // over it).
+        Persistence::AsideCopy aside = Persistence::SetLocalCopyAside("cleared");
+        if (aside.error) {
+            engine::Log::Error("LoadingBehaviour: the save is kept, " + *aside.error +
+                               "; move it away by hand to start over");
+            return loaded;
+        }
+        if (!aside.path.empty())
+            engine::Log::Info("LoadingBehaviour: starting over; the old save is " +
+                              aside.path.string());
+    }
+    auto fresh = std::make_shared<PersistentData>();
+    fresh->SetLocalModeOnly(loaded->IsLocalModeOnly());
+    return fresh;
+}
+
 }  // namespace
 
 void LoadingBehaviour::Enter() {
     Util::DebugLog::Write("LoadingBehaviour: Enter");
     localModeOnly = GetParam("local_mode_only").As<bool>();
+    // The testers' switches; a machine started without them plays the save as it is.
+    clearSave = HasParam("clear_save") && GetParam("clear_save").As<bool>();
+    if (HasParam("starting_level"))
+        _overrides.startingStage = GetParam("starting_level").As<int>();
+    if (HasParam("unlock_weapons"))
+        _overrides.unlockWeapons = GetParam("unlock_weapons").As<bool>();
     if (CvMain* services = CvMain::Inst()) {
         _subscription = services->RemoteConfig().AddRecipient(*this);
     } else {
@@ -61,6 +90,10 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
         _persistentData = std::shared_ptr<PersistentData>(task->TakeResult());
         if (!_persistentData)
             throw std::runtime_error("the save could not be loaded");
+        if (clearSave) {
+            _persistentData = StartOver(std::move(_persistentData));
+            clearSave = false;  // a retry keeps the new record
+        }
         auto& progress = _persistentData->gameProgress;
         const auto& config = Model::Constants::Config;
         if (!config)
@@ -78,11 +111,14 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
             saveData = true;
         }
 
+        saveData = Model::Gameplay::ApplyStartingStage(progress, _overrides) || saveData;
+
         Gameplay::Rules::SetModifiers(progress.boosterModifiers);
         Model::Gameplay::BoosterLifecycle::InstallSave(&PersistentData::Save);
 
         if (config->Rewards)
             config->Rewards->GiveAllRewards(progress, *config);
+        saveData = Model::Gameplay::ApplyWeaponUnlocks(progress, *config, _overrides) || saveData;
 
         if (saveData) {
             PersistentData::Save(*_persistentData);

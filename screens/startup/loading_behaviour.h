@@ -1,6 +1,7 @@
 // loading_behaviour.h -- waits for the remote configuration, then loads the save, sets the
 // audio volumes, sets a new save up, replays the level rewards, loads the view templates
-// and opens the first screen. A failure shows on the splash with a retry.
+// and opens the first screen. The testers' switches start over from a new save, set the
+// stage and unlock every gun. A failure shows on the splash with a retry.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/scene/routine.h"
 #include "framework/app/main_machine_state.h"
 #include "framework/msm/state_behavior.h"
+#include "model/gameplay/progress/launch_overrides.h"
 #include "save/records/persistent_data.h"
 #include "services/remote/remote_config_subscriber.h"
 #include "services/remote/remote_config_subscription.h"
@@ -27,12 +29,15 @@ public:
 
     bool saveData = false;
     bool localModeOnly = false;
+    // The loaded save is set aside and a new one started.
+    bool clearSave = false;
 
 private:
     engine::Routine LoadRoutine();
     void ShowError(const std::string& what);
     void Retry();
 
+    Model::Gameplay::LaunchOverrides _overrides;
     std::shared_ptr<Model::SaveFile::PersistentData> _persistentData;
     Corvane::Runtime::Remote::RemoteConfigSubscription _subscription;
     engine::RoutineHandle _loading;

@@ -16,6 +16,7 @@ namespace {
 const Color kBackdrop = Color::FromBytes(0x24, 0x1c, 0x3c);
 const Color kDim = Color{0.05f, 0.03f, 0.12f, 0.72f};
 const Color kDarkText = Color::FromBytes(0x2b, 0x26, 0x40);
+const Color kCountdownColor = Color::FromBytes(0xff, 0xc8, 0x3d);
 constexpr float kTitleText = 96.0f;
 constexpr float kBodyText = 64.0f;
 // The jingle's length: the card leaves as it ends.
@@ -65,7 +66,18 @@ void BuildTitleView(SceneObject& root) {
     view.stageText = &level;
     b.Label(b.Node("GetReady", card, {0.5f, 0.5f}, {0, -40}, {1000, 140}),
             "Screens/title_get_ready", kBodyText, kDarkText);
-    b.Picture(b.Node("Play", card, {0.5f, 0.0f}, {0, 150}, {160, 160}), "icon_play");
+    // A progress bar, not a play button: the card starts the stage by itself.
+    SceneObject& countdown = b.Node("Countdown", card, {0.5f, 0.0f}, {0, 150}, {720, 68});
+    b.Picture(countdown, "progress_bar_back").preserveAspect = false;
+    engine::ui::Image& fill =
+        b.Picture(b.Node("Fill", countdown, {0.5f, 0.5f}, {0, 0}, {720, 68}), "progress_bar_fill");
+    fill.preserveAspect = false;
+    fill.type = engine::ui::ImageType::Filled;
+    fill.fillMethod = engine::ui::FillMethod::Horizontal;
+    fill.fillOrigin = engine::ui::FillOrigin::Left;
+    fill.fillAmount = 0.0f;
+    fill.color = kCountdownColor;
+    view.countdownFill = &fill;
     auto& animation = root.AddComponent<StageCardAnimation>();
     animation.card = card.GetHandle();
 }

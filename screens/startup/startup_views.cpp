@@ -19,16 +19,23 @@ void SplashView::OnCloned(const engine::CloneMap& map) {
 void TitleView::OnCloned(const engine::CloneMap& map) {
     Animator = map.Remap(Animator);
     stageText = map.Remap(stageText);
+    countdownFill = map.Remap(countdownFill);
 }
 
 void StageCardAnimation::Update() {
+    _elapsed += GetTime().UnscaledDeltaTime();
+    if (auto* view = GetObject().GetComponent<TitleView>()) {
+        if (auto* fill = view->countdownFill.Get()) {
+            const float seconds = view->AnimationDuration;
+            fill->fillAmount = seconds > 0.0f ? std::clamp(_elapsed / seconds, 0.0f, 1.0f) : 1.0f;
+        }
+    }
     auto* o = card.Get();
     if (!o)
         return;
     auto* rt = o->GetComponent<engine::ui::RectTransform>();
     if (!rt)
         return;
-    _elapsed += GetTime().UnscaledDeltaTime();
     // Ease-out-back: overshoots a little, then settles.
     const float t = std::clamp(_elapsed / dropSeconds, 0.0f, 1.0f);
     const float c1 = 1.70158f, c3 = c1 + 1.0f;

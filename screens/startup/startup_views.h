@@ -35,13 +35,16 @@ public:
     engine::Handle<engine::Animator> Animator;
     float AnimationDuration = 2.0f;
     Model::Gameplay::Asset<Model::Gameplay::AudioEvent> StageStartSfx;
-    // "LEVEL n" on the card.
+    // "STAGE n" on the card.
     engine::Handle<engine::ui::Text> stageText;
+    // Fills over AnimationDuration: the card moves on by itself, nothing to tap.
+    engine::Handle<engine::ui::Image> countdownFill;
 
     void OnCloned(const engine::CloneMap& map) override;
 };
 
-// The card's entrance on real time: it drops in, settles, and stays.
+// The card's entrance on real time: it drops in, settles, and stays; its countdown bar
+// fills until the card's time (the TitleView's AnimationDuration) is up.
 class StageCardAnimation final : public engine::Component {
 public:
     static constexpr std::string_view kQualifiedName = "Ombrel.UI.StageCardAnimation";

@@ -23,7 +23,8 @@ constexpr Vector2 kWideButton{1000.0f, 230.0f};
 constexpr float kButtonText = 80.0f;
 constexpr float kTitleText = 110.0f;
 constexpr float kAmountText = 96.0f;
-const Color kDim{0.05f, 0.03f, 0.12f, 0.72f};
+// Nearly opaque: the board's numbers must not read through between the buttons.
+const Color kBackdrop{0.05f, 0.03f, 0.12f, 0.96f};
 
 ui::Button& WideButton(PopupKit::Builder& b, SceneObject& parent, const char* name, float y,
                        const char* face, const char* icon, const char* term, const char* text) {
@@ -60,7 +61,7 @@ void BuildVictoryView(SceneObject& root) {
     auto& view = *root.GetComponent<VictoryView>();
     PopupKit::Builder b(root.GetScene());
     b.MakeScreen(root, kSortingOrder);
-    b.Block(b.Stretched("Dim", root.GetTransform()), kDim);
+    b.Block(b.Stretched("Backdrop", root.GetTransform()), kBackdrop);
 
     SceneObject& header = Ribbon(b, root, "panel_header_gold");
     b.Label(b.Node("Title", header.GetTransform(), {0.5f, 0.5f}, {0, 14}, {1100, 200}), kTitleText,
@@ -114,7 +115,7 @@ void BuildFailView(SceneObject& root) {
     auto& view = *root.GetComponent<FailView>();
     PopupKit::Builder b(root.GetScene());
     b.MakeScreen(root, kSortingOrder);
-    b.Block(b.Stretched("Dim", root.GetTransform()), kDim);
+    b.Block(b.Stretched("Backdrop", root.GetTransform()), kBackdrop);
 
     SceneObject& header = Ribbon(b, root, "panel_header_grey");
     auto title = [&](const char* name, const char* term, const char* text) {

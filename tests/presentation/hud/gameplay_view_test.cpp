@@ -8,6 +8,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "presentation/hud/gameplay_view_builder.h"
 #include "presentation/hud/text_updater.h"
 
@@ -61,6 +63,42 @@ TEST_F(HudTest, BuiltViewHasEveryPartTheMatchFills) {
     for (auto& pip : view.currentWaveBar->_progressImages)
         shown += pip->GetObject().ActiveSelf() ? 1 : 0;
     EXPECT_EQ(shown, 4);
+}
+
+TEST_F(HudTest, WallAndPowerNumbersAreCaptionedInsideTheBottomBar) {
+    GameplayView& view = BuildGameplayView(scene);
+    engine::Transform* bar = view.GetObject().GetTransform().Find("BottomBar");
+    ASSERT_NE(bar, nullptr);
+    using engine::ui::RectTransform;
+    const engine::Rect band = bar->GetObject().GetComponent<RectTransform>()->ScreenBounds();
+    auto inside = [](const engine::Rect& r, const engine::Rect& outer) {
+        return r.XMin() >= outer.XMin() && r.XMax() <= outer.XMax() && r.YMin() >= outer.YMin() &&
+               r.YMax() <= outer.YMax();
+    };
+    auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.XMax() <= b.XMin() || b.XMax() <= a.XMin() || a.YMax() <= b.YMin() ||
+               b.YMax() <= a.YMin();
+    };
+    struct Case {
+        const char* caption;
+        const char* term;
+        engine::ui::Text* number;
+    };
+    const Case cases[] = {{"WallCaption", "ingame_wall_label", view.wallHealthText.Get()},
+                          {"AttackPowerCaption", "ingame_power_label", view.attackPowerText.Get()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        engine::Transform* t = bar->Find(c.caption);
+        ASSERT_NE(t, nullptr);
+        auto* text = t->GetObject().GetComponent<engine::ui::Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Term(), c.term);
+        EXPECT_FALSE(text->GetText().empty());
+        const engine::Rect r = t->GetObject().GetComponent<RectTransform>()->ScreenBounds();
+        EXPECT_TRUE(inside(r, band));
+        ASSERT_NE(c.number, nullptr);
+        EXPECT_TRUE(apart(r, c.number->GetObject().GetComponent<RectTransform>()->ScreenBounds()));
+    }
 }
 
 TEST_F(HudTest, WaveZeroShowsNoProgressAtOnce) {

@@ -1,7 +1,13 @@
 // From the entry to the first screen through the real splash and loading behaviours.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "engine/ui/image.h"
+#include "save/nrbf/save_codec.h"
 #include "screens/startup/startup_views.h"
 #include "screens/upgrade/upgrade_view.h"
 #include "tests/screens/support/game_fixture.h"
@@ -117,6 +123,98 @@ TEST_F(LoadingTest, FailureWhileLoadingShowsTheErrorWithARetryThatCarriesOn) {
     ASSERT_TRUE(RunUntil(MainMachineState::TITLE));
     EXPECT_EQ(Save()->gameProgress.currentStage, 0);
 }
+
+// ---- the testers' launch switches ----
+
+struct LaunchCase {
+    const char* name;
+    bool clearSave;
+    int startingLevel;
+    bool unlockWeapons;
+    int savedStage;  // -1: no save on the disk
+    int stage;       // the stage the save holds afterwards
+    MainMachineState firstScreen;
+    bool everyGunUnlocked;
+};
+
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LaunchSwitches : public LoadingTest, public ::testing::WithParamInterface<LaunchCase> {
+protected:
+    std::vector<std::filesystem::path> SetAside() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename().string().rfind("gamesave.save.cleared-", 0) == 0)
+                found.push_back(e.path());
+        return found;
+    }
+    bool EveryGunUnlocked(const PersistentData& save) const {
+        for (const auto& gun : config->Guns) {
+            const auto* weapon = save.gameProgress.weaponProgress.Find(gun->name);
+            if (!weapon || !weapon->Unlocked)
+                return false;
+        }
+        return true;
+    }
+};
+
+TEST_P(LaunchSwitches, ReachTheStateTheyNameAndSaveIt) {
+    const LaunchCase& c = GetParam();
+    if (c.savedStage >= 0) {
+        WriteSave([&](PersistentData& s) {
+            s.gameProgress.currentStage = c.savedStage;
+            s.gameProgress.Coins.SetValue(4321);
+        });
+    }
+    Controllers::StartUpSwitches switches;
+    switches.ClearSave = c.clearSave;
+    switches.StartingLevel = c.startingLevel;
+    switches.UnlockWeapons = c.unlockWeapons;
+    Start(switches);
+    ASSERT_TRUE(RunUntil(c.firstScreen));
+    EXPECT_EQ(History(), std::string("SPLASH,") + StateName());
+    EXPECT_EQ(Save()->gameProgress.currentStage, c.stage);
+    EXPECT_EQ(EveryGunUnlocked(*Save()), c.everyGunUnlocked);
+    if (c.clearSave) {
+        EXPECT_EQ(Save()->gameProgress.Coins.Value(), config->StartingCoins.Value());
+    }
+
+    // What a later launch finds on the disk.
+    auto onDisk = Model::SaveFile::Persistence::LoadLocally();
+    EXPECT_EQ(onDisk.data->gameProgress.currentStage, c.stage);
+    EXPECT_EQ(EveryGunUnlocked(*onDisk.data), c.everyGunUnlocked);
+
+    // Starting over keeps the old save beside the new one, readable.
+    auto aside = SetAside();
+    if (c.clearSave && c.savedStage >= 0) {
+        ASSERT_EQ(aside.size(), 1u);
+        std::ifstream in(aside[0], std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        auto old = Model::SaveFile::DecodeSave(bytes);
+        ASSERT_TRUE(old.data);
+        EXPECT_EQ(old.data->gameProgress.currentStage, c.savedStage);
+        EXPECT_EQ(old.data->gameProgress.Coins.Value(), 4321);
+    } else {
+        EXPECT_TRUE(aside.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaunchSwitches,
+    ::testing::Values(
+        LaunchCase{"None", false, 0, false, 3, 3, MainMachineState::UPGRADE, false},
+        LaunchCase{"ClearSave", true, 0, false, 3, 0, MainMachineState::TITLE, false},
+        LaunchCase{"ClearWithoutASave", true, 0, false, -1, 0, MainMachineState::TITLE, false},
+        LaunchCase{"StartingLevelOnANewSave", false, 5, false, -1, 5, MainMachineState::UPGRADE,
+                   false},
+        LaunchCase{"StartingLevelOverASave", false, 2, false, 7, 2, MainMachineState::UPGRADE,
+                   false},
+        LaunchCase{"UnlockWeapons", false, 0, true, 3, 3, MainMachineState::UPGRADE, true},
+        LaunchCase{"All", true, 4, true, 6, 4, MainMachineState::UPGRADE, true}),
+    [](const ::testing::TestParamInfo<LaunchCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace Ombrel::Screens::Testing

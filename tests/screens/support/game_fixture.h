@@ -77,6 +77,12 @@ protected:
 
     // Creates the entry (it starts on the first frame) with the game's behaviours and views.
     void Start(bool localModeOnly = false) {
+        Controllers::StartUpSwitches switches;
+        switches.LocalModeOnly = localModeOnly;
+        Start(switches);
+    }
+    // The remote configuration is always ignored: the tests play the designer values.
+    void Start(Controllers::StartUpSwitches switches) {
         auto& worldCamera = scene.CreateObject("WorldCamera").AddComponent<engine::Camera>();
         worldCamera.isMain = true;
         auto& uiCamera = scene.CreateObject("UICamera").AddComponent<engine::Camera>();
@@ -101,7 +107,7 @@ protected:
         setup.gameBackground = background;
         setup.gameConfig = config;
         setup.sdk = {"abcdef123456", "123456789012345"};
-        setup.switches.LocalModeOnly = localModeOnly;
+        setup.switches = switches;
         setup.switches.IgnoreRemoteConfig = true;
         setup.behaviors = App::GameBehaviors();
         setup.initServices = [](bool local, bool ignore) {

@@ -13,6 +13,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"
 #include "framework/app/back_button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "gameplay/match/game_controller.h"
 #include "model/config/game/constants.h"
 #include "model/config/loader/designer_data.h"
@@ -183,6 +185,45 @@ protected:
     const Ombrel::Model::DesignerData* designer = nullptr;
     engine::Handle<Ombrel::UI::PlayView> playView;
 };
+
+// The share of the match that shows through the screen's backdrops (1: all): images
+// stretched over the whole view, with no margins.
+float SeenThrough(engine::SceneObject& view) {
+    float through = 1.0f;
+    for (auto* image : view.GetComponentsInChildren<engine::ui::Image>()) {
+        const auto* rt = image->GetObject().GetComponent<engine::ui::RectTransform>();
+        const bool stretched = rt->GetObject().GetTransform().Parent() == &view.GetTransform() &&
+                               rt->anchorMin == engine::Vector2{0.0f, 0.0f} &&
+                               rt->anchorMax == engine::Vector2{1.0f, 1.0f} &&
+                               rt->sizeDelta.x >= 0.0f && rt->sizeDelta.y >= 0.0f;
+        if (stretched)
+            through *= 1.0f - image->color.a;
+    }
+    return through;
+}
+
+class ResultBackdrop : public ResultScreens,
+                       public ::testing::WithParamInterface<MainMachineState> {};
+
+TEST_P(ResultBackdrop, DimsTheMatchBelowFully) {
+    Match();
+    Enter(GetParam(), Stage{});
+    engine::SceneObject* view = nullptr;
+    if (GetParam() == MainMachineState::VICTORY) {
+        view = &View<VictoryView>()->GetObject();
+    } else {
+        view = &View<FailView>()->GetObject();
+    }
+    // Over a board full of numbers, what shows through must not compete with the buttons.
+    EXPECT_LE(SeenThrough(*view), 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResultBackdrop,
+                         ::testing::Values(MainMachineState::VICTORY,
+                                           MainMachineState::FAILED_STAGE),
+                         [](const auto& info) {
+                             return info.param == MainMachineState::VICTORY ? "Victory" : "Failure";
+                         });
 
 class VictoryPayout : public ResultScreens, public ::testing::WithParamInterface<bool> {};
 
