@@ -120,6 +120,7 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     // The screens' canvases draw through it as overlays; world sprites are the world camera's.
     uiCamera.cullingMask = 0;
     auto& background = scene.CreateObject("GameBackground").AddComponent<engine::SpriteRenderer>();
+    background.sortingOrder = Gameplay::BACKDROP_ORDER;
 
     Controllers::AppEntryPointSetup setup;
     setup.viewTemplates = scene.GetExtension<ViewTemplates>().library.Source();

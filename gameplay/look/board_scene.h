@@ -16,6 +16,10 @@
 
 namespace Ombrel::Gameplay {
 
+// The scene's backdrop (the menus' and the match's background art behind the board) draws
+// below everything the match draws.
+inline constexpr int BACKDROP_ORDER = -1000;
+
 struct BoardLayout {
     int columns = 6;
     int rows = 9;

@@ -14,6 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "framework/app/app_entry_point.h"
 #include "framework/app/main_machine_msm.h"
+#include "gameplay/board/board.h"
 #include "gameplay/common/match_feedback.h"
 #include "save/records/persistent_data.h"
 
@@ -97,10 +98,18 @@ TEST(GameRoot, MatchRunPlaysTheAskedStageGunAndModeThroughTheHub) {
         ASSERT_TRUE(CheckMatchStart(*root.DesignerConfig(), start).empty());
         WriteMatchProgress(start);
         std::string gunInPlay;
+        int backdropOrder = 0, lowestBoardOrder = 0;
         const Gameplay::MatchSummary summary = PlayMatch(root, start, 60 * 60 * 20, [&](int) {
-            if (root.Machine()->CurrentStateId() == static_cast<int>(MainMachineState::PLAYING))
-                if (auto save = root.Machine()->GetData<Model::SaveFile::PersistentData>())
-                    gunInPlay = save->gameProgress.selectedGunId.value_or("");
+            if (root.Machine()->CurrentStateId() != static_cast<int>(MainMachineState::PLAYING))
+                return;
+            if (auto save = root.Machine()->GetData<Model::SaveFile::PersistentData>())
+                gunInPlay = save->gameProgress.selectedGunId.value_or("");
+            for (auto* s : root.Scene().FindObjectsOfType<engine::SpriteRenderer>()) {
+                if (s->GetObject().Name() == "GameBackground")
+                    backdropOrder = s->sortingOrder;
+                else if (s->GetObject().GetComponentInParent<Gameplay::Board>())
+                    lowestBoardOrder = std::min(lowestBoardOrder, s->sortingOrder);
+            }
         });
         EXPECT_NE(summary.result, "unfinished") << c.stage;
         EXPECT_EQ(summary.stage, c.stage);
@@ -108,6 +117,7 @@ TEST(GameRoot, MatchRunPlaysTheAskedStageGunAndModeThroughTheHub) {
         EXPECT_GT(summary.turns, 0);
         EXPECT_GT(summary.gameSeconds, 1.0);
         EXPECT_EQ(gunInPlay, c.gun) << c.stage;
+        EXPECT_LT(backdropOrder, lowestBoardOrder) << "the backdrop hides the board after the hub";
     }
 }
 

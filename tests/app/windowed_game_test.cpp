@@ -463,6 +463,42 @@ TEST_F(WindowedGame, NewPlayerWinsStageOneWithTheMouseAndReachesTheHub) {
         << "the victory screen did not lead to the hub";
     game.Screenshot("hub");
 
+    // The next stage from the hub's play button: the board stays in front of the backdrop the
+    // hub put up (its side walls and ceiling are drawn as their art).
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (game.State() == "PLAYING")
+                return true;
+            for (const json& b : game.Layout().value("buttons", json::array()))
+                if (EndsWith(b["object"].get<std::string>(), "/PlayButton")) {
+                    const Box box = Box::Of(b["rect"]);
+                    game.Click(box.CenterX(), box.CenterY());
+                    break;
+                }
+            return false;
+        },
+        60, 1.5))
+        << "the hub's play button did not start stage 2";
+    json second;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const json before = game.Layout();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            second = game.Layout();
+            return !Pieces(second).empty() && PieceBoxes(second) == PieceBoxes(before);
+        },
+        30));
+    auto stageTwo = game.Screenshot("stage-two");
+    ASSERT_TRUE(stageTwo);
+    EXPECT_GT(ExpectDrawnAsArt(*stageTwo,
+                               SpritesWhere(second,
+                                            [](const std::string& o, const std::string&) {
+                                                return EndsWith(o, "/WallTile") ||
+                                                       EndsWith(o, "/Ceiling");
+                                            }),
+                               0.5, "stage 2 wall"),
+              0);
+
     const std::string log = game.Log();
     for (const char* sound :
          {"sfx_shoot_", "sfx_bounce", "sfx_enemy_hit", "sfx_enemy_death", "sfx_gold"})
