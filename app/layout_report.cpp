@@ -125,6 +125,20 @@ void LayoutReport::Write() const {
                     RectJson(map.FromScreen({b.x, b.y}, {b.x + b.width, b.y + b.height})) + "}";
             first = false;
         }
+    // The screens' graphics: where each visible picture and text of every view is.
+    json += "],\"graphics\":[";
+    first = true;
+    for (const engine::ui::Graphic* g : scene.FindObjectsOfType<engine::ui::Graphic>()) {
+        if (!g->IsEnabled() || g->color.a <= 0.0f ||
+            g->GetObject().GetComponentInParent<UI::Gameplay::GameplayView>())
+            continue;
+        const engine::Rect b = g->Rect().ScreenBounds();
+        json +=
+            std::string(first ? "" : ",") + "{\"object\":" + Quoted(PathOf(g->GetObject())) +
+            ",\"rect\":" + RectJson(map.FromScreen({b.x, b.y}, {b.x + b.width, b.y + b.height})) +
+            "}";
+        first = false;
+    }
     // Every button a player could press now, on any screen.
     json += "],\"buttons\":[";
     first = true;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -365,6 +366,82 @@ void ExpectWholeBoardAndClearHud(const json& layout, const std::string& size) {
     EXPECT_TRUE(leftWall && rightWall) << size << ": both side walls must show";
 }
 
+std::optional<Box> ButtonBox(const json& layout, const std::string& tail) {
+    for (const json& b : layout.value("buttons", json::array()))
+        if (EndsWith(b["object"].get<std::string>(), tail))
+            return Box::Of(b["rect"]);
+    return std::nullopt;
+}
+
+// Where each of the hub's pictures and texts is (but the bobbing "new upgrade" arrow).
+std::string HubGraphics(const json& layout) {
+    std::string out;
+    for (const json& g : layout.value("graphics", json::array()))
+        if (const std::string object = g["object"];
+            object.rfind("UpgradeView/", 0) == 0 &&
+            object.find("/UpgradeNotification") == std::string::npos)
+            out += g["object"].get<std::string>() + g["rect"].dump() + "\n";
+    return out;
+}
+
+bool HasGraphicUnder(const json& layout, const std::string& root) {
+    for (const json& g : layout.value("graphics", json::array()))
+        if (g["object"].get<std::string>().find(root) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Opens a popup over the hub (a click on the button ending in `opener`, or the key), taps a
+// grid over the whole window that misses the popup's own buttons, closes it with Escape, and
+// checks the popup stayed up throughout and the hub did not change under it.
+void ExpectPopupSwallowsTaps(Game& game, const std::string& opener, const std::string& state,
+                             const std::string& popup) {
+    ASSERT_TRUE(game.WaitForState("UPGRADE", 20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the hub has settled
+    const std::string before = HubGraphics(game.Layout());
+    if (opener == "Escape") {
+        game.Key("Escape");
+    } else {
+        const auto button = ButtonBox(game.Layout(), opener);
+        ASSERT_TRUE(button) << opener;
+        game.Click(button->CenterX(), button->CenterY());
+    }
+    ASSERT_TRUE(
+        WaitFor([&] { return game.State() == state && HasGraphicUnder(game.Layout(), popup); }, 10))
+        << popup << " did not open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // its intro has played
+    const json open = game.Layout();
+    std::vector<Box> own;
+    for (const json& b : open.value("buttons", json::array()))
+        if (b["object"].get<std::string>().find(popup) != std::string::npos)
+            own.push_back(Box::Of(b["rect"]));
+    const double width = open["window"][0], height = open["window"][1];
+    int taps = 0;
+    for (int row = 0; row < 12; ++row)
+        for (int column = 0; column < 6; ++column) {
+            const Box point{(column + 0.5) * width / 6, (row + 0.5) * height / 12, 1, 1};
+            bool onButton = false;
+            for (const Box& b : own)
+                onButton =
+                    onButton || Box{b.x - 12, b.y - 12, b.w + 24, b.h + 24}.Overlaps(point, 0);
+            if (onButton)
+                continue;
+            game.Click(point.x, point.y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            ++taps;
+        }
+    EXPECT_GT(taps, 40);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(game.State(), state) << "a tap went through " << popup;
+    EXPECT_TRUE(HasGraphicUnder(game.Layout(), popup)) << "a tap closed " << popup;
+    game.Key("Escape");
+    ASSERT_TRUE(WaitFor(
+        [&] { return game.State() == "UPGRADE" && !HasGraphicUnder(game.Layout(), popup); }, 10))
+        << "Escape did not close " << popup;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(HubGraphics(game.Layout()), before) << "the hub changed under " << popup;
+}
+
 class WindowedGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -462,6 +539,11 @@ TEST_F(WindowedGame, NewPlayerWinsStageOneWithTheMouseAndReachesTheHub) {
         60, 1.0))
         << "the victory screen did not lead to the hub";
     game.Screenshot("hub");
+
+    // Popups over the hub swallow every tap: the settings, then the quit question that Escape
+    // opens. Nothing of the hub underneath moves.
+    ExpectPopupSwallowsTaps(game, "/SettingsButton", "SETTINGS", "SettingsView");
+    ExpectPopupSwallowsTaps(game, "Escape", "UPGRADE", "QuitConfirmView");
 
     // The next stage from the hub's play button: the board stays in front of the backdrop the
     // hub put up (its side walls and ceiling are drawn as their art).
