@@ -20,6 +20,7 @@
 #include "framework/msm/observer.h"
 #include "model/config/game/constants.h"
 #include "model/gameplay/rewards/level_rewards.h"
+#include "model/gameplay/upgrades/upgrade_purchases.h"
 #include "presentation/audio/sfx_manager.h"
 #include "presentation/hud/text_updater.h"
 #include "screens/quit/quit_confirm_behaviour.h"
@@ -29,6 +30,7 @@ namespace Ombrel::Controllers::MainMachine {
 
 namespace {
 
+using Model::Gameplay::UpgradeResult;
 using Model::SaveFile::DateTime;
 using Model::SaveFile::GameMode;
 
@@ -306,45 +308,37 @@ void UpgradeScreenBehaviour::OnPressLeaderboards() {
 
 void UpgradeScreenBehaviour::BuyWeaponUpgrade() {
     UI::GunCarousel* guns = _view ? _view->GunCarousel.Get() : nullptr;
-    if (!guns || !_config)
+    if (!guns)
         return;
     const int index = guns->SelectedGunIndex();
-    if (index < 0 || index >= static_cast<int>(_config->Guns.size()))
-        return;
-    const auto& gun = _config->Guns[static_cast<std::size_t>(index)];
-    auto& progress = Progress();
-    auto& weapon = progress.GetWeaponProgress(gun->name);
-    const int price = gun->GetUpgradeCost(weapon.powerLevel, weapon.extraShots);
-    if (progress.Coins.Value() < price) {
+    const UpgradeResult result =
+        Model::Gameplay::TryUpgradeWeapon(_config.get(), Progress(), index);
+    if (result == UpgradeResult::NeedsCoins) {
         SayNotEnoughCoins(_view->BuyWeaponUpgradeButton.Get());
         GoToStore();
-        return;
     }
-    if (!weapon.Unlocked)
+    if (result != UpgradeResult::Done)
         return;
-    weapon.powerLevel += 1;
-    progress.Coins.SetValue(progress.Coins.Value() - price);
+    const auto& gun = *_config->Guns[static_cast<std::size_t>(index)];
     Save();
-    UpdateWeaponInfo(*gun, guns->SelectedGun());
+    UpdateWeaponInfo(gun, guns->SelectedGun());
     UpdateCoinsInfo();
     UpdateWeaponsUpgradeNotification();
     PlaySfx(_view->UpgradeWeaponSfx);
-    Util::Analytics::IngamePurchase("upgrade", gun->name, weapon.powerLevel);
+    Util::Analytics::IngamePurchase("upgrade", gun.name,
+                                    Progress().GetWeaponProgress(gun.name).powerLevel);
     _events->CallWeaponUpgraded();
 }
 
 void UpgradeScreenBehaviour::BuyWallUpgrade() {
-    if (!_config || !_config->Wall)
-        return;
     auto& progress = Progress();
-    const int price = _config->Wall->GetUpgradeCost(progress.wallLevel);
-    if (progress.Coins.Value() < price) {
+    const UpgradeResult result = Model::Gameplay::TryUpgradeWall(_config.get(), progress);
+    if (result == UpgradeResult::NeedsCoins) {
         SayNotEnoughCoins(_view ? _view->BuyWallUpgradeButton.Get() : nullptr);
         GoToStore();
-        return;
     }
-    progress.wallLevel += 1;
-    progress.Coins.SetValue(progress.Coins.Value() - price);
+    if (result != UpgradeResult::Done)
+        return;
     Save();
     UpdateWallInfo();
     UpdateBulletsInfo();
@@ -356,18 +350,14 @@ void UpgradeScreenBehaviour::BuyWallUpgrade() {
 }
 
 void UpgradeScreenBehaviour::BuyBulletsUpgrade() {
-    if (!_config)
-        return;
     auto& progress = Progress();
-    const int price = _config->GetBulletsUpgradeCost(progress.bulletsLevel);
-    if (progress.Coins.Value() < price) {
+    const UpgradeResult result = Model::Gameplay::TryUpgradeBullets(_config.get(), progress);
+    if (result == UpgradeResult::NeedsCoins) {
         SayNotEnoughCoins(_view ? _view->BulletsBuyUpgradeButton.Get() : nullptr);
         GoToStore();
-        return;
     }
-    progress.bulletsLevel += 1;
-    progress.availableBulletUpgrades -= 1;
-    progress.Coins.SetValue(progress.Coins.Value() - price);
+    if (result != UpgradeResult::Done)
+        return;
     Save();
     UpdateWallInfo();
     UpdateCoinsInfo();
@@ -538,7 +528,7 @@ void UpgradeScreenBehaviour::UpdateWeaponInfo(const Model::Gameplay::Gun& gun, U
             Loc().FormatTerm("upgrade_screen_gun_power", power, std::string(kGainColorOpen), gain,
                              std::string(kGainColorClose)));
     SetText(view.WeaponUpgradeCost.Get(),
-            std::to_string(gun.GetUpgradeCost(weapon.powerLevel, weapon.extraShots)));
+            std::to_string(Model::Gameplay::WeaponUpgradeCost(gun, weapon)));
     UpdatePriceLooks();
     Show(view.WeaponPowerInfo.Get(), true);
     Show(view.TotalShotsInfo.Get(), true);
@@ -595,23 +585,15 @@ void UpgradeScreenBehaviour::UpdateOrbsInfo() {
 }
 
 bool UpgradeScreenBehaviour::CanUpgradeWall() const {
-    return _config && _config->Wall &&
-           Progress().Coins.Value() >= _config->Wall->GetUpgradeCost(Progress().wallLevel);
+    return Model::Gameplay::CanUpgradeWall(_config.get(), Progress());
 }
 
 bool UpgradeScreenBehaviour::CanUpgradeBullets() const {
-    return _config &&
-           Progress().Coins.Value() >= _config->GetBulletsUpgradeCost(Progress().bulletsLevel) &&
-           Progress().availableBulletUpgrades > 0;
+    return Model::Gameplay::CanUpgradeBullets(_config.get(), Progress());
 }
 
 bool UpgradeScreenBehaviour::CanUpgradeWeapon(int i) const {
-    if (!_config || i < 0 || i >= static_cast<int>(_config->Guns.size()))
-        return false;
-    const auto& gun = _config->Guns[static_cast<std::size_t>(i)];
-    const auto* weapon = Progress().weaponProgress.Find(gun->name);
-    return weapon && weapon->Unlocked &&
-           Progress().Coins.Value() >= gun->GetUpgradeCost(weapon->powerLevel, weapon->extraShots);
+    return Model::Gameplay::CanUpgradeWeapon(_config.get(), Progress(), i);
 }
 
 void UpgradeScreenBehaviour::UpdateWallInfo() {
@@ -620,7 +602,8 @@ void UpgradeScreenBehaviour::UpdateWallInfo() {
     Show(view.UpgradeWallIndicator.Get(), CanUpgradeWall());
     SetText(view.WallPower.Get(),
             Loc().FormatTerm("upgrade_screen_health_power", _config->Wall->GetHitPoints(level)));
-    SetText(view.WallUpgradeCost.Get(), std::to_string(_config->Wall->GetUpgradeCost(level)));
+    SetText(view.WallUpgradeCost.Get(),
+            std::to_string(Model::Gameplay::WallUpgradeCost(*_config->Wall, Progress())));
 }
 
 void UpgradeScreenBehaviour::UpdateBulletsInfo() {
@@ -632,7 +615,7 @@ void UpgradeScreenBehaviour::UpdateBulletsInfo() {
     SetText(view.BulletsPower.Get(),
             Loc().FormatTerm("upgrade_screen_health_power", progress.bulletsLevel));
     SetText(view.BulletsUpgradeCost.Get(),
-            std::to_string(_config->GetBulletsUpgradeCost(progress.bulletsLevel)));
+            std::to_string(Model::Gameplay::BulletsUpgradeCost(*_config, progress)));
 }
 
 void UpgradeScreenBehaviour::UpdatePriceLooks() {
@@ -648,7 +631,7 @@ void UpgradeScreenBehaviour::UpdatePriceLooks() {
     const auto& progress = Progress();
     UI::ShowPriceAffordable(
         view->BulletsBuyUpgradeButton.Get(), view->BulletsUpgradeCost.Get(),
-        progress.Coins.Value() >= _config->GetBulletsUpgradeCost(progress.bulletsLevel));
+        progress.Coins.Value() >= Model::Gameplay::BulletsUpgradeCost(*_config, progress));
 }
 
 void UpgradeScreenBehaviour::SayNotEnoughCoins(engine::ui::Button* pressed) {
@@ -657,13 +640,8 @@ void UpgradeScreenBehaviour::SayNotEnoughCoins(engine::ui::Button* pressed) {
 }
 
 void UpgradeScreenBehaviour::UpdateWeaponsUpgradeNotification() {
-    UI::GunCarousel* carousel = _view ? _view->GunCarousel.Get() : nullptr;
-    if (!carousel)
-        return;
-    const auto& figures = carousel->Guns();
-    for (std::size_t i = 0; i < _config->Guns.size() && i < figures.size(); ++i)
-        if (UI::UIGun* figure = figures[i].Get())
-            Show(figure->UpgradeNotification.Get(), CanUpgradeWeapon(static_cast<int>(i)));
+    if (_view)
+        UI::ShowWeaponUpgradeMarkers(_view->GunCarousel.Get(), _config.get(), Progress());
 }
 
 // ---- modes

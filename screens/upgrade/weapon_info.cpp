@@ -1,4 +1,4 @@
-// weapon_info.cpp -- the locked weapon's panel.
+// weapon_info.cpp -- the locked weapon's panel and the gun figures' upgrade markers.
 #include "screens/upgrade/weapon_info.h"
 
 #include <cstddef>
@@ -6,6 +6,7 @@
 
 #include "engine/localisation/localisation.h"
 #include "model/gameplay/rewards/level_rewards.h"
+#include "model/gameplay/upgrades/upgrade_purchases.h"
 
 namespace Ombrel::UI {
 
@@ -48,6 +49,17 @@ void ShowLockedWeaponInfo(UpgradeView& view, const Model::GameConfig& config,
                  engine::Localisation::Shared().FormatTerm("upgrade_screen_gun_unlock_info",
                                                            RewardIndexOf(config, gun) + 1));
     ShowIfAny(view.NewWeaponFX.Get(), false);
+}
+
+void ShowWeaponUpgradeMarkers(GunCarousel* carousel, const Model::GameConfig* config,
+                              const Model::SaveFile::GameProgress& progress) {
+    if (!carousel || !config)
+        return;
+    const auto& figures = carousel->Guns();
+    for (std::size_t i = 0; i < config->Guns.size() && i < figures.size(); ++i)
+        if (UIGun* figure = figures[i].Get())
+            ShowIfAny(figure->UpgradeNotification.Get(),
+                      Model::Gameplay::CanUpgradeWeapon(config, progress, static_cast<int>(i)));
 }
 
 }  // namespace Ombrel::UI

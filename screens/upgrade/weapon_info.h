@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "model/config/game/game_config.h"
 #include "model/gameplay/gun.h"
+#include "save/records/game_progress.h"
 #include "screens/upgrade/upgrade_view.h"
 
 namespace Ombrel::UI {
@@ -33,5 +34,9 @@ void ShowWeaponLevel(UIGun* figure, int level);
 // A locked gun: no power, no upgrade, and the stage whose reward unlocks it.
 void ShowLockedWeaponInfo(UpgradeView& view, const Model::GameConfig& config,
                           const Model::Gameplay::Gun& gun);
+
+// Every gun figure's marker shown exactly when that gun's upgrade is affordable now.
+void ShowWeaponUpgradeMarkers(GunCarousel* carousel, const Model::GameConfig* config,
+                              const Model::SaveFile::GameProgress& progress);
 
 }  // namespace Ombrel::UI

@@ -14,6 +14,7 @@
 #include "framework/app/state_behavior_extensions.h"
 #include "model/config/game/constants.h"
 #include "model/gameplay/rewards/level_rewards.h"
+#include "model/gameplay/upgrades/upgrade_purchases.h"
 #include "presentation/audio/sfx_manager.h"
 #include "screens/upgrade/price_tag.h"
 #include "screens/upgrade/upgrade_screen_behaviour.h"
@@ -137,7 +138,7 @@ void WeaponSelectScreenBehaviour::UpdateWeaponInfo(const Model::Gameplay::Gun& g
                              std::string(UpgradeScreenBehaviour::kGainColorOpen), gain,
                              std::string(UpgradeScreenBehaviour::kGainColorClose)));
     SetText(view.WeaponUpgradeCost.Get(),
-            std::to_string(gun.GetUpgradeCost(weapon.powerLevel, weapon.extraShots)));
+            std::to_string(Model::Gameplay::WeaponUpgradeCost(gun, weapon)));
     UpdatePriceLook();
     Show(view.WeaponPowerInfo.Get(), true);
     Show(view.WeaponUpgradeTitle.Get(), true);
@@ -169,22 +170,12 @@ void WeaponSelectScreenBehaviour::KillNewGunTween() {
 }
 
 bool WeaponSelectScreenBehaviour::CanUpgradeWeapon(int i) const {
-    if (!_config || i < 0 || i >= static_cast<int>(_config->Guns.size()))
-        return false;
-    const auto& gun = _config->Guns[static_cast<std::size_t>(i)];
-    const auto* weapon = Progress().weaponProgress.Find(gun->name);
-    return weapon && weapon->Unlocked &&
-           Progress().Coins.Value() >= gun->GetUpgradeCost(weapon->powerLevel, weapon->extraShots);
+    return Model::Gameplay::CanUpgradeWeapon(_config.get(), Progress(), i);
 }
 
 void WeaponSelectScreenBehaviour::UpdateWeaponsUpgradeNotification() {
-    UI::GunCarousel* carousel = _view ? _view->GunCarousel.Get() : nullptr;
-    if (!carousel)
-        return;
-    const auto& figures = carousel->Guns();
-    for (std::size_t i = 0; i < _config->Guns.size() && i < figures.size(); ++i)
-        if (UI::UIGun* figure = figures[i].Get())
-            Show(figure->UpgradeNotification.Get(), CanUpgradeWeapon(static_cast<int>(i)));
+    if (_view)
+        UI::ShowWeaponUpgradeMarkers(_view->GunCarousel.Get(), _config.get(), Progress());
 }
 
 void WeaponSelectScreenBehaviour::UpdateCoinsInfo() {
@@ -218,22 +209,17 @@ void WeaponSelectScreenBehaviour::BuyWeaponUpgrade() {
     if (!guns)
         return;
     const int index = guns->SelectedGunIndex();
-    if (index < 0 || index >= static_cast<int>(_config->Guns.size()))
-        return;
-    const auto& gun = _config->Guns[static_cast<std::size_t>(index)];
     auto& progress = Progress();
-    auto& weapon = progress.GetWeaponProgress(gun->name);
-    const int price = gun->GetUpgradeCost(weapon.powerLevel, weapon.extraShots);
-    if (progress.Coins.Value() < price) {
+    const auto result = Model::Gameplay::TryUpgradeWeapon(_config.get(), progress, index);
+    if (result == Model::Gameplay::UpgradeResult::NeedsCoins) {
         UI::SayNotEnoughCoins(_view->NotEnoughCoinsToast.Get(),
                               _view->BuyWeaponUpgradeButton.Get());
         BuyCoins();
-        return;
     }
-    if (!weapon.Unlocked)
+    if (result != Model::Gameplay::UpgradeResult::Done)
         return;
-    weapon.powerLevel += 1;
-    progress.Coins.SetValue(progress.Coins.Value() - price);
+    const auto& gun = _config->Guns[static_cast<std::size_t>(index)];
+    const auto& weapon = progress.GetWeaponProgress(gun->name);
     Model::SaveFile::PersistentData::Save(*_data);
     UpdateWeaponInfo(*gun, guns->SelectedGun());
     UpdateCoinsInfo();
