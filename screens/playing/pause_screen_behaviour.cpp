@@ -3,7 +3,6 @@
 #include "framework/app/back_msg.h"
 #include "framework/app/messages.h"
 #include "framework/app/state_behavior_extensions.h"
-#include "screens/common/scene_of.h"
 #include "screens/common/sound_toggles.h"
 
 namespace Ombrel::Controllers::MainMachine {
@@ -20,8 +19,6 @@ void PauseScreenBehaviour::Enter() {
         if (auto* button = b.Get())
             AddListener(button->onClick, [this, f] { (this->*f)(); });
     };
-    bind(view->SfxButton, &PauseScreenBehaviour::ToggleSFX);
-    bind(view->MusicButton, &PauseScreenBehaviour::ToggleMusic);
     bind(view->RetryButton, &PauseScreenBehaviour::RetryStage);
     bind(view->HomeButton, &PauseScreenBehaviour::Home);
     bind(view->CloseButton, &PauseScreenBehaviour::Close);
@@ -30,34 +27,7 @@ void PauseScreenBehaviour::Enter() {
         if (auto* v = _view.Get())
             back.Offer(v->GetObject(), "closed the pause screen", [this] { Close(); });
     });
-    UpdateSFXButtonIcon();
-    UpdateMusicButtonIcon();
-}
-
-void PauseScreenBehaviour::UpdateSFXButtonIcon() {
-    auto* sfx = SfxOf(*stm);
-    if (auto* view = _view.Get(); view && sfx)
-        SoundToggles::UpdateIcons(sfx->SfxVolume(), view->SfxOnImage, view->SfxOffImage);
-}
-
-void PauseScreenBehaviour::UpdateMusicButtonIcon() {
-    auto* sfx = SfxOf(*stm);
-    if (auto* view = _view.Get(); view && sfx)
-        SoundToggles::UpdateIcons(sfx->MusicVolume(), view->MusicOnImage, view->MusicOffImage);
-}
-
-void PauseScreenBehaviour::ToggleSFX() {
-    if (auto* sfx = SfxOf(*stm)) {
-        SoundToggles::ToggleSFX(*sfx, _data.get());
-        UpdateSFXButtonIcon();
-    }
-}
-
-void PauseScreenBehaviour::ToggleMusic() {
-    if (auto* sfx = SfxOf(*stm)) {
-        SoundToggles::ToggleMusic(*sfx, _data.get());
-        UpdateMusicButtonIcon();
-    }
+    SoundToggles::Bind(*this, *stm, SoundToggles::SwitchesOf(*view), _data);
 }
 
 void PauseScreenBehaviour::Exit() {

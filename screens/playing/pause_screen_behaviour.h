@@ -21,10 +21,6 @@ public:
     void Exit() override;
 
 private:
-    void UpdateSFXButtonIcon();
-    void UpdateMusicButtonIcon();
-    void ToggleSFX();
-    void ToggleMusic();
     void RetryStage() { ChangeState(MainMachineState::TITLE); }
     void Home() { ChangeState(MainMachineState::UPGRADE); }
     void Close() { ChangeState(MainMachineState::PLAYING); }

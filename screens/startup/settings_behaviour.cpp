@@ -4,7 +4,6 @@
 #include "framework/app/back_msg.h"
 #include "framework/app/state_behavior_extensions.h"
 #include "screens/common/privacy_page.h"
-#include "screens/common/scene_of.h"
 #include "screens/common/sound_toggles.h"
 #include "services/core/cv_main.h"
 
@@ -21,8 +20,6 @@ void SettingsBehaviour::Enter() {
         if (auto* button = b.Get())
             AddListener(button->onClick, [this, f] { (this->*f)(); });
     };
-    bind(view->SfxButton, &SettingsBehaviour::ToggleSFX);
-    bind(view->MusicButton, &SettingsBehaviour::ToggleMusic);
     bind(view->PrivacyButton, &SettingsBehaviour::Privacy);
     bind(view->CloseButton, &SettingsBehaviour::Close);
     bind(view->CloseX, &SettingsBehaviour::Close);
@@ -30,34 +27,7 @@ void SettingsBehaviour::Enter() {
         if (auto* v = _view.Get())
             back.Offer(v->GetObject(), "closed the settings", [this] { Close(); });
     });
-    UpdateSFXButtonIcon();
-    UpdateMusicButtonIcon();
-}
-
-void SettingsBehaviour::UpdateSFXButtonIcon() {
-    auto* sfx = SfxOf(*stm);
-    if (auto* view = _view.Get(); view && sfx)
-        SoundToggles::UpdateIcons(sfx->SfxVolume(), view->SfxOnImage, view->SfxOffImage);
-}
-
-void SettingsBehaviour::UpdateMusicButtonIcon() {
-    auto* sfx = SfxOf(*stm);
-    if (auto* view = _view.Get(); view && sfx)
-        SoundToggles::UpdateIcons(sfx->MusicVolume(), view->MusicOnImage, view->MusicOffImage);
-}
-
-void SettingsBehaviour::ToggleSFX() {
-    if (auto* sfx = SfxOf(*stm)) {
-        SoundToggles::ToggleSFX(*sfx, _data.get());
-        UpdateSFXButtonIcon();
-    }
-}
-
-void SettingsBehaviour::ToggleMusic() {
-    if (auto* sfx = SfxOf(*stm)) {
-        SoundToggles::ToggleMusic(*sfx, _data.get());
-        UpdateMusicButtonIcon();
-    }
+    SoundToggles::Bind(*this, *stm, SoundToggles::SwitchesOf(*view), _data);
 }
 
 void SettingsBehaviour::Privacy() {

@@ -21,10 +21,6 @@ public:
     void Exit() override;
 
 private:
-    void UpdateSFXButtonIcon();
-    void UpdateMusicButtonIcon();
-    void ToggleSFX();
-    void ToggleMusic();
     void Privacy();
     void Close();
 
