@@ -1,10 +1,12 @@
+// view_builder.cpp -- the screens' views on the one widget kit.
 #include "screens/common/view_builder.h"
+
+#include <algorithm>
 
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/shadow.h"
 #include "presentation/audio/audio_components.h"
 
 namespace Ombrel::UI {
@@ -15,8 +17,6 @@ using engine::SceneObject;
 using engine::Vector2;
 
 namespace {
-
-const Color kInk = Color::FromBytes(0x2b, 0x26, 0x40);
 
 Model::Gameplay::Asset<Model::Gameplay::AudioEvent> ClipEvent(const char* name, const char* clip) {
     auto event = std::make_shared<Model::Gameplay::SimpleAudioEvent>();
@@ -48,7 +48,7 @@ Model::Gameplay::Asset<Model::Gameplay::AudioEvent> StageStartJingle() {
 }
 
 ViewBuilder::ViewBuilder(SceneObject& root, int sortingOrder)
-    : _scene(root.GetScene()), _images(engine::RenderSystem::Of(root.GetScene()).Images()) {
+    : _scene(root.GetScene()), _kit(root.GetScene()) {
     _canvas = &_scene.CreateObject("Canvas", &root.GetTransform());
     auto& rt = _canvas->AddComponent<ui::RectTransform>();
     rt.SetAnchors({0, 0}, {1, 1});
@@ -60,70 +60,29 @@ ViewBuilder::ViewBuilder(SceneObject& root, int sortingOrder)
 
 SceneObject& ViewBuilder::Node(const char* name, SceneObject& parent, Vector2 anchor,
                                Vector2 position, Vector2 size) {
-    SceneObject& o = _scene.CreateObject(name, &parent.GetTransform());
-    auto& rt = o.AddComponent<ui::RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return o;
+    return _kit.Node(name, parent.GetTransform(), anchor, position, size);
 }
 
 SceneObject& ViewBuilder::Fill(const char* name, SceneObject& parent) {
-    SceneObject& o = _scene.CreateObject(name, &parent.GetTransform());
-    auto& rt = o.AddComponent<ui::RectTransform>();
-    rt.SetAnchors({0, 0}, {1, 1});
-    rt.sizeDelta = {0, 0};
-    return o;
-}
-
-engine::SpritePtr ViewBuilder::Sprite(const std::string& art, Vector2 size) {
-    if (_images == nullptr || art.empty())
-        return nullptr;
-    return _images->GetSprite("art/" + art + ".svg", static_cast<int>(size.x),
-                              static_cast<int>(size.y));
+    return _kit.Stretched(name, parent.GetTransform());
 }
 
 ui::Image& ViewBuilder::Picture(SceneObject& o, const std::string& art, bool raycast) {
-    auto& image = o.AddComponent<ui::Image>();
-    image.sprite = Sprite(art, o.GetComponent<ui::RectTransform>()->sizeDelta);
-    image.preserveAspect = true;
-    image.raycastTarget = raycast;
-    return image;
+    return _kit.Picture(o, art, raycast);
 }
 
 ui::Image& ViewBuilder::Shade(SceneObject& o, Color color, bool raycast) {
-    auto& image = o.AddComponent<ui::Image>();
-    image.color = color;
-    image.raycastTarget = raycast;
-    return image;
+    return _kit.Block(o, color, raycast);
 }
 
 ui::Text& ViewBuilder::Label(SceneObject& o, const std::string& term, float fontSize, Color color) {
-    auto& text = o.AddComponent<ui::Text>();
-    text.fontSize = fontSize;
-    text.bold = true;
-    text.alignment = ui::TextAnchor::MiddleCenter;
-    text.color = color;
-    if (!term.empty())
-        text.SetTerm(term);
-    if (color.r + color.g + color.b > 1.5f) {
-        auto& outline = o.AddComponent<ui::Outline>();
-        outline.effectColor = kInk;
-        outline.effectDistance = {4.0f, -4.0f};
-    }
-    return text;
+    return _kit.Label(o, fontSize, term, {}, color);
 }
 
 ui::Button& ViewBuilder::Button(SceneObject& o, const std::string& face, const std::string& icon,
                                 const std::string& term) {
     const Vector2 size = o.GetComponent<ui::RectTransform>()->sizeDelta;
-    ui::Image& back = Picture(o, face, true);
-    back.preserveAspect = false;
-    auto& button = o.AddComponent<ui::Button>();
-    button.targetGraphic = back;
-    auto& pressed = o.AddComponent<PressedSprite>();
-    pressed.normal = back.sprite;
-    pressed.pressed = Sprite(face + "_pressed", size);
+    ui::Button& button = _kit.Button(o, face);
     o.AddComponent<Util::ButtonSFX>().ClickSFX = ButtonClickSound();
     if (!icon.empty()) {
         const float side = std::min(size.x, size.y) * 0.6f;

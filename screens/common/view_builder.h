@@ -15,10 +15,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "model/gameplay/audio_event.h"
+#include "monetisation/ads/popup/ui_kit.h"
 
 namespace Ombrel::UI {
 
-// Swaps its image to the pressed art while the button is held.
+// Swaps its image to the pressed art while the button is held; for faces whose button is
+// only made on the loaded copy (the kit's own follows a button it is given).
 class PressedSprite final : public engine::Component {
 public:
     engine::SpritePtr normal;
@@ -53,6 +55,7 @@ Model::Gameplay::Asset<Model::Gameplay::AudioEvent> ButtonClickSound();
 // The stage-start card's jingle.
 Model::Gameplay::Asset<Model::Gameplay::AudioEvent> StageStartJingle();
 
+// The kit's widgets on a canvas of the view's own, with centred icons and captions.
 class ViewBuilder {
 public:
     // A view's root gets a full-screen canvas (scaler to the reference, ray caster).
@@ -75,9 +78,8 @@ public:
                                const std::string& icon = {}, const std::string& term = {});
 
 private:
-    engine::SpritePtr Sprite(const std::string& art, engine::Vector2 size);
     engine::Scene& _scene;
-    engine::ImageCache* _images;
+    PopupKit::Builder _kit;
     engine::SceneObject* _canvas = nullptr;
 };
 

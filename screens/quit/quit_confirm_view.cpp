@@ -12,7 +12,7 @@ using engine::SceneObject;
 namespace {
 
 const Color kDim = Color{0.05f, 0.03f, 0.12f, 0.72f};
-const Color kDarkText = Color::FromBytes(0x2b, 0x26, 0x40);
+const Color kDarkText = PopupKit::kInk;
 
 }  // namespace
 

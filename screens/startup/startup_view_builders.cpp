@@ -15,7 +15,7 @@ namespace {
 
 const Color kBackdrop = Color::FromBytes(0x24, 0x1c, 0x3c);
 const Color kDim = Color{0.05f, 0.03f, 0.12f, 0.72f};
-const Color kDarkText = Color::FromBytes(0x2b, 0x26, 0x40);
+const Color kDarkText = PopupKit::kInk;
 const Color kCountdownColor = Color::FromBytes(0xff, 0xc8, 0x3d);
 constexpr float kTitleText = 96.0f;
 constexpr float kBodyText = 64.0f;

@@ -11,7 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_mask.h"
-#include "engine/ui/shadow.h"
+#include "monetisation/ads/popup/ui_kit.h"
 #include "screens/common/view_builder.h"
 #include "screens/upgrade/pressable_slot.h"
 #include "screens/upgrade/price_tag.h"
@@ -40,52 +40,36 @@ constexpr float kCharacterScaleFactor = 1.0f;
 constexpr float kCharacterSeparation = 500.0f;
 constexpr float kCharacterFigureSize = 10.0f;  // times the figure's scale of 30 to 60
 constexpr int kCharacterArtSize = 630;
-const Color kInk = Color::FromBytes(0x2b, 0x26, 0x40);
+const Color kInk = PopupKit::kInk;
 const Color kCaption = Color::FromBytes(0xc8, 0xc3, 0xe6);
 // Where the toast sits over the price button it answers.
 constexpr Vector2 kToastOverButton = {0, 150};
 
+// The kit's widgets with this screen's own controls: faces whose button is made on the
+// loaded copy, arrows and price buttons.
 class Builder {
 public:
     explicit Builder(engine::Scene& scene)
-        : _scene(scene), _images(engine::RenderSystem::Of(scene).Images()) {}
+        : _images(engine::RenderSystem::Of(scene).Images()), _kit(scene) {}
 
     SceneObject& Node(const char* name, engine::Transform& parent, Vector2 anchor, Vector2 position,
                       Vector2 size) {
-        SceneObject& o = _scene.CreateObject(name, &parent);
-        auto& rt = o.AddComponent<ui::RectTransform>();
-        rt.SetAnchors(anchor, anchor);
-        rt.anchoredPosition = position;
-        rt.sizeDelta = size;
-        return o;
+        return _kit.Node(name, parent, anchor, position, size);
     }
 
     ui::Image& Picture(SceneObject& o, const std::string& art, bool raycast = false,
                        bool keepAspect = true) {
-        auto& image = o.AddComponent<ui::Image>();
-        const Vector2 size = o.GetComponent<ui::RectTransform>()->sizeDelta;
-        if (_images && !art.empty())
-            image.sprite = _images->GetSprite("art/" + art + ".svg", static_cast<int>(size.x),
-                                              static_cast<int>(size.y));
+        ui::Image& image = _kit.Picture(o, art, raycast);
         image.preserveAspect = keepAspect;
-        image.raycastTarget = raycast;
         return image;
     }
 
     ui::Text& Label(SceneObject& o, float fontSize, ui::TextAnchor alignment,
                     Color color = Color::White(), bool wrap = false) {
-        auto& text = o.AddComponent<ui::Text>();
-        text.fontSize = fontSize;
-        text.bold = true;
+        ui::Text& text = _kit.Label(o, fontSize, {}, {}, color);
         text.alignment = alignment;
         text.wrap = wrap;
-        text.color = color;
         text.raycastTarget = false;
-        if (color.r + color.g + color.b > 1.5f) {
-            auto& outline = o.AddComponent<ui::Outline>();
-            outline.effectColor = kInk;
-            outline.effectDistance = {4.0f, -4.0f};
-        }
         return text;
     }
 
@@ -131,8 +115,8 @@ public:
         }
     }
 
-    engine::Scene& _scene;
     engine::ImageCache* _images;
+    PopupKit::Builder _kit;
 };
 
 void BuildCurrencies(Builder& b, engine::Transform& root, UpgradeView& view) {
