@@ -93,4 +93,23 @@ ui::Button& ViewBuilder::Button(SceneObject& o, const std::string& face, const s
     return button;
 }
 
+void ViewBuilder::SoundSwitch(SceneObject& o, const char* onArt, const char* offArt, float iconSide,
+                              engine::Handle<ui::Button>& button, engine::Handle<ui::Image>& on,
+                              engine::Handle<ui::Image>& off) {
+    button = &Button(o, "button_round_blue");
+    on = &Picture(Node("On", o, {0.5f, 0.5f}, {0, 6}, {iconSide, iconSide}), onArt);
+    off = &Picture(Node("Off", o, {0.5f, 0.5f}, {0, 6}, {iconSide, iconSide}), offArt);
+}
+
+SceneObject& ViewBuilder::Panel(Vector2 size, const char* headerArt, float headerY,
+                                const std::string& term, float titleSize) {
+    Shade(Fill("Dim", *_canvas), kOverlayDim);
+    SceneObject& panel = Node("Panel", *_canvas, {0.5f, 0.5f}, {0, 0}, size);
+    Picture(panel, "panel", true).preserveAspect = false;
+    SceneObject& header = Node("Header", panel, {0.5f, 1.0f}, {0, headerY}, {1040, 220});
+    Picture(header, headerArt).preserveAspect = false;
+    Label(Node("Title", header, {0.5f, 0.5f}, {0, 10}, {900, 160}), term, titleSize);
+    return panel;
+}
+
 }  // namespace Ombrel::UI

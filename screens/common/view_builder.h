@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/image_cache.h"
+#include "engine/scene/handle.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
@@ -50,6 +51,9 @@ std::function<void(engine::SceneObject&)> BuiltOnWakeTemplate(void (*build)(engi
     };
 }
 
+// Over the screen behind an overlay: dark enough for the panel to stand out.
+inline const engine::Color kOverlayDim{0.05f, 0.03f, 0.12f, 0.72f};
+
 // The sound every screen button makes.
 Model::Gameplay::Asset<Model::Gameplay::AudioEvent> ButtonClickSound();
 // The stage-start card's jingle.
@@ -76,6 +80,15 @@ public:
     // shows while held. `icon` (optional) sits on top; `term` (optional) is its caption.
     engine::ui::Button& Button(engine::SceneObject& o, const std::string& face,
                                const std::string& icon = {}, const std::string& term = {});
+    // A round sound switch on `o`: its button and the on and off icons (`iconSide` square)
+    // it flips between.
+    void SoundSwitch(engine::SceneObject& o, const char* onArt, const char* offArt, float iconSide,
+                     engine::Handle<engine::ui::Button>& button,
+                     engine::Handle<engine::ui::Image>& on, engine::Handle<engine::ui::Image>& off);
+    // An overlay's panel of `size` at the canvas centre over a dimmed screen, with a header
+    // of `headerArt` carrying the title `term`.
+    engine::SceneObject& Panel(engine::Vector2 size, const char* headerArt, float headerY,
+                               const std::string& term, float titleSize);
 
 private:
     engine::Scene& _scene;

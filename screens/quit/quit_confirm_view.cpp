@@ -11,7 +11,7 @@ using engine::SceneObject;
 
 namespace {
 
-const Color kDim = Color{0.05f, 0.03f, 0.12f, 0.72f};
+const Color kDim = kOverlayDim;
 const Color kDarkText = PopupKit::kInk;
 
 }  // namespace

@@ -14,7 +14,6 @@ using engine::SceneObject;
 namespace {
 
 const Color kBackdrop = Color::FromBytes(0x24, 0x1c, 0x3c);
-const Color kDim = Color{0.05f, 0.03f, 0.12f, 0.72f};
 const Color kDarkText = PopupKit::kInk;
 const Color kCountdownColor = Color::FromBytes(0xff, 0xc8, 0x3d);
 constexpr float kTitleText = 96.0f;
@@ -55,7 +54,7 @@ void BuildTitleView(SceneObject& root) {
     view.StageStartSfx = StageStartJingle();
     ViewBuilder b(root, 40);
     SceneObject& canvas = b.Canvas();
-    b.Shade(b.Fill("Dim", canvas), kDim);
+    b.Shade(b.Fill("Dim", canvas), kOverlayDim);
     SceneObject& card = b.Node("Card", canvas, {0.5f, 0.5f}, {0, 0}, {1160, 760});
     b.Picture(card, "panel", true).preserveAspect = false;
     SceneObject& header = b.Node("Header", card, {0.5f, 1.0f}, {0, -20}, {1000, 220});
@@ -85,24 +84,16 @@ void BuildTitleView(SceneObject& root) {
 void BuildSettingsView(SceneObject& root) {
     auto& view = *root.GetComponent<SettingsView>();
     ViewBuilder b(root, 30);
-    SceneObject& canvas = b.Canvas();
-    b.Shade(b.Fill("Dim", canvas), kDim);
-    SceneObject& panel = b.Node("Panel", canvas, {0.5f, 0.5f}, {0, 0}, {1200, 1400});
-    b.Picture(panel, "panel", true).preserveAspect = false;
-    SceneObject& header = b.Node("Header", panel, {0.5f, 1.0f}, {0, -10}, {1040, 220});
-    b.Picture(header, "panel_header").preserveAspect = false;
-    b.Label(b.Node("Title", header, {0.5f, 0.5f}, {0, 10}, {900, 160}), "Screens/settings_title",
-            kTitleText);
+    SceneObject& panel =
+        b.Panel({1200, 1400}, "panel_header", -10, "Screens/settings_title", kTitleText);
 
     auto row = [&](const char* name, float y, const char* term, const char* onArt,
                    const char* offArt, engine::Handle<engine::ui::Button>& button,
                    engine::Handle<engine::ui::Image>& on, engine::Handle<engine::ui::Image>& off) {
         SceneObject& r = b.Node(name, panel, {0.5f, 0.5f}, {0, y}, {1000, 220});
         b.Label(b.Node("Label", r, {0.0f, 0.5f}, {300, 0}, {560, 140}), term, kBodyText, kDarkText);
-        SceneObject& o = b.Node("Button", r, {1.0f, 0.5f}, {-130, 0}, {220, 220});
-        button = &b.Button(o, "button_round_blue");
-        on = &b.Picture(b.Node("On", o, {0.5f, 0.5f}, {0, 6}, {130, 130}), onArt);
-        off = &b.Picture(b.Node("Off", o, {0.5f, 0.5f}, {0, 6}, {130, 130}), offArt);
+        b.SoundSwitch(b.Node("Button", r, {1.0f, 0.5f}, {-130, 0}, {220, 220}), onArt, offArt, 130,
+                      button, on, off);
     };
     row("Sound", 300, "Screens/settings_sound", "icon_sound_on", "icon_sound_off", view.SfxButton,
         view.SfxOnImage, view.SfxOffImage);
