@@ -11,7 +11,6 @@ using engine::SceneObject;
 
 namespace {
 
-const Color kDim = kOverlayDim;
 const Color kDarkText = PopupKit::kInk;
 
 }  // namespace
@@ -19,14 +18,7 @@ const Color kDarkText = PopupKit::kInk;
 void BuildQuitConfirmView(SceneObject& root) {
     auto& view = *root.GetComponent<QuitConfirmView>();
     ViewBuilder b(root, QuitConfirmView::kSortingOrder);
-    SceneObject& canvas = b.Canvas();
-    b.Shade(b.Fill("Dim", canvas), kDim);
-    SceneObject& panel = b.Node("Panel", canvas, {0.5f, 0.5f}, {0, 0}, {1200, 820});
-    b.Picture(panel, "panel", true).preserveAspect = false;
-    SceneObject& header = b.Node("Header", panel, {0.5f, 1.0f}, {0, -10}, {1040, 220});
-    b.Picture(header, "panel_header").preserveAspect = false;
-    b.Label(b.Node("Title", header, {0.5f, 0.5f}, {0, 10}, {900, 160}), "Screens/quit_title",
-            96.0f);
+    SceneObject& panel = b.Panel({1200, 820}, "panel_header", -10, "Screens/quit_title", 96.0f);
     auto& question = b.Label(b.Node("Question", panel, {0.5f, 0.5f}, {0, 40}, {1000, 240}),
                              "Screens/quit_question", 64.0f, kDarkText);
     question.wrap = true;
@@ -34,7 +26,7 @@ void BuildQuitConfirmView(SceneObject& root) {
                                "button_red", "", "Screens/quit_yes");
     view.NoButton = &b.Button(b.Node("NoButton", panel, {0.5f, 0.0f}, {270, 160}, {460, 180}),
                               "button_green", "", "Screens/quit_no");
-    view.Canvas = canvas.GetComponent<engine::ui::Canvas>();
+    view.Canvas = b.Canvas().GetComponent<engine::ui::Canvas>();
 }
 
 }  // namespace Ombrel::UI
