@@ -4,8 +4,8 @@
 
 #include "engine/scene/handle.h"
 #include "engine/ui/image.h"
+#include "model/progress/persistent_data.h"
 #include "presentation/audio/sfx_manager.h"
-#include "save/records/persistent_data.h"
 
 namespace Ombrel::Controllers::SoundToggles {
 

@@ -12,7 +12,7 @@
 #include "gameplay/common/event.h"
 #include "model/config/game/game_config.h"
 #include "model/gameplay/stage_results.h"
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 #include "screens/playing/play_view.h"
 
 namespace Ombrel::Controllers::MainMachine {

@@ -8,7 +8,7 @@
 #include "engine/scene/handle.h"
 #include "framework/app/main_machine_state.h"
 #include "framework/msm/state_behavior.h"
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 #include "screens/startup/startup_views.h"
 
 namespace Ombrel::Controllers::MainMachine {

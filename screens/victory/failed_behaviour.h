@@ -11,7 +11,7 @@
 #include "gameplay/match/game_controller.h"
 #include "model/config/game/game_config.h"
 #include "model/gameplay/stage_results.h"
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 #include "screens/playing/play_view.h"
 #include "screens/victory/fail_view.h"
 

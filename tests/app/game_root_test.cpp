@@ -16,7 +16,7 @@
 #include "framework/app/main_machine_msm.h"
 #include "gameplay/board/board.h"
 #include "gameplay/common/match_feedback.h"
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 
 namespace Ombrel::App {
 namespace {

@@ -1,5 +1,5 @@
 // date_time.cpp -- clock reads and time-zone conversions through the C library.
-#include "save/records/date_time.h"
+#include "model/progress/date_time.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "save/records/string_map.h"
+#include "model/progress/string_map.h"
 
 namespace Ombrel::Model::SaveFile {
 

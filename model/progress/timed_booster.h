@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "save/records/date_time.h"
+#include "model/progress/date_time.h"
 
 namespace Ombrel::Model::Gameplay {
 class Booster;

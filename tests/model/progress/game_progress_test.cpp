@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "framework/util/observable.h"
-#include "save/records/booster_modifiers.h"
-#include "save/records/character_progress.h"
-#include "save/records/date_time.h"
-#include "save/records/game_mode.h"
-#include "save/records/string_map.h"
-#include "save/records/timed_booster.h"
-#include "save/records/tutorial_progress.h"
-#include "save/records/weapon_progress.h"
+#include "model/progress/booster_modifiers.h"
+#include "model/progress/character_progress.h"
+#include "model/progress/date_time.h"
+#include "model/progress/game_mode.h"
+#include "model/progress/string_map.h"
+#include "model/progress/timed_booster.h"
+#include "model/progress/tutorial_progress.h"
+#include "model/progress/weapon_progress.h"
 
 namespace Ombrel::Model::SaveFile {
 

@@ -1,5 +1,5 @@
 // game_progress.cpp -- lookups, active boosters and the repair of stored records.
-#include "save/records/game_progress.h"
+#include "model/progress/game_progress.h"
 
 namespace Ombrel::Model::SaveFile {
 

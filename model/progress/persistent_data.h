@@ -7,10 +7,10 @@
 #include <memory>
 #include <string_view>
 
-#include "save/records/date_time.h"
-#include "save/records/game_prefs.h"
-#include "save/records/game_progress.h"
-#include "save/records/stats.h"
+#include "model/progress/date_time.h"
+#include "model/progress/game_prefs.h"
+#include "model/progress/game_progress.h"
+#include "model/progress/stats.h"
 
 namespace Ombrel::Model::SaveFile {
 
