@@ -15,7 +15,7 @@
 #include "monetisation/ads/ads_component.h"
 #include "monetisation/ads/advert_view.h"
 #include "monetisation/ads/install_ads.h"
-#include "monetisation/ads/popup/message_box.h"
+#include "presentation/widgets/message_box.h"
 #include "services/core/cv_main.h"
 #include "tests/framework/app/screen_fixture.h"
 #include "tests/save/support/temp_folder.h"

@@ -1,9 +1,9 @@
 // message_box.cpp -- the popup kit's message box.
-#include "monetisation/ads/popup/message_box.h"
+#include "presentation/widgets/message_box.h"
 
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "monetisation/ads/popup/ui_kit.h"
+#include "presentation/widgets/ui_kit.h"
 
 namespace PopupKit {
 

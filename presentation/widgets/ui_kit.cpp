@@ -1,5 +1,5 @@
 // ui_kit.cpp -- widgets of the popups and result screens.
-#include "monetisation/ads/popup/ui_kit.h"
+#include "presentation/widgets/ui_kit.h"
 
 #include <memory>
 
