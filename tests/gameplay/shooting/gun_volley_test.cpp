@@ -1,4 +1,4 @@
-// gun_fire_test.cpp -- the firing sequence on a virtual clock.
+// gun_volley_test.cpp -- the firing sequence on a virtual clock.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "engine/scene/scene.h"
+#include "gameplay/shooting/gun_volley.h"
 #include "model/gameplay/gun.h"
 #include "model/gameplay/rules.h"
-#include "test_assets.h"
+#include "tests/model/gameplay/test_assets.h"
 
 namespace Ombrel::Model::Gameplay {
 namespace {
@@ -63,10 +64,11 @@ struct Fixture {
         gun->firingSpeed = 0.1f;
     }
     engine::RoutineHandle Fire(int upgradedShots = 0) {
-        return host.StartRoutine(gun->Fire(&generator, {0.0f, 1.0f}, 0, upgradedShots, [this] {
-            ++callbacks;
-            callbackTime = scene.GetTime().ScaledTime();
-        }));
+        return host.StartRoutine(
+            Ombrel::Gameplay::FireVolley(*gun, &generator, {0.0f, 1.0f}, 0, upgradedShots, [this] {
+                ++callbacks;
+                callbackTime = scene.GetTime().ScaledTime();
+            }));
     }
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame)
@@ -74,7 +76,7 @@ struct Fixture {
     }
 };
 
-TEST(GunFire, ThreeBulletsTimesFourShotsThenTheCallback) {
+TEST(GunVolley, ThreeBulletsTimesFourShotsThenTheCallback) {
     Fixture f;
     engine::RoutineHandle h = f.Fire();
     f.Run(1.0);
@@ -101,7 +103,7 @@ TEST(GunFire, ThreeBulletsTimesFourShotsThenTheCallback) {
     }
 }
 
-TEST(GunFire, StoppingPartWayFiresNoMoreAndNeverCallsBack) {
+TEST(GunVolley, StoppingPartWayFiresNoMoreAndNeverCallsBack) {
     Fixture f;
     engine::RoutineHandle h = f.Fire();
     f.Run(0.15);  // two groups out
@@ -112,7 +114,7 @@ TEST(GunFire, StoppingPartWayFiresNoMoreAndNeverCallsBack) {
     EXPECT_EQ(f.callbacks, 0);
 }
 
-TEST(GunFire, NoShotsCallsBackAtOnce) {
+TEST(GunVolley, NoShotsCallsBackAtOnce) {
     Fixture f;
     f.gun->baseShots = RemoteInt::Fixed(0);
     f.gun->maxShots = RemoteInt::Fixed(0);

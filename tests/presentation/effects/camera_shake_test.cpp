@@ -1,6 +1,6 @@
-// shake_preset_test.cpp -- a shake moves the main camera and leaves it where it was; a new
+// camera_shake_test.cpp -- a shake moves the main camera and leaves it where it was; a new
 // shake first finishes whatever the camera was doing.
-#include "model/gameplay/shake_preset.h"
+#include "presentation/effects/camera_shake.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
 
-namespace Ombrel::Model::Gameplay {
+namespace Ombrel::Controllers::Effects {
+using Model::Gameplay::ShakePreset;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -36,35 +37,35 @@ struct CameraScene {
     }
 };
 
-TEST(ShakePreset, ShakesTheMainCameraAndLeavesItInPlace) {
+TEST(CameraShake, ShakesTheMainCameraAndLeavesItInPlace) {
     CameraScene s;
     ShakePreset preset;
     preset.duration = 0.5f;
     preset.strength = 1.0f;
-    preset.Shake(s.scene);
+    PlayCameraShake(preset, s.scene);
     EXPECT_GT(s.MaxOffsetOver(20), 0.05f);
     s.MaxOffsetOver(20);  // past the end
     EXPECT_EQ(s.camera->LocalPosition(), engine::Vector3(0, 0, -10));
     EXPECT_EQ(engine::tween::ActiveCount(s.scene), 0);
 }
 
-TEST(ShakePreset, ANewShakeFinishesTheCamerasTweensFirst) {
+TEST(CameraShake, ANewShakeFinishesTheCamerasTweensFirst) {
     CameraScene s;
     engine::tween::LocalMove(*s.camera, {4, 0, -10}, 2.0f);
     s.scene.AdvanceFrame(kFrame);
     ShakePreset preset;
     preset.duration = 0.2f;
-    preset.Shake(s.scene);
+    PlayCameraShake(preset, s.scene);
     s.MaxOffsetOver(30);
     EXPECT_EQ(s.camera->LocalPosition(), engine::Vector3(4, 0, -10));  // the move completed
     EXPECT_EQ(engine::tween::ActiveCount(s.scene), 0);
 }
 
-TEST(ShakePreset, WithoutACameraNothingHappens) {
+TEST(CameraShake, WithoutACameraNothingHappens) {
     engine::Scene scene;
-    ShakePreset{}.Shake(scene);
+    PlayCameraShake(ShakePreset{}, scene);
     EXPECT_EQ(engine::tween::ActiveCount(scene), 0);
 }
 
 }  // namespace
-}  // namespace Ombrel::Model::Gameplay
+}  // namespace Ombrel::Controllers::Effects
