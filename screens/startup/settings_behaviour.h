@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/scene/handle.h"
-#include "framework/app/main_machine_state.h"
 #include "framework/msm/state_behavior.h"
+#include "model/main_machine/main_machine_state.h"
 #include "model/progress/persistent_data.h"
 #include "screens/startup/startup_views.h"
 

@@ -31,7 +31,7 @@
 #include "screens/victory/result_view_builders.h"
 #include "screens/victory/victory_screen_behaviour.h"
 #include "screens/victory/victory_view.h"
-#include "tests/framework/app/main_state_fakes.h"
+#include "tests/app/shell/main_state_fakes.h"
 #include "tests/monetisation/ads/ads_fixture.h"
 #include "tests/save/support/fake_clouds.h"
 

@@ -1,5 +1,5 @@
 // The entry: start-up order, the first frame, the per-frame drive, application events.
-#include "framework/app/app_entry_point.h"
+#include "app/shell/app_entry_point.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
-#include "framework/app/messages.h"
 #include "framework/msm/state_behavior.h"
 #include "model/config/game/constants.h"
+#include "model/main_machine/messages.h"
 
 namespace Ombrel::Controllers {
 namespace {

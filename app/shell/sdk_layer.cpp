@@ -1,5 +1,5 @@
 // sdk_layer.cpp -- the recorded SDK calls and the checks of their settings.
-#include "framework/app/sdk_layer.h"
+#include "app/shell/sdk_layer.h"
 
 #include <algorithm>
 #include <cctype>

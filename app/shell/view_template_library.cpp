@@ -1,5 +1,5 @@
 // view_template_library.cpp -- building templates on first use.
-#include "framework/app/view_template_library.h"
+#include "app/shell/view_template_library.h"
 
 namespace Ombrel::Controllers {
 

@@ -6,15 +6,15 @@
 
 #include <map>
 
+#include "app/shell/main_machine_msm.h"
+#include "app/shell/view_template_library.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
-#include "framework/app/main_machine_msm.h"
 #include "framework/app/state_behavior_extensions.h"
 #include "framework/app/view_animations.h"
-#include "framework/app/view_template_library.h"
-#include "tests/framework/app/screen_fixture.h"
+#include "tests/app/shell/screen_fixture.h"
 
 namespace Ombrel::Controllers {
 namespace {

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string_view>
 
+#include "app/shell/launch_options.h"
+#include "app/shell/main_machine_msm.h"
+#include "app/shell/sdk_layer.h"
 #include "engine/scene/component.h"
-#include "framework/app/launch_options.h"
-#include "framework/app/main_machine_msm.h"
-#include "framework/app/sdk_layer.h"
 #include "framework/app/view_creation_data.h"
 #include "model/config/game/game_config.h"
 

@@ -1,13 +1,13 @@
 // The main state table: its states, their behaviours in order, and what survives
 // the moves between screens.
-#include "framework/app/main_machine_msm.h"
+#include "app/shell/main_machine_msm.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "engine/core/log.h"
-#include "tests/framework/app/main_state_fakes.h"
+#include "tests/app/shell/main_state_fakes.h"
 
 namespace Ombrel::Controllers::MainMachine {
 namespace {

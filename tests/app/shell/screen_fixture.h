@@ -14,11 +14,11 @@
 
 #include <memory>
 
+#include "app/shell/main_machine_msm.h"
+#include "app/shell/view_template_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
-#include "framework/app/main_machine_msm.h"
 #include "framework/app/view_creation_data.h"
-#include "framework/app/view_template_library.h"
 #include "framework/util/routine_runner.h"
 
 namespace Ombrel::Controllers::testing {

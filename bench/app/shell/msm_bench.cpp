@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "app/shell/main_machine_msm.h"
 #include "engine/core/log.h"
-#include "framework/app/main_machine_msm.h"
-#include "tests/framework/app/main_state_fakes.h"
+#include "tests/app/shell/main_state_fakes.h"
 
 namespace {
 

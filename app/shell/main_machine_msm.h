@@ -2,9 +2,9 @@
 // sixteen states.
 #pragma once
 
-#include "framework/app/main_machine_state.h"
-#include "framework/app/main_state_behaviors.h"
+#include "app/shell/main_state_behaviors.h"
 #include "framework/msm/msm.h"
+#include "model/main_machine/main_machine_state.h"
 
 namespace Ombrel::Controllers::MainMachine {
 

@@ -1,5 +1,5 @@
 // Command-line flags, the settings file and the SDK settings' checks.
-#include "framework/app/launch_options.h"
+#include "app/shell/launch_options.h"
 
 #include <gtest/gtest.h>
 

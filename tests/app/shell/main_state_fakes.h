@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "framework/app/main_state_behaviors.h"
+#include "app/shell/main_state_behaviors.h"
 #include "framework/msm/state_behavior.h"
 
 namespace Ombrel::Controllers::MainMachine::testing {

@@ -1,5 +1,5 @@
 // launch_options.cpp -- command-line flags (CLI11) and the JSON settings file.
-#include "framework/app/launch_options.h"
+#include "app/shell/launch_options.h"
 
 #include <CLI/CLI.hpp>
 #include <fstream>

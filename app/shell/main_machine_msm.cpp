@@ -6,7 +6,7 @@
 // what keeps one match alive across PLAYING, PLAYING_BACKUP, PLAYING_PURCHASE_COINS,
 // PAUSED and FAILED_STAGE, the upgrade screen under SETTINGS and the spin wheel under
 // BOOSTERS_REWARD.
-#include "framework/app/main_machine_msm.h"
+#include "app/shell/main_machine_msm.h"
 
 namespace Ombrel::Controllers::MainMachine {
 

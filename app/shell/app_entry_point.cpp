@@ -1,15 +1,15 @@
 // app_entry_point.cpp -- start-up, the first frame, the per-frame drive and the
 // application events.
-#include "framework/app/app_entry_point.h"
+#include "app/shell/app_entry_point.h"
 
 #include "engine/core/log.h"
 #include "engine/platform/system.h"
 #include "engine/scene/scene.h"
 #include "framework/app/back_button.h"
-#include "framework/app/messages.h"
 #include "framework/util/debug_log.h"
 #include "framework/util/routine_runner.h"
 #include "model/config/game/constants.h"
+#include "model/main_machine/messages.h"
 
 namespace Ombrel::Controllers {
 

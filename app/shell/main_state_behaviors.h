@@ -1,9 +1,9 @@
 // main_state_behaviors.h -- the behaviour types that fill the main state table.
 //
-// The table (which behaviour stands where, plain or control) is fixed here in the
-// framework; the behaviours themselves live in the modules above it. Each module
-// provides its types by name, and MainMachineMsm puts every provided type into each
-// slot of that name, in the table's order. A slot nobody provided stays out of its
+// The table (which behaviour stands where, plain or control) is fixed here in the shell;
+// the behaviours themselves live in the screens and modules below it, which never see the
+// table. The game provides their types by name, and MainMachineMsm puts every provided type
+// into each slot of that name, in the table's order. A slot nobody provided stays out of its
 // state, so a state lists only behaviours that exist.
 //
 //     MainStateBehaviors behaviors;
@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/app/main_machine_state.h"
 #include "framework/msm/behavior_type.h"
+#include "model/main_machine/main_machine_state.h"
 
 namespace Ombrel::Controllers::MainMachine {
 

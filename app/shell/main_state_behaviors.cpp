@@ -1,6 +1,6 @@
 // main_state_behaviors.cpp -- the main state table and the check of what modules
 // provide for it.
-#include "framework/app/main_state_behaviors.h"
+#include "app/shell/main_state_behaviors.h"
 
 #include <algorithm>
 

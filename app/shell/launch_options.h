@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/sdk_layer.h"
+#include "app/shell/sdk_layer.h"
 
 namespace CLI {
 class App;
