@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/game_root.h"
+#include "app/shell/app_entry_point.h"
 #include "engine/core/folders.h"
 #include "engine/platform/platform_host.h"
 #include "engine/platform/screenshot_recorder.h"
-#include "framework/app/app_entry_point.h"
 #include "screens/playing/pause_view.h"
 #include "screens/playing/play_view.h"
 #include "screens/startup/startup_views.h"

@@ -2,7 +2,7 @@
 // aim, from the splash through a won and a lost stage, writing a screenshot of each screen.
 #pragma once
 
-#include "framework/app/launch_options.h"
+#include "app/shell/launch_options.h"
 
 namespace Ombrel::App {
 

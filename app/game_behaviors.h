@@ -2,8 +2,8 @@
 // to the main state table and their view templates to the view loading.
 #pragma once
 
+#include "app/shell/main_state_behaviors.h"
 #include "engine/scene/templates.h"
-#include "framework/app/main_state_behaviors.h"
 
 namespace Ombrel::App {
 

@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/shell/launch_options.h"
 #include "engine/scene/scene.h"
-#include "framework/app/launch_options.h"
 #include "model/config/game/game_config.h"
 
 namespace engine {

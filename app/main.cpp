@@ -13,10 +13,10 @@
 #include "app/demo_entry.h"
 #include "app/game_root.h"
 #include "app/match_entry.h"
+#include "app/shell/app_entry_point.h"
+#include "app/shell/launch_options.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
-#include "framework/app/app_entry_point.h"
-#include "framework/app/launch_options.h"
 
 namespace {
 

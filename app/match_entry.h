@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/launch_options.h"
+#include "app/shell/launch_options.h"
 
 namespace CLI {
 class App;

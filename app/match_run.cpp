@@ -1,8 +1,8 @@
 #include "app/match_run.h"
 
+#include "app/shell/app_entry_point.h"
 #include "engine/core/random.h"
 #include "engine/scene/scene.h"
-#include "framework/app/app_entry_point.h"
 #include "gameplay/match/game_controller.h"
 #include "model/gameplay/tick_counter.h"
 #include "save/persistence/persistence.h"

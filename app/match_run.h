@@ -11,7 +11,7 @@
 
 #include "app/game_root.h"
 #include "gameplay/match/match_session.h"
-#include "save/records/game_progress.h"
+#include "model/progress/game_progress.h"
 
 namespace Ombrel::App {
 

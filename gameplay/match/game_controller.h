@@ -23,7 +23,7 @@
 #include "gameplay/match/match_hud.h"
 #include "model/config/game/game_config.h"
 #include "model/gameplay/stage_results.h"
-#include "save/records/game_progress.h"
+#include "model/progress/game_progress.h"
 
 namespace Ombrel::Util::ModularStateMachine {
 class IMSM;

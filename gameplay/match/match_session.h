@@ -18,7 +18,7 @@
 #include "model/config/game/game_config.h"
 #include "model/gameplay/stage_results.h"
 #include "model/gameplay/tick_counter.h"
-#include "save/records/game_progress.h"
+#include "model/progress/game_progress.h"
 
 namespace Ombrel::Gameplay {
 

@@ -21,6 +21,7 @@
 #include "gameplay/shooting/aim_angles.h"
 #include "gameplay/shooting/bullet.h"
 #include "gameplay/shooting/gun_indicator_controller.h"
+#include "gameplay/shooting/gun_volley.h"
 
 namespace Ombrel::Gameplay {
 
@@ -224,7 +225,7 @@ void Player::Shoot(engine::Vector2 direction) {
     OnStartedShooting.Invoke();
     if (!self.Get() || !_gun)
         return;
-    _shootingRoutine = StartRoutine(_gun->Fire(this, direction, _power, _shots, [self] {
+    _shootingRoutine = StartRoutine(FireVolley(*_gun, this, direction, _power, _shots, [self] {
         Player* p = self.Get();
         if (!p)
             return;

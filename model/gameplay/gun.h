@@ -3,12 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/scene/routine.h"
 #include "model/config/remote/remote_values.h"
 #include "model/gameplay/asset.h"
 #include "model/gameplay/audio_event.h"
@@ -64,14 +62,6 @@ struct Gun {
     int GetAttackPower(int upgradedPower, int upgradedShots) const;
     // round(bulletCostModifier * (10 * upgradedPower + 150) * shots), halves to even.
     int GetUpgradeCost(int upgradedPower, int upgradedShots) const;
-
-    // The volley, for the caller to start on its host: StartShooting, then per shot FiredShot
-    // and one bullet per entry of `bullets` (launched along `direction` turned by its
-    // angleOffset), `firingSpeed` seconds of game time apart; `callback` runs one firingSpeed
-    // after the last shot. Stopping the routine fires nothing more and never calls back.
-    // `generator` and this gun must outlive the routine (the host stops it on destruction).
-    engine::Routine Fire(IBulletGenerator* generator, engine::Vector2 direction, int upgradedPower,
-                         int upgradedShots, std::function<void()> callback) const;
 };
 
 }  // namespace Ombrel::Model::Gameplay

@@ -1,7 +1,7 @@
 // ad_monitor_behaviour.cpp -- availability answers for the screens.
 #include "monetisation/ads/ad_monitor_behaviour.h"
 
-#include "framework/app/messages.h"
+#include "model/main_machine/messages.h"
 #include "monetisation/ads/ads_component.h"
 #include "services/core/cv_main.h"
 

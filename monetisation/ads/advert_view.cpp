@@ -7,7 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "monetisation/ads/ad_network.h"
-#include "monetisation/ads/popup/ui_kit.h"
+#include "presentation/widgets/ui_kit.h"
 
 namespace Corvane::Runtime::Ads {
 

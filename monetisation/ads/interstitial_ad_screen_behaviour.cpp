@@ -2,10 +2,10 @@
 #include "monetisation/ads/interstitial_ad_screen_behaviour.h"
 
 #include "engine/audio/audio_source.h"
-#include "framework/app/messages.h"
+#include "model/main_machine/messages.h"
+#include "model/progress/persistent_data.h"
 #include "monetisation/ads/ads_component.h"
 #include "presentation/audio/sfx_manager.h"
-#include "save/records/persistent_data.h"
 #include "services/core/cv_main.h"
 
 namespace Ombrel::Controllers::MainMachine {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/scene/handle.h"
-#include "monetisation/ads/popup/message_box.h"
+#include "presentation/widgets/message_box.h"
 
 namespace Corvane::Runtime::Ads {
 class AdsComponent;

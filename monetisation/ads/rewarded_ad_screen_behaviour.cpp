@@ -3,7 +3,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "framework/app/back_msg.h"
-#include "framework/app/messages.h"
+#include "model/main_machine/messages.h"
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/ads_component.h"
 #include "presentation/audio/sfx_manager.h"

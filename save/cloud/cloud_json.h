@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 
 namespace Ombrel::Model::SaveFile {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "save/records/date_time.h"
+#include "model/progress/date_time.h"
 
 namespace Ombrel::Model::SaveFile {
 

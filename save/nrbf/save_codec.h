@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 
 namespace Ombrel::Model::SaveFile {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/progress/persistent_data.h"
 #include "save/cloud/cloud_save_service.h"
-#include "save/records/persistent_data.h"
 
 namespace Ombrel::Model::SaveFile {
 

@@ -9,8 +9,8 @@
 #include "engine/ui/image.h"
 #include "framework/msm/imsm.h"
 #include "framework/msm/state_behavior_parent.h"
+#include "model/progress/persistent_data.h"
 #include "presentation/audio/sfx_manager.h"
-#include "save/records/persistent_data.h"
 
 namespace Ombrel::Controllers::SoundToggles {
 

@@ -16,7 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "model/gameplay/audio_event.h"
-#include "monetisation/ads/popup/ui_kit.h"
+#include "presentation/widgets/ui_kit.h"
 
 namespace Ombrel::UI {
 

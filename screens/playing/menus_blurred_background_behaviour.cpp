@@ -3,7 +3,7 @@
 #include "engine/render/image_cache.h"
 #include "engine/render/render_system.h"
 #include "model/config/game/constants.h"
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 
 namespace Ombrel::Controllers::MainMachine {
 

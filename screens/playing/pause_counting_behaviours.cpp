@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/app/messages.h"
+#include "model/main_machine/messages.h"
 #include "screens/common/scene_of.h"
 
 namespace Ombrel::Controllers::MainMachine {

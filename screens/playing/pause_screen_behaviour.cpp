@@ -1,8 +1,9 @@
 #include "screens/playing/pause_screen_behaviour.h"
 
 #include "framework/app/back_msg.h"
-#include "framework/app/messages.h"
 #include "framework/app/state_behavior_extensions.h"
+#include "model/main_machine/messages.h"
+#include "screens/common/scene_of.h"
 #include "screens/common/sound_toggles.h"
 
 namespace Ombrel::Controllers::MainMachine {

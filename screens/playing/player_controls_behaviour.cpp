@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/app/messages.h"
 #include "gameplay/shooting/player.h"
+#include "model/main_machine/messages.h"
 #include "presentation/hud/text_updater.h"
 #include "screens/common/scene_of.h"
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "engine/scene/handle.h"
-#include "framework/app/main_machine_state.h"
 #include "framework/msm/state_behavior.h"
-#include "save/records/persistent_data.h"
+#include "model/main_machine/main_machine_state.h"
+#include "model/progress/persistent_data.h"
 #include "screens/playing/play_view.h"
 
 namespace Ombrel::Controllers::MainMachine {

@@ -1,8 +1,8 @@
 #include "screens/playing/playing_behaviour.h"
 
 #include "framework/app/back_msg.h"
-#include "framework/app/messages.h"
 #include "model/config/game/constants.h"
+#include "model/main_machine/messages.h"
 #include "screens/common/failed_game_param.h"
 #include "screens/common/scene_of.h"
 

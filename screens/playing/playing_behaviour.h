@@ -7,12 +7,12 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/handle.h"
-#include "framework/app/main_machine_state.h"
 #include "framework/msm/state_behavior.h"
 #include "gameplay/common/event.h"
 #include "model/config/game/game_config.h"
 #include "model/gameplay/stage_results.h"
-#include "save/records/persistent_data.h"
+#include "model/main_machine/main_machine_state.h"
+#include "model/progress/persistent_data.h"
 #include "screens/playing/play_view.h"
 
 namespace Ombrel::Controllers::MainMachine {

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "engine/scene/routine.h"
-#include "framework/app/main_machine_state.h"
 #include "framework/msm/state_behavior.h"
 #include "model/gameplay/progress/launch_overrides.h"
-#include "save/records/persistent_data.h"
+#include "model/main_machine/main_machine_state.h"
+#include "model/progress/persistent_data.h"
 #include "services/remote/remote_config_subscriber.h"
 #include "services/remote/remote_config_subscription.h"
 

@@ -4,7 +4,7 @@
 
 #include "model/config/game/constants.h"
 #include "model/gameplay/stage_results.h"
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 
 namespace Ombrel::Controllers::MainMachine {
 

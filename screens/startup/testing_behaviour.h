@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "framework/app/main_machine_state.h"
 #include "framework/msm/state_behavior.h"
+#include "model/main_machine/main_machine_state.h"
 
 namespace Ombrel::Controllers::MainMachine {
 

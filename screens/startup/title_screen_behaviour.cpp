@@ -4,7 +4,7 @@
 
 #include "framework/app/back_msg.h"
 #include "framework/app/state_behavior_extensions.h"
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 #include "screens/common/scene_of.h"
 #include "screens/quit/quit_confirm_behaviour.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/scene/handle.h"
 #include "engine/scene/routine.h"
-#include "framework/app/main_machine_state.h"
 #include "framework/msm/state_behavior.h"
+#include "model/main_machine/main_machine_state.h"
 #include "screens/startup/startup_views.h"
 
 namespace Ombrel::Controllers::MainMachine {

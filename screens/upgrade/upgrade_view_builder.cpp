@@ -11,7 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_mask.h"
-#include "monetisation/ads/popup/ui_kit.h"
+#include "presentation/widgets/ui_kit.h"
 #include "screens/common/view_builder.h"
 #include "screens/upgrade/pressable_slot.h"
 #include "screens/upgrade/price_tag.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "model/config/game/game_config.h"
 #include "model/gameplay/gun.h"
-#include "save/records/game_progress.h"
+#include "model/progress/game_progress.h"
 #include "screens/upgrade/upgrade_view.h"
 
 namespace Ombrel::UI {

@@ -2,7 +2,7 @@
 #include "screens/victory/fail_view.h"
 
 #include "engine/scene/clone_map.h"
-#include "monetisation/ads/popup/ui_kit.h"
+#include "presentation/widgets/ui_kit.h"
 
 namespace Ombrel::UI {
 

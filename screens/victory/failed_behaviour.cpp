@@ -5,10 +5,10 @@
 
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "framework/app/messages.h"
 #include "framework/app/state_behavior_extensions.h"
 #include "framework/app/view_creation_data.h"
 #include "model/config/game/constants.h"
+#include "model/main_machine/messages.h"
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
 #include "screens/common/failed_game_param.h"

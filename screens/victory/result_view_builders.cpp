@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/scene/scene_object.h"
-#include "monetisation/ads/popup/ui_kit.h"
+#include "presentation/widgets/ui_kit.h"
 #include "screens/victory/fail_view.h"
 #include "screens/victory/victory_view.h"
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "engine/scene/handle.h"
-#include "framework/app/main_machine_state.h"
 #include "framework/msm/state_behavior.h"
 #include "model/gameplay/stage_results.h"
-#include "save/records/persistent_data.h"
+#include "model/main_machine/main_machine_state.h"
+#include "model/progress/persistent_data.h"
 #include "screens/victory/victory_view.h"
 
 namespace Ombrel::Controllers::MainMachine {

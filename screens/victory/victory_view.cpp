@@ -4,8 +4,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/clone_map.h"
 #include "engine/tween/tweens.h"
-#include "monetisation/ads/popup/ui_kit.h"
 #include "presentation/audio/sfx_manager.h"
+#include "presentation/widgets/ui_kit.h"
 
 namespace Ombrel::UI {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "engine/tween/tween.h"
-#include "framework/app/main_machine_state.h"
 #include "framework/app/view_creation_data.h"
 #include "framework/msm/state_behavior.h"
 #include "model/config/game/game_config.h"
-#include "save/records/persistent_data.h"
+#include "model/main_machine/main_machine_state.h"
+#include "model/progress/persistent_data.h"
 #include "screens/upgrade/upgrade_events.h"
 #include "screens/upgrade/upgrade_view.h"
 

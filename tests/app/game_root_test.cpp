@@ -7,16 +7,16 @@
 #include <filesystem>
 
 #include "app/match_run.h"
+#include "app/shell/app_entry_point.h"
+#include "app/shell/main_machine_msm.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
-#include "framework/app/app_entry_point.h"
-#include "framework/app/main_machine_msm.h"
 #include "gameplay/board/board.h"
 #include "gameplay/common/match_feedback.h"
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 
 namespace Ombrel::App {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "model/config/game/game_config.h"
 #include "model/gameplay/grid_summary.h"
-#include "save/records/game_progress.h"
+#include "model/progress/game_progress.h"
 
 namespace balance {
 

@@ -1,7 +1,7 @@
 // boosters.cpp -- booster effects on the saved modifiers, and their lifecycle.
 #include "model/gameplay/rewards/boosters.h"
 
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 
 namespace Ombrel::Model::Gameplay {
 namespace {

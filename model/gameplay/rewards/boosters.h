@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/gameplay/booster.h"
-#include "save/records/date_time.h"
+#include "model/progress/date_time.h"
 
 namespace Ombrel::Model::Gameplay {
 

@@ -8,7 +8,7 @@
 #include "engine/localisation/localisation.h"
 #include "model/config/game/game_config.h"
 #include "model/config/remote/remote_lookup.h"
-#include "save/records/game_progress.h"
+#include "model/progress/game_progress.h"
 
 namespace Ombrel::Model::Gameplay {
 namespace {

@@ -1,7 +1,7 @@
 // reward.cpp -- item rewards granting themselves.
 #include "model/gameplay/rewards/reward.h"
 
-#include "save/records/game_progress.h"
+#include "model/progress/game_progress.h"
 
 namespace Ombrel::Model::Gameplay::Rewards {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "model/config/game/game_config.h"
-#include "save/records/game_progress.h"
+#include "model/progress/game_progress.h"
 
 namespace Ombrel::Model::Gameplay {
 

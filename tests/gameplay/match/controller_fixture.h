@@ -24,8 +24,8 @@
 #include "gameplay/shooting/player.h"
 #include "model/config/game/game_config.h"
 #include "model/gameplay/enemy_wave.h"
+#include "model/progress/game_progress.h"
 #include "presentation/hud/gameplay_view_builder.h"
-#include "save/records/game_progress.h"
 
 namespace Ombrel::Gameplay::Testing {
 

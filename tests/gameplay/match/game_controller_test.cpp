@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "framework/app/main_machine_state.h"
-#include "framework/app/messages.h"
 #include "framework/msm/msm.h"
 #include "gameplay/shooting/wall_controller.h"
+#include "model/main_machine/main_machine_state.h"
+#include "model/main_machine/messages.h"
 #include "presentation/hud/gameplay_view.h"
 #include "tests/gameplay/match/controller_fixture.h"
 

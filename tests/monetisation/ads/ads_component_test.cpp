@@ -2,14 +2,14 @@
 // reloads with a growing delay, rewarded showings and their messages, interstitials.
 #include <gtest/gtest.h>
 
-#include "framework/app/main_state_behaviors.h"
+#include "app/shell/main_state_behaviors.h"
+#include "model/progress/persistent_data.h"
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/ad_monitor_behaviour.h"
 #include "monetisation/ads/interstitial_ad_screen_behaviour.h"
 #include "monetisation/ads/rewarded_ad.h"
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
-#include "save/records/persistent_data.h"
-#include "tests/framework/app/main_state_fakes.h"
+#include "tests/app/shell/main_state_fakes.h"
 #include "tests/monetisation/ads/ads_fixture.h"
 
 namespace {

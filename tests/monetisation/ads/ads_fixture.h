@@ -11,13 +11,13 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
-#include "framework/app/messages.h"
+#include "model/main_machine/messages.h"
 #include "monetisation/ads/ads_component.h"
 #include "monetisation/ads/advert_view.h"
 #include "monetisation/ads/install_ads.h"
-#include "monetisation/ads/popup/message_box.h"
+#include "presentation/widgets/message_box.h"
 #include "services/core/cv_main.h"
-#include "tests/framework/app/screen_fixture.h"
+#include "tests/app/shell/screen_fixture.h"
 #include "tests/save/support/temp_folder.h"
 
 namespace AdsTest {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 
 namespace SaveTest {
 

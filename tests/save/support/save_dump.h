@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 
 namespace SaveTest {
 

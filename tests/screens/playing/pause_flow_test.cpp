@@ -2,7 +2,7 @@
 // through the real main state machine.
 #include <gtest/gtest.h>
 
-#include "framework/app/messages.h"
+#include "model/main_machine/messages.h"
 #include "screens/playing/pause_view.h"
 #include "screens/startup/startup_views.h"
 #include "tests/screens/support/game_fixture.h"

@@ -2,8 +2,8 @@
 // input given only while play is live, the display's counters, the stage's end.
 #include <gtest/gtest.h>
 
-#include "framework/app/messages.h"
 #include "gameplay/board/board.h"
+#include "model/main_machine/messages.h"
 #include "screens/common/failed_game_param.h"
 #include "screens/playing/pause_view.h"
 #include "screens/playing/play_view.h"

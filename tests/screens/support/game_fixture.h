@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "app/game_behaviors.h"
+#include "app/shell/app_entry_point.h"
+#include "app/shell/main_machine_msm.h"
+#include "app/shell/view_template_library.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -19,9 +22,6 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
-#include "framework/app/app_entry_point.h"
-#include "framework/app/main_machine_msm.h"
-#include "framework/app/view_template_library.h"
 #include "model/config/game/constants.h"
 #include "model/config/loader/designer_data.h"
 #include "presentation/audio/sfx_manager.h"

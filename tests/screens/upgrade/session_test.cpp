@@ -8,8 +8,8 @@
 #include <memory>
 #include <sstream>
 
-#include "framework/app/messages.h"
 #include "gameplay/match/game_controller.h"
+#include "model/main_machine/messages.h"
 #include "screens/playing/play_view.h"
 #include "screens/upgrade/upgrade_view.h"
 #include "screens/victory/victory_view.h"

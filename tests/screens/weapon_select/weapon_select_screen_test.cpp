@@ -9,7 +9,7 @@
 #include "screens/upgrade/price_tag.h"
 #include "screens/upgrade/upgrade_view_builder.h"
 #include "screens/weapon_select/weapon_select_screen_behaviour.h"
-#include "tests/framework/app/screen_fixture.h"
+#include "tests/app/shell/screen_fixture.h"
 #include "tests/save/support/temp_folder.h"
 
 namespace Ombrel::Controllers::MainMachine {

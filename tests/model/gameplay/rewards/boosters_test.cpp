@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "save/records/persistent_data.h"
+#include "model/progress/persistent_data.h"
 
 namespace Ombrel::Model::Gameplay {
 namespace {

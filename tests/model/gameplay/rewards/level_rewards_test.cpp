@@ -11,7 +11,7 @@
 #include "model/config/game/game_config.h"
 #include "model/config/remote/remote_lookup.h"
 #include "model/config/remote/remote_source.h"
-#include "save/records/game_progress.h"
+#include "model/progress/game_progress.h"
 #include "tests/model/gameplay/test_assets.h"
 
 namespace Ombrel::Model::Gameplay {
