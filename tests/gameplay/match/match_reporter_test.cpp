@@ -62,6 +62,7 @@ std::vector<std::string> PlayScripted(ControllerFixture& f, bool win) {
         f.Step();
     }
     f.StepSeconds(3.0);
+    f.reporter.reset();  // it reports to this machine only
     return record.lines;
 }
 
