@@ -60,8 +60,8 @@ private:
             Fill(_summary, *gc);
     }
     static void Fill(Gameplay::MatchSummary& s, const Gameplay::GameController& gc) {
-        s.stage = gc.stage;
-        s.waves = gc.wave;
+        s.stage = gc.Match().stage;
+        s.waves = gc.Match().wave;
         if (const auto* results = gc.Results()) {
             s.coinsEarned = results->earnedCoins;
             s.enemiesDestroyed = results->enemiesDestroyed;

@@ -111,8 +111,8 @@ struct BusyMatch {
         match = BuildMatchScene(*scene, *config);
         GameController& gc = *match.controller.Get();
         progress.currentStage = 0;
-        gc.Initialize(nullptr, config, progress, std::make_shared<Model::Gameplay::StageResults>());
-        Run([&] { return gc.CurrentState() == GameController::State::Aiming; });
+        gc.Initialize(config, progress, std::make_shared<Model::Gameplay::StageResults>());
+        Run([&] { return gc.Match().turn == GameController::State::Aiming; });
         // Fill every other cell: 54 pieces.
         Model::Gameplay::EnemySpawn cell;
         cell.Type =
@@ -135,7 +135,7 @@ struct BusyMatch {
         Player& player = *match.board.player.Get();
         player.ShootAt({0.0f, 0.0f});
         // Both speed-ups: 16x from 7 s after the volley.
-        Run([&] { return gc.SpeedUps() == 2; });
+        Run([&] { return gc.Match().speedUps == 2; });
         loop->StepFrames(30, kFrame);
     }
     ~BusyMatch() {
@@ -153,8 +153,8 @@ void Report(benchmark::State& state, BusyMatch& m) {
     GameController& gc = *m.match.controller.Get();
     state.counters["pieces"] = static_cast<double>(gc.ActivePieces().size());
     state.counters["bullets"] = static_cast<double>(gc.ActiveBullets().size());
-    state.counters["speedups"] = gc.SpeedUps();
-    state.counters["attacking"] = gc.CurrentState() == GameController::State::Attacking ? 1 : 0;
+    state.counters["speedups"] = gc.Match().speedUps;
+    state.counters["attacking"] = gc.Match().turn == GameController::State::Attacking ? 1 : 0;
 }
 
 void BM_MatchFrame(benchmark::State& state) {

@@ -1,5 +1,5 @@
-// match_hud.h -- the values the match shows in its HUD, laid out by the controller. The view
-// (or a test) reads them; the controller raises hudChanged after each layout.
+// match_hud.h -- the values the match shows in its HUD, as the HUD presenter laid them out last.
+// Tests and tools read them whether or not a view is attached.
 #pragma once
 
 #include <string>
@@ -39,7 +39,6 @@ struct MatchHud {
     // The splatter over the screen (a bomb piece died): times shown and the last colour.
     int splatters = 0;
     engine::Color splatterColor = engine::Color::White();
-    std::string music;  // the music clip playing
     std::string debugStatsText;
 };
 

@@ -1,7 +1,5 @@
-// match_scene.cpp -- board scene plus controller.
+// match_scene.cpp -- board scene plus the match flow and its HUD and music.
 #include "gameplay/match/match_scene.h"
-
-#include <memory>
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -28,20 +26,21 @@ MatchScene BuildMatchScene(engine::Scene& scene, const Model::GameConfig& config
     gc.wallController = out.board.wallController;
     gc.nextPosition = out.board.nextPosition;
     gc.boardBackground = out.board.boardBackground;
+    // The HUD and the music follow the flow; they subscribe as the object wakes, before any
+    // Initialize.
+    MatchHudPresenter& hud = obj.AddComponent<MatchHudPresenter>();
+    hud.match = engine::Handle<GameController>(&gc);
     UI::Gameplay::GameplayViewOptions hudOptions;
     hudOptions.worldCamera = out.board.camera;
-    gc.ui = engine::Handle<UI::Gameplay::GameplayView>(
+    hud.ui = engine::Handle<UI::Gameplay::GameplayView>(
         &UI::Gameplay::BuildGameplayView(scene, hudOptions));
+    hud.wallArt = out.board;  // the wall art shows how much of the wall is left
+    MatchMusic& music = obj.AddComponent<MatchMusic>();
+    music.match = engine::Handle<GameController>(&gc);
     obj.SetActive(true);
     out.controller = engine::Handle<GameController>(&gc);
-    // The wall art shows how much of the wall is left.
-    auto board = std::make_shared<BoardScene>(out.board);
-    gc.hudChanged = [board, shown = -1](const MatchHud& hud) mutable {
-        if (hud.wallHealth == shown)
-            return;
-        shown = hud.wallHealth;
-        ShowWallHealth(*board, hud.wallHealth, hud.wallHealthMax);
-    };
+    out.hud = engine::Handle<MatchHudPresenter>(&hud);
+    out.music = engine::Handle<MatchMusic>(&music);
     return out;
 }
 

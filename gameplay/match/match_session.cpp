@@ -64,7 +64,10 @@ std::string MatchSummary::ToJson() const {
 
 MatchSession::MatchSession(engine::Scene& scene, std::shared_ptr<const Model::GameConfig> config,
                            MatchSessionOptions options, const BoardLayout& layout)
-    : _scene(scene), _config(std::move(config)), _options(std::move(options)), _finger(_options.seed) {
+    : _scene(scene),
+      _config(std::move(config)),
+      _options(std::move(options)),
+      _finger(_options.seed) {
     if (_options.autoplay) {
         const auto seed = static_cast<std::int32_t>(_options.seed);
         _ticks.emplace([seed] { return seed; });
@@ -80,13 +83,13 @@ MatchSession::MatchSession(engine::Scene& scene, std::shared_ptr<const Model::Ga
     GameController& gc = Controller();
     _victory = gc.OnGameVictory.Subscribe([this] {
         _summary.result = "victory";
-        _summary.stage = Controller().stage;
-        _summary.waves = Controller().wave;
+        _summary.stage = Controller().Match().stage;
+        _summary.waves = Controller().Match().wave;
     });
     _over = gc.OnGameOver.Subscribe([this](bool) {
         _summary.result = "gameover";
-        _summary.stage = Controller().stage;
-        _summary.waves = Controller().wave;
+        _summary.stage = Controller().Match().stage;
+        _summary.waves = Controller().Match().wave;
     });
     _fired = gc.OnFiredGun.Subscribe([this] { _summary.turns += 1; });
     engine::SceneObject& driver =
@@ -105,7 +108,7 @@ void MatchSession::Begin() {
     _summary = MatchSummary{};
     _summary.mode = _options.mode;
     _startTime = _scene.GetTime().ScaledTime();
-    Controller().Initialize(nullptr, _config, _progress, _results);
+    Controller().Initialize(_config, _progress, _results);
 }
 
 void MatchSession::Tick() {
@@ -129,8 +132,8 @@ MatchSummary MatchSession::Summary() const {
     MatchSummary s = _summary;
     const GameController* gc = _match.controller.Get();
     if (s.result == "unfinished" && gc) {
-        s.stage = gc->stage;
-        s.waves = gc->wave;
+        s.stage = gc->Match().stage;
+        s.waves = gc->Match().wave;
     }
     s.gameSeconds = _scene.GetTime().ScaledTime() - _startTime;
     s.coinsEarned = _results->earnedCoins;

@@ -7,7 +7,6 @@
 #include "gameplay/match/match_scene.h"
 #include "gameplay/shooting/player.h"
 #include "model/config/game/constants.h"
-#include "presentation/audio/sfx_manager.h"
 
 namespace Ombrel::UI {
 
@@ -28,14 +27,12 @@ void BuildPlayView(engine::SceneObject& root) {
     if (!gc)
         return;
     // The match builds its display; it goes with the view.
-    if (auto* hud = gc->ui.Get())
-        hud->GetObject().GetTransform().SetParent(&root.GetTransform(), false);
-    view.GameplayView = gc->ui;
-    engine::Scene* scenePtr = &scene;
-    gc->playMusic = [scenePtr](const std::string& clip) {
-        if (auto* sfx = Util::SfxManager::Instance(*scenePtr))
-            sfx->PlayMusic(sfx->Clip(clip));
-    };
+    auto* hud = match.hud.Get();
+    if (auto* display = hud ? hud->ui.Get() : nullptr)
+        display->GetObject().GetTransform().SetParent(&root.GetTransform(), false);
+    view.GameplayView = hud ? hud->ui : engine::Handle<Gameplay::GameplayView>();
+    if (auto* music = match.music.Get())
+        music->createAudioManager = true;
 }
 
 }  // namespace Ombrel::UI

@@ -19,6 +19,8 @@ void PlayingBehaviour::Enter() {
     _data = Get<Model::SaveFile::PersistentData>();
     _progress = _data ? &_data->gameProgress : nullptr;
     _config = Model::Constants::Config;
+    if (auto* gc = _view ? _view->GameController.Get() : nullptr)
+        _reporter = std::make_unique<Gameplay::MatchReporter>(*gc, *stm);
     InitializeStage();
     if (auto* gc = _view ? _view->GameController.Get() : nullptr) {
         _victory = gc->OnGameVictory.Subscribe([this] { HandleGameVictory(); });
@@ -40,7 +42,7 @@ void PlayingBehaviour::InitializeStage() {
     _results = std::make_shared<Model::Gameplay::StageResults>();
     auto* gc = _view ? _view->GameController.Get() : nullptr;
     if (gc && _progress && _config)
-        gc->Initialize(stm, _config, *_progress, _results);
+        gc->Initialize(_config, *_progress, _results);
 }
 
 void PlayingBehaviour::SetupDebug() {
@@ -79,6 +81,7 @@ void PlayingBehaviour::Exit() {
     }
     _victory = {};
     _gameOver = {};
+    _reporter.reset();
     if (auto* hud = _view ? _view->GameplayView.Get() : nullptr)
         if (auto* pause = hud->pauseButton.Get())
             RemoveListener(pause->onClick);

@@ -9,6 +9,7 @@
 #include "engine/scene/handle.h"
 #include "framework/msm/state_behavior.h"
 #include "gameplay/common/event.h"
+#include "gameplay/match/match_reporter.h"
 #include "model/config/game/game_config.h"
 #include "model/gameplay/stage_results.h"
 #include "model/main_machine/main_machine_state.h"
@@ -38,6 +39,8 @@ private:
     std::shared_ptr<const Model::GameConfig> _config;
     engine::AudioClipPtr _bgMusic;
     std::shared_ptr<Model::SaveFile::PersistentData> _data;
+    // Reports the match to the machine and the services for as long as the match states last.
+    std::unique_ptr<Gameplay::MatchReporter> _reporter;
     Gameplay::Subscription _victory, _gameOver;
 };
 

@@ -111,7 +111,7 @@ void FailedBehaviour::AdAvailable(const AdAvailableMsg& m) {
     if (view == nullptr)
         return;
     const Gameplay::GameController* controller = Controller();
-    const int revives = controller != nullptr ? controller->revives : 0;
+    const int revives = controller != nullptr ? controller->Match().revives : 0;
     if (!_killedByBoss && revives < _config->InGameSettings.MaxRevivesInGame)
         SetShown(view->ReviveButton, m.Available);
     SetShown(view->DoubleCollectButton, m.Available);
@@ -127,7 +127,7 @@ void FailedBehaviour::RetryWave() {
     const Gameplay::GameController* controller = Controller();
     const std::string gun = _data->gameProgress.selectedGunId.value_or("");
     Util::Analytics::MatchReviveRVStart(
-        controller ? controller->stage : 0, controller ? controller->wave : 0, gun,
+        controller ? controller->Match().stage : 0, controller ? controller->Match().wave : 0, gun,
         _data->gameProgress.GetWeaponProgress(gun).powerLevel, 0.0f);
 }
 
@@ -143,7 +143,7 @@ void FailedBehaviour::AdClosed(const RewardedAdClosedMsg& m) {
         controller->Revive();
     const std::string gun = _data->gameProgress.selectedGunId.value_or("");
     Util::Analytics::MatchReviveRVSuccess(
-        controller ? controller->stage : 0, controller ? controller->wave : 0, gun,
+        controller ? controller->Match().stage : 0, controller ? controller->Match().wave : 0, gun,
         _data->gameProgress.GetWeaponProgress(gun).powerLevel, 0.0f);
     ChangeState(MainMachineState::PLAYING);
 }
@@ -154,8 +154,8 @@ void FailedBehaviour::DoubleCollect() {
     _leaving = true;
     const Gameplay::GameController* controller = Controller();
     const std::string gun = _data->gameProgress.selectedGunId.value_or("");
-    Util::Analytics::MatchLoseRVStart(controller ? controller->stage : 0,
-                                      controller ? controller->wave : 0, gun,
+    Util::Analytics::MatchLoseRVStart(controller ? controller->Match().stage : 0,
+                                      controller ? controller->Match().wave : 0, gun,
                                       _data->gameProgress.GetWeaponProgress(gun).powerLevel, 0.0f);
     AddMessageHandler<RewardedAdClosedMsg>(
         [this](const RewardedAdClosedMsg& m) { AdClosedDoubleReward(m); });
@@ -170,8 +170,8 @@ void FailedBehaviour::AdClosedDoubleReward(const RewardedAdClosedMsg& m) {
                                 _results->earnedCoins * _config->RewardedAdsBonusMultiplier);
         const Gameplay::GameController* controller = Controller();
         const std::string gun = progress.selectedGunId.value_or("");
-        Util::Analytics::MatchLoseRVSuccess(controller ? controller->stage : 0,
-                                            controller ? controller->wave : 0, gun,
+        Util::Analytics::MatchLoseRVSuccess(controller ? controller->Match().stage : 0,
+                                            controller ? controller->Match().wave : 0, gun,
                                             progress.GetWeaponProgress(gun).powerLevel, 0.0f);
     }
     PersistentData::Save(*_data);

@@ -1,10 +1,12 @@
 // controller_fixture.h -- a whole match, headless: a configuration written in code (waves as
-// strings), a fresh progress, the board scene with the real templates, the controller, and
+// strings), a fresh progress, the board scene with the real templates, the match flow with its
+// HUD presenter, music and reporter (on a machine of its own unless a test brings one), and
 // frame stepping on the virtual clock.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +16,17 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "model/main_machine/main_machine_state.h"
+#include "framework/msm/msm.h"
 #include "gameplay/board/piece.h"
 #include "gameplay/common/match_config.h"
 #include "gameplay/look/board_scene.h"
 #include "gameplay/look/match_templates.h"
 #include "gameplay/match/debug_gameplay_view.h"
 #include "gameplay/match/game_controller.h"
+#include "gameplay/match/match_hud_presenter.h"
+#include "gameplay/match/match_music.h"
+#include "gameplay/match/match_reporter.h"
 #include "gameplay/shooting/bullet.h"
 #include "gameplay/shooting/player.h"
 #include "model/config/game/game_config.h"
@@ -143,6 +150,10 @@ public:
         controller->wallController = board.wallController;
         controller->nextPosition = board.nextPosition;
         controller->boardBackground = board.boardBackground;
+        presenter = &obj.AddComponent<MatchHudPresenter>();
+        presenter->match = engine::Handle<GameController>(controller);
+        music = &obj.AddComponent<MatchMusic>();
+        music->match = engine::Handle<GameController>(controller);
         if (s.debug) {
             engine::SceneObject& strip = scene.CreateObject("DebugStrip");
             auto& d = strip.AddComponent<UI::Gameplay::DebugGameplayView>();
@@ -157,12 +168,11 @@ public:
             d.shotsUp = button("shotsUp");
             d.advance = button("advance");
             d.nextStage = button("nextStage");
-            controller->debugUi = engine::Handle<UI::Gameplay::DebugGameplayView>(&d);
+            presenter->debugUi = engine::Handle<UI::Gameplay::DebugGameplayView>(&d);
         }
         if (s.hud)
-            controller->ui =
+            presenter->ui =
                 engine::Handle<UI::Gameplay::GameplayView>(&UI::Gameplay::BuildGameplayView(scene));
-        controller->logLine = [this](const std::string& line) { logs.push_back({Now(), line}); };
         obj.SetActive(true);
     }
 
@@ -186,12 +196,20 @@ public:
         return pattern;
     }
 
+    // The reporter reports to `msm`, or to the fixture's own machine.
     void Start(Util::ModularStateMachine::IMSM* msm = nullptr) {
         results = std::make_shared<Model::Gameplay::StageResults>();
-        controller->Initialize(msm, config, progress, results);
+        reporter.emplace(*controller, msm ? *msm : machine);
+        logged = reporter->OnLine.Subscribe([this](const std::string& line) {
+            logs.push_back({Now(), line});
+        });
+        controller->Initialize(config, progress, results);
     }
 
     GameController& Gc() { return *controller; }
+    const MatchState& M() const { return controller->Match(); }
+    const MatchHud& Hud() const { return presenter->Hud(); }
+    const std::string& Music() const { return music->Playing(); }
     Player& GetPlayer() { return *board.player.Get(); }
     float Now() const { return scene.GetTime().ScaledTime(); }
     void Step(int frames = 1) { loop.StepFrames(frames, kFrame); }
@@ -207,8 +225,7 @@ public:
         return done();
     }
     bool WaitForAim(double limit = 30.0) {
-        return RunUntil([this] { return Gc().CurrentState() == GameController::State::Aiming; },
-                        limit);
+        return RunUntil([this] { return M().turn == GameController::State::Aiming; }, limit);
     }
     // A turn without shooting: the recall button from aiming.
     bool SkipTurn() {
@@ -251,7 +268,7 @@ public:
     }
     int CountMessage(const std::string& term) const {
         int n = 0;
-        for (const auto& m : controller->hud.messages)
+        for (const auto& m : Hud().messages)
             n += m == term ? 1 : 0;
         return n;
     }
@@ -270,6 +287,11 @@ public:
     std::shared_ptr<Model::Gameplay::StageResults> results;
     BoardScene board;
     GameController* controller = nullptr;
+    MatchHudPresenter* presenter = nullptr;
+    MatchMusic* music = nullptr;
+    Util::ModularStateMachine::Msm<Controllers::MainMachine::MainMachineState> machine;
+    std::optional<MatchReporter> reporter;
+    Subscription logged;
     Asset<Model::Gameplay::Enemy> normal, weak, boss;
     std::vector<LogLine> logs;
 };

@@ -36,12 +36,12 @@ TEST(GameController, AVolleyAllBackBeforeItsLastShotEndsTheTurnWhenTheVolleyEnds
     auto advanced = f.Gc().OnAllBulletsReturned.Subscribe([&] { advancedAt = f.Now(); });
     const float shotAt = f.Now();
     ASSERT_TRUE(f.GetPlayer().ShootAt({0.3f, 2.0f}));  // straight up an empty column
-    ASSERT_TRUE(f.RunUntil([&] { return f.Gc().CurrentState() != State::Attacking; }, 5.0));
+    ASSERT_TRUE(f.RunUntil([&] { return f.M().turn != State::Attacking; }, 5.0));
 
     EXPECT_GE(returnedDuringVolley, 11);  // the turn went on while the gun kept firing
     EXPECT_GT(firedAt - shotAt, 1.1f);    // twelve shots 0.1 s apart
     EXPECT_FLOAT_EQ(advancedAt, firedAt);
-    EXPECT_EQ(f.Gc().CurrentState(), State::Advancing);
+    EXPECT_EQ(f.M().turn, State::Advancing);
     EXPECT_EQ(f.results->stats["FireGunSubmachine Gun"], 1);
 }
 
@@ -57,11 +57,11 @@ TEST(GameController, TheFirstBulletBackDecidesTheNextPlaceAndAShortTurnGoesBackT
     Bullet& rising = f.FallingBullet(-1.0f);
     rising.SetVelocity({0.0f, 5.0f});
     f.board.wallController.Get()->OnBulletTouchedWall.Invoke(rising);
-    EXPECT_EQ(f.Gc().NextPlayerStartPositionX(), 0.0f);
+    EXPECT_EQ(f.M().nextPlayerStartPositionX, 0.0f);
     // Falling beyond the right column: its centre.
     f.board.wallController.Get()->OnBulletTouchedWall.Invoke(f.FallingBullet(5.0f));
     const float rightColumn = f.board.board.Get()->GetTilePosition(0, 5).x;
-    EXPECT_FLOAT_EQ(f.Gc().NextPlayerStartPositionX(), rightColumn);
+    EXPECT_FLOAT_EQ(f.M().nextPlayerStartPositionX, rightColumn);
     ASSERT_TRUE(f.WaitForAim());  // the real bullets came back near x = 0.3 and changed nothing
     EXPECT_NEAR(f.GetPlayer().GetTransform().Position().x, rightColumn, 1e-4f);
 
@@ -69,7 +69,7 @@ TEST(GameController, TheFirstBulletBackDecidesTheNextPlaceAndAShortTurnGoesBackT
     ASSERT_TRUE(f.ShootAt({rightColumn, 2.0f}));
     f.Step();
     f.Gc().DestroyActiveBullets();
-    EXPECT_EQ(f.Gc().CurrentState(), State::Advancing);
+    EXPECT_EQ(f.M().turn, State::Advancing);
     ASSERT_TRUE(f.WaitForAim());
     EXPECT_NEAR(f.GetPlayer().GetTransform().Position().x, 0.0f, 1e-4f);
 }
@@ -107,11 +107,11 @@ TEST_P(SpeedUps, ComeAtTwoAndAHalfAndSevenSecondsAndTheTurnEndsTwoSecondsAfterTh
                 Piece* piece = f.Gc().ActivePieces()[0].Get();
                 piece->DamageWith(bullet, 1, piece->GetTransform().Position());
             }
-            if (f.Gc().SpeedUps() == 1 && speedAt4 == 0.0f)
+            if (f.M().speedUps == 1 && speedAt4 == 0.0f)
                 speedAt4 = bullet->speed;
-            if (f.Gc().SpeedUps() == 2 && speedAt16 == 0.0f)
+            if (f.M().speedUps == 2 && speedAt16 == 0.0f)
                 speedAt16 = bullet->speed;
-            return f.Gc().CurrentState() != State::Attacking;
+            return f.M().turn != State::Attacking;
         },
         15.0));
     const float frame = static_cast<float>(kFrame) + 1e-3f;
@@ -122,7 +122,7 @@ TEST_P(SpeedUps, ComeAtTwoAndAHalfAndSevenSecondsAndTheTurnEndsTwoSecondsAfterTh
     EXPECT_GT(f.LogTime("FORCE ADVANCE!"), f.LogTime("speedx16"));  // never in the same frame
     EXPECT_FLOAT_EQ(speedAt4, 0.05f * 4.0f);
     EXPECT_FLOAT_EQ(speedAt16, 0.05f * 16.0f);
-    EXPECT_EQ(f.Gc().CurrentState(), State::Advancing);
+    EXPECT_EQ(f.M().turn, State::Advancing);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameController, SpeedUps,
@@ -139,13 +139,13 @@ TEST(GameController, LinesClearedShowsAtWaveTwoNotThreeWavesLaterButAtWaveSix) {
     std::vector<int> shownAt;
     for (int aim = 1; plan[aim - 1]; ++aim) {
         ASSERT_TRUE(f.WaitForAim());
-        ASSERT_EQ(f.Gc().wave, aim);
+        ASSERT_EQ(f.M().wave, aim);
         const int before = f.CountMessage("msg_lines_cleared");
         if (plan[aim - 1] == 's') {
             f.Gc().DestroyActiveBullets();
         } else {
             f.KillAll();
-            EXPECT_EQ(f.Gc().CurrentState(), State::Advancing);
+            EXPECT_EQ(f.M().turn, State::Advancing);
         }
         f.Step();
         if (f.CountMessage("msg_lines_cleared") > before)
@@ -162,11 +162,11 @@ TEST(GameController, TheLastRowBringsTheBossMusicItsMessageAndArrivesOneRowLower
     f.Start();
     ASSERT_TRUE(f.SkipTurn());
     ASSERT_TRUE(f.WaitForAim());
-    EXPECT_EQ(f.Gc().hud.music, "music_match");
+    EXPECT_EQ(f.Music(), "music_match");
     EXPECT_EQ(f.CountMessage("msg_boss"), 0);
     ASSERT_TRUE(f.SkipTurn());
     ASSERT_TRUE(f.WaitForAim());
-    EXPECT_EQ(f.Gc().hud.music, "music_boss");
+    EXPECT_EQ(f.Music(), "music_boss");
     EXPECT_EQ(f.CountMessage("msg_boss"), 1);
     const auto& pieces = f.Gc().ActivePieces();
     ASSERT_EQ(pieces.size(), 4u);
@@ -181,23 +181,23 @@ TEST(GameController, EndlessFromStageTwelveStartsAtTenShowsLevelOneAndMovesOnAft
     s.stage = 12;
     ControllerFixture f(s);
     f.Start();
-    EXPECT_EQ(f.Gc().stage, 10);
+    EXPECT_EQ(f.M().stage, 10);
     EXPECT_EQ(f.Gc().WaveCount(), GameController::ENDLESS_WAVE_COUNT);
-    EXPECT_EQ(f.Gc().hud.levelNumber, 1);
-    EXPECT_TRUE(f.Gc().hud.levelCounterShown);
-    EXPECT_FALSE(f.Gc().hud.wavePanelShown);
+    EXPECT_EQ(f.Hud().levelNumber, 1);
+    EXPECT_TRUE(f.Hud().levelCounterShown);
+    EXPECT_FALSE(f.Hud().wavePanelShown);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(f.SkipTurn());
     ASSERT_TRUE(f.WaitForAim());
-    EXPECT_EQ(f.Gc().wave, 4);
-    EXPECT_EQ(f.Gc().stage, 10);
+    EXPECT_EQ(f.M().wave, 4);
+    EXPECT_EQ(f.M().stage, 10);
     ASSERT_TRUE(f.SkipTurn());
     ASSERT_TRUE(f.WaitForAim());
-    EXPECT_EQ(f.Gc().wave, 5);
-    EXPECT_EQ(f.Gc().stage, 11);
-    EXPECT_EQ(f.Gc().hud.levelNumber, 2);
-    EXPECT_EQ(f.Gc().hud.endlessNewLevels, 1);
-    EXPECT_EQ(f.Gc().hud.music, "music_match");  // rows wrap around: never a last row
+    EXPECT_EQ(f.M().wave, 5);
+    EXPECT_EQ(f.M().stage, 11);
+    EXPECT_EQ(f.Hud().levelNumber, 2);
+    EXPECT_EQ(f.Hud().endlessNewLevels, 1);
+    EXPECT_EQ(f.Music(), "music_match");  // rows wrap around: never a last row
     EXPECT_EQ(f.Gc().ActivePieces().size(), 5u);
 }
 
@@ -212,11 +212,11 @@ TEST(GameController, ChallengeCountsOneOfFiveToFiveOfFiveThenEnds) {
         ++overs;
         flag = b;
     });
-    EXPECT_TRUE(f.Gc().hud.shotsCounterShown);
+    EXPECT_TRUE(f.Hud().shotsCounterShown);
     for (int shot = 1; shot <= 5; ++shot) {
         ASSERT_TRUE(f.WaitForAim());
-        EXPECT_EQ(f.Gc().hud.shotsText, std::to_string(shot) + "/5");
-        EXPECT_EQ(f.Gc().hud.levelNumber, 1);
+        EXPECT_EQ(f.Hud().shotsText, std::to_string(shot) + "/5");
+        EXPECT_EQ(f.Hud().levelNumber, 1);
         EXPECT_EQ(f.Gc().ActivePieces().size(), 3u);
         f.Gc().DestroyActiveBullets();
     }
@@ -236,15 +236,14 @@ TEST(GameController, ClearingAChallengeRoundStartsTheNextWithAFullCount) {
     ASSERT_TRUE(f.SkipTurn());
     ASSERT_TRUE(f.SkipTurn());
     ASSERT_TRUE(f.WaitForAim());
-    EXPECT_EQ(f.Gc().hud.shotsText, "3/5");
+    EXPECT_EQ(f.Hud().shotsText, "3/5");
     // Targets do not step down.
     for (const auto& h : f.Gc().ActivePieces())
         EXPECT_GE(h.Get()->Row(), 1);
     f.KillAll();
-    ASSERT_TRUE(f.RunUntil(
-        [&] { return f.Gc().stage == 2 && f.Gc().CurrentState() == State::Aiming; }, 5.0));
-    EXPECT_EQ(f.Gc().hud.shotsText, "1/5");
-    EXPECT_EQ(f.Gc().hud.levelNumber, 2);
+    ASSERT_TRUE(f.RunUntil([&] { return f.M().stage == 2 && f.M().turn == State::Aiming; }, 5.0));
+    EXPECT_EQ(f.Hud().shotsText, "1/5");
+    EXPECT_EQ(f.Hud().levelNumber, 2);
     EXPECT_EQ(f.Gc().ActivePieces().size(), 3u);
     EXPECT_EQ(f.scene.GetTime().TimeScale(), 1.0f);
 }
@@ -274,11 +273,11 @@ TEST_P(GameOverFlag, IsSetForABossOrWhenAllWavesAreOutAndTheRestStandOnTheLastRo
     f.StepSeconds(3.0);
     ASSERT_EQ(flags.size(), 1u);
     EXPECT_EQ(flags[0], c.flag);
-    EXPECT_EQ(f.Gc().CurrentState(), State::GameOver);
-    EXPECT_EQ(f.Gc().hud.wallHealth, 0);
-    EXPECT_EQ(f.CountLog("GAMEANALYTICS: Progression fail. level: 0 wave: " +
-                         std::to_string(f.Gc().wave)),
-              1);
+    EXPECT_EQ(f.M().turn, State::GameOver);
+    EXPECT_EQ(f.Hud().wallHealth, 0);
+    EXPECT_EQ(
+        f.CountLog("GAMEANALYTICS: Progression fail. level: 0 wave: " + std::to_string(f.M().wave)),
+        1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -299,21 +298,21 @@ TEST(GameController, AReviveRemovesExactlyTheLastRowAndSetsTheWallWhateverItsLev
     bool over = false;
     f.Start();
     auto sub = f.Gc().OnGameOver.Subscribe([&](bool) { over = true; });
-    EXPECT_EQ(f.Gc().wallHealth, 1);
+    EXPECT_EQ(f.M().wallHealth, 1);
     ASSERT_TRUE(f.RunUntil([&] {
         if (over)
             return true;
-        if (f.Gc().CurrentState() == State::Aiming)
+        if (f.M().turn == State::Aiming)
             f.Gc().DestroyActiveBullets();
         return false;
     }));
     f.StepSeconds(1.0);
     ASSERT_EQ(f.Gc().ActivePieces().size(), 3u);  // rows 3, 2, 1
     f.Gc().Revive();
-    EXPECT_EQ(f.Gc().CurrentState(), State::Aiming);
-    EXPECT_EQ(f.Gc().wallHealth, 7);
-    EXPECT_EQ(f.Gc().hud.wallHealth, 7);
-    EXPECT_EQ(f.Gc().revives, 1);
+    EXPECT_EQ(f.M().turn, State::Aiming);
+    EXPECT_EQ(f.M().wallHealth, 7);
+    EXPECT_EQ(f.Hud().wallHealth, 7);
+    EXPECT_EQ(f.M().revives, 1);
     ASSERT_EQ(f.Gc().ActivePieces().size(), 2u);
     for (const auto& h : f.Gc().ActivePieces())
         EXPECT_LT(h.Get()->Row(), 3);
@@ -376,8 +375,8 @@ TEST(GameController, ClearingTheLastWaveSlowsDownThenWinsOnceAndMovesTheStageOn)
     EXPECT_EQ(victories, 1);
     EXPECT_NEAR(slowest, 0.2f, 1e-4f);
     EXPECT_EQ(f.scene.GetTime().TimeScale(), 1.0f);
-    EXPECT_EQ(f.Gc().stage, 1);
-    EXPECT_EQ(f.Gc().wave, 0);
+    EXPECT_EQ(f.M().stage, 1);
+    EXPECT_EQ(f.M().wave, 0);
     EXPECT_EQ(f.progress.levelCurrentTry, 0);
     EXPECT_EQ(f.CountLog("#####VICTORY####"), 1);
     EXPECT_EQ(f.CountLog("GAMEANALYTICS: Progression start. level: 0 wave: 1"), 1);
@@ -417,17 +416,17 @@ TEST_P(Powerups, RunTheActionThenAimAdvanceOrWinByWhatIsLeft) {
     ASSERT_TRUE(f.WaitForAim());
     bool ran = false;
     f.Gc().StartRoutine(f.Gc().UsePowerup([&](GameController& gc) -> engine::Routine {
-        EXPECT_EQ(gc.CurrentState(), State::UsingPowerup);
+        EXPECT_EQ(gc.Match().turn, State::UsingPowerup);
         EXPECT_FALSE(gc.IsPlayerTurn());
         co_await engine::WaitForSeconds(0.5f);
         if (c.killAll)
             f.KillAll();
         ran = true;
     }));
-    EXPECT_EQ(f.Gc().CurrentState(), State::UsingPowerup);
+    EXPECT_EQ(f.M().turn, State::UsingPowerup);
     ASSERT_TRUE(f.RunUntil([&] { return ran; }, 2.0));
     f.Step(2);
-    EXPECT_EQ(f.Gc().CurrentState(), c.after);
+    EXPECT_EQ(f.M().turn, c.after);
     EXPECT_EQ(victories, c.victories);
 }
 
@@ -458,7 +457,7 @@ TEST(GameControllerHud, ARegularMatchFillsTheViewAndItsButtonsDriveTheMatch) {
     int pauses = 0;
     f.Start();
     auto pause = f.Gc().OnPause.Subscribe([&] { ++pauses; });
-    UI::Gameplay::GameplayView& view = *f.Gc().ui.Get();
+    UI::Gameplay::GameplayView& view = *f.presenter->ui.Get();
     ASSERT_TRUE(f.WaitForAim());
     EXPECT_EQ(view.currentStageText.Get()->GetText(), "1");
     EXPECT_EQ(view.nextStageText.Get()->GetText(), "2");
@@ -467,7 +466,7 @@ TEST(GameControllerHud, ARegularMatchFillsTheViewAndItsButtonsDriveTheMatch) {
     EXPECT_FALSE(view.challengesShotsText.Get()->GetObject().ActiveInHierarchy());
     EXPECT_EQ(view.currentWaveBar.Get()->CurrentWave(), 1);
     EXPECT_EQ(view.wallHealthText.Get()->GetText(), "10");
-    EXPECT_EQ(view.attackPowerText.Get()->GetText(), std::to_string(f.Gc().hud.attackPower));
+    EXPECT_EQ(view.attackPowerText.Get()->GetText(), std::to_string(f.Hud().attackPower));
     // The speaking character's panel is the only one switched on inside the message box.
     EXPECT_TRUE(view.ingameMessageDash.Get()->ActiveSelf());
     EXPECT_FALSE(view.ingameMessageKripp.Get()->ActiveSelf());
@@ -475,10 +474,10 @@ TEST(GameControllerHud, ARegularMatchFillsTheViewAndItsButtonsDriveTheMatch) {
     view.pauseButton.Get()->onClick.Invoke();
     EXPECT_EQ(pauses, 1);
     view.destroyActiveBallsButton.Get()->onClick.Invoke();  // recall from aiming: the turn ends
-    EXPECT_EQ(f.Gc().CurrentState(), GameController::State::Advancing);
+    EXPECT_EQ(f.M().turn, GameController::State::Advancing);
     ASSERT_TRUE(f.SkipTurn());
     // The first piece steps off the board: the wall shows 9 and the popup -1.
-    ASSERT_TRUE(f.RunUntil([&] { return f.Gc().hud.wallDamagePopups > 0; }, 5.0));
+    ASSERT_TRUE(f.RunUntil([&] { return f.Hud().wallDamagePopups > 0; }, 5.0));
     EXPECT_EQ(view.wallHealthText.Get()->GetText(), "9");
     EXPECT_EQ(view.wallDamageText.Get()->GetText(), "-1");
     EXPECT_FLOAT_EQ(view.wallDamageText.Get()->color.a, 1.0f);
@@ -493,7 +492,7 @@ TEST(GameControllerHud, EndlessShowsTheLevelCounterInsteadOfTheWaves) {
     s.stage = 12;
     ControllerFixture f(s);
     f.Start();
-    UI::Gameplay::GameplayView& view = *f.Gc().ui.Get();
+    UI::Gameplay::GameplayView& view = *f.presenter->ui.Get();
     ASSERT_TRUE(f.WaitForAim());
     EXPECT_FALSE(Active(view.wavePanel));
     EXPECT_TRUE(view.endlessLevel.Get()->GetObject().ActiveInHierarchy());
@@ -513,27 +512,27 @@ TEST(GameControllerDebugStrip, ButtonsRaiseWaveStagePowerShotsAndWinAtOnce) {
     int victories = 0;
     f.Start();
     auto v = f.Gc().OnGameVictory.Subscribe([&] { ++victories; });
-    UI::Gameplay::DebugGameplayView& d = *f.Gc().debugUi.Get();
+    UI::Gameplay::DebugGameplayView& d = *f.presenter->debugUi.Get();
     EXPECT_FALSE(d.GetObject().ActiveSelf());  // hidden until the debug tools show it
     ASSERT_TRUE(f.WaitForAim());
-    const int attack = f.Gc().hud.attackPower;
+    const int attack = f.Hud().attackPower;
     d.powerUp.Get()->onClick.Invoke();
     d.shotsUp.Get()->onClick.Invoke();
-    EXPECT_EQ(f.Gc().hud.debugStatsText, "POWER: 1\nSHOTS: 1");
+    EXPECT_EQ(f.Hud().debugStatsText, "POWER: 1\nSHOTS: 1");
     EXPECT_EQ(f.GetPlayer().Power(), 1);
     EXPECT_EQ(f.GetPlayer().Shots(), 1);
-    EXPECT_GT(f.Gc().hud.attackPower, attack);
+    EXPECT_GT(f.Hud().attackPower, attack);
     d.waveUp.Get()->onClick.Invoke();
-    EXPECT_EQ(f.Gc().hud.currentWave, 2);
+    EXPECT_EQ(f.Hud().currentWave, 2);
     d.stageUp.Get()->onClick.Invoke();
-    EXPECT_EQ(f.Gc().hud.currentStageText, "2");
+    EXPECT_EQ(f.Hud().currentStageText, "2");
     d.cycleWeapon.Get()->onClick.Invoke();
     d.advance.Get()->onClick.Invoke();
-    EXPECT_EQ(f.Gc().CurrentState(), GameController::State::Advancing);
+    EXPECT_EQ(f.M().turn, GameController::State::Advancing);
     ASSERT_TRUE(f.WaitForAim());
     d.nextStage.Get()->onClick.Invoke();
     EXPECT_EQ(victories, 1);
-    EXPECT_EQ(f.Gc().stage, 2);
+    EXPECT_EQ(f.M().stage, 2);
     f.StepSeconds(3.0);  // the slow motion holds 0.5 s of game time at 0.2
     EXPECT_EQ(f.scene.GetTime().TimeScale(), 1.0f);
 }

@@ -326,7 +326,7 @@ class ReviveOffer : public ResultScreens, public ::testing::WithParamInterface<R
 TEST_P(ReviveOffer, IsNeverMadeAfterABossLossOrOnceTheRevivesAreUsed) {
     const ReviveCase c = GetParam();
     auto& controller = Match();
-    controller.revives = c.revivesSoFar;
+    controller.SetRevivesUsed(c.revivesSoFar);
     Enter(MainMachineState::FAILED_STAGE, Stage{}, c.killedByBoss);
     FailView* view = View<FailView>();
     ASSERT_NE(view, nullptr);
@@ -362,7 +362,7 @@ TEST_F(ResultScreens, AWatchedReviveContinuesTheSameMatchWithoutPayingYet) {
     Press(View<FailView>()->ReviveButton);
     a.CloseAdvertAfter(1.2);
     EXPECT_EQ(Current(), MainMachineState::PLAYING);
-    EXPECT_EQ(controller.revives, 1);
+    EXPECT_EQ(controller.Match().revives, 1);
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(cloud->saves, 0);
     EXPECT_EQ(a.f.scene.GetTime().TimeScale(), 1.0f);
