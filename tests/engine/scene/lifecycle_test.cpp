@@ -313,5 +313,25 @@ TEST(Scene, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(std::find(log.begin(), log.end(), "r:Update"), log.end());
 }
 
+// Throws something that is not a std::exception.
+struct NotAnException {};
+
+TEST(Scene, AnyThrowFromASystemIsLoggedAndLaterFramesRun) {
+    Scene scene;
+    LogCapture capture;
+    int runs = 0;
+    SystemRegistration thrower = scene.AddSystem(FramePhase::BeforeUpdate, 0, "thrower", [&] {
+        ++runs;
+        throw NotAnException{};
+    });
+    scene.AdvanceFrame(kFrame);
+    scene.AdvanceFrame(kFrame);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(scene.GetTime().FrameCount(), 2);
+    EXPECT_FALSE(scene.InFrame());
+    EXPECT_EQ(capture.Count(LogLevel::Exception), 2);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
 }  // namespace
 }  // namespace engine
