@@ -46,6 +46,9 @@ constexpr float kSlowMoSpeed = 20.0f;  // how fast the final kill slows the game
 constexpr float kSlowMoHold = 0.5f;    // game seconds the final kill stays slowed
 constexpr float kStepGrace = 0.5f;     // longest wait for the pieces' steps to end
 constexpr float kMessageSecondsForBanner = 2.0f;  // the endless new-level banner
+// Endless rows that spawn nothing follow at once; this many in a row means the pattern can
+// never place an enemy, and the advance would spin without giving a frame back.
+constexpr int kMaxEmptyEndlessWaves = 1000;
 
 const std::string& ModeText(GameMode mode) {
     static const std::string names[] = {"Regular", "Endless", "Challenge", "Emergency"};
@@ -181,6 +184,7 @@ void GameController::Initialize(Util::ModularStateMachine::IMSM* msm,
         wall = _config->Wall;
     wallHealth = wall ? wall->GetHitPoints(progress.wallLevel) : 10;
     wave = 0;
+    _emptyWavesInARow = 0;
 
     // 3-4. The pattern and the stage by mode, then the grid.
     _spawnPattern = nullptr;
@@ -751,9 +755,18 @@ engine::Routine GameController::Advance() {
     }
     // 12. Nothing left to shoot at: the next row comes at once.
     if (wave < waveCount && _activePieces->empty()) {
+        if (_mode == GameMode::Endless && ++_emptyWavesInARow >= kMaxEmptyEndlessWaves) {
+            engine::Log::Error("GameController: " + std::to_string(kMaxEmptyEndlessWaves) +
+                               " endless waves in a row spawned nothing; give the endless "
+                               "spawn pattern a wave with enemies. Ending the match");
+            _emptyWavesInARow = 0;
+            Victory();
+            co_return;
+        }
         co_await Advance();
         co_return;
     }
+    _emptyWavesInARow = 0;
     // 13.
     if (_wavesToPreload > 0) {
         const int n = _wavesToPreload;

@@ -258,6 +258,7 @@ private:
     bool _shownDamageMessage = false;
     int _challengeShots = 0;
     int _lastWaveClear = 0;
+    int _emptyWavesInARow = 0;  // endless advances in a row that spawned nothing
     Model::SaveFile::GameMode _mode = Model::SaveFile::GameMode::Regular;
     engine::RoutineHandle _advanceRoutine;
     bool _bulletHandlerAdded = false;

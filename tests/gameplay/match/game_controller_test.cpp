@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "engine/core/log.h"
 #include "framework/app/main_machine_state.h"
 #include "framework/app/messages.h"
 #include "framework/msm/msm.h"
@@ -199,6 +202,27 @@ TEST(GameController, EndlessFromStageTwelveStartsAtTenShowsLevelOneAndMovesOnAft
     EXPECT_EQ(f.Gc().hud.endlessNewLevels, 1);
     EXPECT_EQ(f.Gc().hud.music, "music_match");  // rows wrap around: never a last row
     EXPECT_EQ(f.Gc().ActivePieces().size(), 5u);
+}
+
+// Endless rows wrap around forever: a pattern that never places an enemy must not spin the
+// advance without ever giving a frame back.
+TEST(GameController, EndlessWithAPatternThatPlacesNothingEndsTheMatchWithAnError) {
+    const std::vector<std::vector<std::string>> patterns{{}, {"......", "......", "......"}};
+    for (const auto& waves : patterns) {
+        SCOPED_TRACE(waves.size());
+        MatchSetup s;
+        s.mode = GameMode::Endless;
+        s.endlessWaves = waves;
+        ControllerFixture f(s);
+        engine::LogCapture capture;
+        int victories = 0;
+        auto v = f.Gc().OnGameVictory.Subscribe([&] { ++victories; });
+        f.Start();
+        f.StepSeconds(2.0);
+        EXPECT_EQ(victories, 1);
+        EXPECT_TRUE(capture.HasPart("spawned nothing"));
+        EXPECT_NE(f.Gc().CurrentState(), State::Aiming);
+    }
 }
 
 TEST(GameController, ChallengeCountsOneOfFiveToFiveOfFiveThenEnds) {
