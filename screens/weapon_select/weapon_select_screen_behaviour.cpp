@@ -1,6 +1,7 @@
 // weapon_select_screen_behaviour.cpp -- weapon browsing, upgrades and a random unlock.
 #include "screens/weapon_select/weapon_select_screen_behaviour.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ void WeaponSelectScreenBehaviour::Exit() {
 void WeaponSelectScreenBehaviour::OnChangedSelectedGun() {
     UI::UpgradeView* view = _view.Get();
     UI::GunCarousel* carousel = view ? view->GunCarousel.Get() : nullptr;
-    if (!carousel)
+    if (!carousel || !_config)
         return;
     const int i = carousel->SelectedGunIndex();
     if (i < 0 || i >= static_cast<int>(_config->Guns.size()))
@@ -179,7 +180,7 @@ bool WeaponSelectScreenBehaviour::CanUpgradeWeapon(int i) const {
 
 void WeaponSelectScreenBehaviour::UpdateWeaponsUpgradeNotification() {
     UI::GunCarousel* carousel = _view ? _view->GunCarousel.Get() : nullptr;
-    if (!carousel)
+    if (!carousel || !_config)
         return;
     const auto& figures = carousel->Guns();
     for (std::size_t i = 0; i < _config->Guns.size() && i < figures.size(); ++i)
@@ -217,6 +218,10 @@ void WeaponSelectScreenBehaviour::BuyWeaponUpgrade() {
     UI::GunCarousel* guns = _view ? _view->GunCarousel.Get() : nullptr;
     if (!guns)
         return;
+    if (!_config) {
+        engine::Log::Error("WeaponSelectScreenBehaviour: no configuration; upgrade refused");
+        return;
+    }
     const int index = guns->SelectedGunIndex();
     if (index < 0 || index >= static_cast<int>(_config->Guns.size()))
         return;
@@ -264,11 +269,17 @@ void WeaponSelectScreenBehaviour::EquipWeapon() {
 }
 
 int WeaponSelectScreenBehaviour::GetUnlockRandomWeaponWeaponCost() const {
+    if (!_config)
+        return std::numeric_limits<int>::max();  // never affordable
     return _config->GetUnlockRandomWeaponCost(
         static_cast<int>(Progress().GetUnlockedWeaponIds().size()));
 }
 
 void WeaponSelectScreenBehaviour::UnlockRandom() {
+    if (!_config || !_data) {
+        engine::Log::Error("WeaponSelectScreenBehaviour: no configuration or save; unlock refused");
+        return;
+    }
     const int price = GetUnlockRandomWeaponWeaponCost();
     auto& progress = Progress();
     if (progress.Coins.Value() < price) {
