@@ -136,7 +136,9 @@ public:
                     std::shared_ptr<Model::Gameplay::StageResults> results);
     // A timed sequence for the caller to start on this controller.
     engine::Routine UsePowerup(PowerupExecute execute);
-    engine::Routine UsePowerup(const Model::Gameplay::PowerupsActions::PowerupAction& action);
+    // The routine shares the action, so it may start after the caller let go of it.
+    engine::Routine UsePowerup(
+        Model::Gameplay::Asset<Model::Gameplay::PowerupsActions::PowerupAction> action);
     void Revive();
     void PreloadWaves(int n) { _wavesToPreload = n; }
     void DestroyActiveBullets();

@@ -455,6 +455,28 @@ TEST_P(Powerups, RunTheActionThenAimAdvanceOrWinByWhatIsLeft) {
     EXPECT_EQ(victories, c.victories);
 }
 
+// A powerup routine is made now and started later: the action it runs must still be there.
+TEST(GameController, APowerupRoutineKeepsItsActionUntilItRuns) {
+    ControllerFixture f;
+    f.Start();
+    ASSERT_TRUE(f.WaitForAim());
+    std::string ran;
+    f.Gc().powerupExecutor = [&](const Model::Gameplay::PowerupsActions::PowerupAction& a,
+                                 GameController&) -> engine::Routine {
+        ran = a.name;
+        co_return;
+    };
+    engine::Routine routine;
+    {
+        auto blob = std::make_shared<Model::Gameplay::PowerupsActions::BlobPowerup>();
+        blob->name = std::string(64, 'b');  // on the heap, so a freed action cannot pass
+        routine = f.Gc().UsePowerup(blob);
+    }
+    f.Gc().StartRoutine(std::move(routine));
+    f.Step(2);
+    EXPECT_EQ(ran, std::string(64, 'b'));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     GameController, Powerups,
     ::testing::Values(
