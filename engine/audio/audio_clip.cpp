@@ -78,8 +78,10 @@ Mix_Chunk* AudioClip::ChunkFor(float pitch) {
         return nullptr;
     pitch = PlayablePitch(pitch);
     int key = static_cast<int>(std::lround(pitch * kPitchSteps));
-    if (key == kPitchSteps)
-        return _chunk;
+    std::size_t frames =
+        _chunk->alen / (sizeof(std::int16_t) * static_cast<std::size_t>(std::max(_channels, 1)));
+    if (key == kPitchSteps || frames == 0)
+        return _chunk;  // an empty clip sounds the same at every pitch
     auto it = _pitched.find(key);
     if (it != _pitched.end())
         return it->second.chunk;
@@ -90,8 +92,6 @@ Mix_Chunk* AudioClip::ChunkFor(float pitch) {
     }
     // SDL_mixer has no per-channel pitch: play a resampled copy (linear interpolation).
     const auto* src = reinterpret_cast<const std::int16_t*>(_chunk->abuf);
-    std::size_t frames =
-        _chunk->alen / (sizeof(std::int16_t) * static_cast<std::size_t>(_channels));
     float step = static_cast<float>(key) / kPitchSteps;
     std::size_t outFrames = std::max<std::size_t>(1, static_cast<std::size_t>(frames / step));
     Resampled copy;

@@ -580,6 +580,8 @@ void Scene::RunSystems(FramePhase phase) {
             e.fn();
         } catch (const std::exception& ex) {
             Log::Exception("System \"" + e.name + "\" threw: " + ex.what());
+        } catch (...) {
+            Log::Exception("System \"" + e.name + "\" threw: unknown exception");
         }
     }
 }
@@ -592,6 +594,11 @@ void Scene::AdvanceFrame(double unscaledDelta) {
     if (unscaledDelta < 0.0)
         unscaledDelta = 0.0;
     _inFrame = true;
+    // Whatever escapes the frame, the next one must not be refused.
+    struct FrameMark {
+        bool& inFrame;
+        ~FrameMark() { inFrame = false; }
+    } mark{_inFrame};
     MergeSystems();
 
     Time& t = _time;

@@ -178,7 +178,10 @@ private:
     std::vector<DelayedDestroy> _delayed;
     std::unordered_map<std::type_index, std::unique_ptr<detail::TypeList>> _typeLists;
     // Per requested type T: the exact-type lists whose items are T (filled on first use).
-    mutable std::unordered_map<std::type_index, std::vector<detail::TypeList*>> _matchCache;
+    // Shared so a walk keeps its list alive while a callback rebuilds the cache.
+    mutable std::unordered_map<std::type_index,
+                               std::shared_ptr<const std::vector<detail::TypeList*>>>
+        _matchCache;
     mutable std::uint64_t _matchCacheVersion = 0;
     // Grows whenever a type list gains its first live item.
     std::uint64_t _typeVersion = 1;
@@ -202,19 +205,23 @@ void Scene::VisitTypeLists(Fn&& fn) const {
         _matchCache.clear();
         _matchCacheVersion = _typeVersion;
     }
-    auto [it, inserted] = _matchCache.try_emplace(std::type_index(typeid(T)));
-    if (inserted) {
+    auto& cached = _matchCache[std::type_index(typeid(T))];
+    if (!cached) {
+        auto matches = std::make_shared<std::vector<detail::TypeList*>>();
         for (const auto& [type, list] : _typeLists) {
             for (Component* c : list->items) {
                 if (!c)
                     continue;
                 if (dynamic_cast<T*>(c))
-                    it->second.push_back(list.get());
+                    matches->push_back(list.get());
                 break;
             }
         }
+        cached = std::move(matches);
     }
-    for (detail::TypeList* list : it->second)
+    // The walk holds its own reference: a callback that adds a new type clears the cache.
+    const std::shared_ptr<const std::vector<detail::TypeList*>> lists = cached;
+    for (detail::TypeList* list : *lists)
         fn(*list);
 }
 

@@ -6,7 +6,6 @@
 // "no instance" instead of resurrecting one.
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -27,13 +26,11 @@ public:
         engine::Handle<engine::Component> instance;
         bool applicationIsQuitting = false;
     };
+    // Everything runs on the main thread; an Awake may ask for another singleton meanwhile.
     Entry& For(std::type_index type) { return _entries[type]; }
-    // Every Instance call takes it; all callers are on the main thread today.
-    std::mutex& Lock() { return _lock; }
 
 private:
     std::unordered_map<std::type_index, Entry> _entries;
-    std::mutex _lock;
 };
 
 template <typename T>
@@ -48,7 +45,6 @@ public:
                                  "returning null.");
             return nullptr;
         }
-        std::lock_guard<std::mutex> guard(registry.Lock());
         if (auto* cached = dynamic_cast<T*>(entry.instance.Get()))
             return cached;
 

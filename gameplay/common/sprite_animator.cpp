@@ -15,34 +15,39 @@ void SpriteAnimator::AddState(State state) {
         Play(_states.front().name);
 }
 
-const SpriteAnimator::State* SpriteAnimator::Find(const std::string& name) const {
-    for (const auto& s : _states) {
-        if (s.name == name)
-            return &s;
+int SpriteAnimator::Find(const std::string& name) const {
+    for (std::size_t i = 0; i < _states.size(); ++i) {
+        if (_states[i].name == name)
+            return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
 }
 
 void SpriteAnimator::Play(const std::string& name) {
-    const State* state = Find(name);
-    if (!state)
+    const int index = Find(name);
+    if (index < 0)
         return;
     _current = name;
+    _currentIndex = index;
     _time = 0.0f;
     if (auto* r = target.Get())
         r->visible = true;
-    Show(*state, 0);
+    Show(_states[static_cast<std::size_t>(index)], 0);
+}
+
+float SpriteAnimator::LengthOf(const State& state) {
+    const float fps = state.framesPerSecond > 0.0f ? state.framesPerSecond : 1.0f;
+    return std::max(state.minimumLength, static_cast<float>(state.frames.size()) / fps);
 }
 
 float SpriteAnimator::StateLength(const std::string& name) const {
-    const State* s = Find(name);
-    if (!s)
-        return 0.0f;
-    const float fps = s->framesPerSecond > 0.0f ? s->framesPerSecond : 1.0f;
-    return std::max(s->minimumLength, static_cast<float>(s->frames.size()) / fps);
+    const int index = Find(name);
+    return index < 0 ? 0.0f : LengthOf(_states[static_cast<std::size_t>(index)]);
 }
 
-float SpriteAnimator::CurrentStateLength() const { return StateLength(_current); }
+float SpriteAnimator::CurrentStateLength() const {
+    return _currentIndex < 0 ? 0.0f : LengthOf(_states[static_cast<std::size_t>(_currentIndex)]);
+}
 
 void SpriteAnimator::Show(const State& state, int frame) {
     auto* r = target.Get();
@@ -54,11 +59,11 @@ void SpriteAnimator::Show(const State& state, int frame) {
 }
 
 void SpriteAnimator::Update() {
-    const State* state = Find(_current);
-    if (!state)
+    if (_currentIndex < 0)
         return;
+    const State* state = &_states[static_cast<std::size_t>(_currentIndex)];
     _time += GetTime().DeltaTime();
-    const float length = StateLength(_current);
+    const float length = LengthOf(*state);
     if (!state->loop && _time >= length) {
         if (!state->next.empty()) {
             Play(state->next);

@@ -40,11 +40,13 @@ public:
     void Update() override;
 
 private:
-    const State* Find(const std::string& name) const;
+    int Find(const std::string& name) const;
+    static float LengthOf(const State& state);
     void Show(const State& state, int frame);
 
     std::vector<State> _states;
     std::string _current;
+    int _currentIndex = -1;  // into _states, resolved by Play so Update never searches
     float _time = 0.0f;
 };
 

@@ -36,6 +36,9 @@ constexpr float kStepWait = 0.5f;      // the shortest wait of an advance
 constexpr float kBurstWait = 0.5f;     // between the rows of a burst with waits
 constexpr float kVictoryDelay = 1.0f;  // a wall hit emptied the board after the last wave
 constexpr float kStepGrace = 0.5f;     // longest wait for the pieces' steps to end
+// Endless rows that spawn nothing follow at once; this many in a row means the pattern can
+// never place an enemy, and the advance would spin without giving a frame back.
+constexpr int kMaxEmptyEndlessWaves = 1000;
 }  // namespace
 
 void GameController::Gfx::Instantiate(engine::Vector3 position, engine::Transform* parent,
@@ -137,6 +140,7 @@ void GameController::Initialize(std::shared_ptr<const Model::GameConfig> config,
         wall = _config->Wall;
     _match.wallHealth = wall ? wall->GetHitPoints(progress.wallLevel) : 10;
     _match.wave = 0;
+    _emptyWavesInARow = 0;
     _match.challengeShotCount = _config->ChallengesModeConfig.ShotCount.Value();
 
     // 3-4. The pattern and the stage by mode, then the grid.
@@ -408,9 +412,18 @@ engine::Routine GameController::Advance() {
     }
     // 12. Nothing left to shoot at: the next row comes at once.
     if (_match.wave < waveCount && _activePieces->empty()) {
+        if (_match.mode == GameMode::Endless && ++_emptyWavesInARow >= kMaxEmptyEndlessWaves) {
+            engine::Log::Error("GameController: " + std::to_string(kMaxEmptyEndlessWaves) +
+                               " endless waves in a row spawned nothing; give the endless "
+                               "spawn pattern a wave with enemies. Ending the match");
+            _emptyWavesInARow = 0;
+            Victory();
+            co_return;
+        }
         co_await Advance();
         co_return;
     }
+    _emptyWavesInARow = 0;
     // 13.
     if (_wavesToPreload > 0) {
         const int n = _wavesToPreload;

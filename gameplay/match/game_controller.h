@@ -125,7 +125,9 @@ public:
                     std::shared_ptr<Model::Gameplay::StageResults> results);
     // A timed sequence for the caller to start on this controller.
     engine::Routine UsePowerup(PowerupExecute execute);
-    engine::Routine UsePowerup(const Model::Gameplay::PowerupsActions::PowerupAction& action);
+    // The routine shares the action, so it may start after the caller let go of it.
+    engine::Routine UsePowerup(
+        Model::Gameplay::Asset<Model::Gameplay::PowerupsActions::PowerupAction> action);
     void Revive();
     // Arranges a match that has already used `revives` revives (the failure screen's tests and
     // tools); a match's own revives count through Revive.
@@ -221,6 +223,7 @@ private:
     Model::SaveFile::GameProgress* _progress = nullptr;
     bool _shownDamageMessage = false;
     int _lastWaveClear = 0;
+    int _emptyWavesInARow = 0;  // endless advances in a row that spawned nothing
     engine::RoutineHandle _advanceRoutine;
     bool _bulletHandlerAdded = false;
     Util::HandlerId _bulletHandler{};

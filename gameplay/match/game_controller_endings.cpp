@@ -106,12 +106,13 @@ engine::Routine GameController::UsePowerup(PowerupExecute execute) {
 }
 
 engine::Routine GameController::UsePowerup(
-    const Model::Gameplay::PowerupsActions::PowerupAction& action) {
+    Model::Gameplay::Asset<Model::Gameplay::PowerupsActions::PowerupAction> action) {
     PowerupExecute execute;
-    if (powerupExecutor) {
-        const auto* a = &action;
+    if (powerupExecutor && action) {
         auto runner = powerupExecutor;
-        execute = [a, runner](GameController& c) { return runner(*a, c); };
+        execute = [action = std::move(action), runner](GameController& c) {
+            return runner(*action, c);
+        };
     }
     return PowerupRoutine(std::move(execute));
 }

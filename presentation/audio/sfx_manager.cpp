@@ -122,7 +122,7 @@ void SfxManager::SetAudioPools(std::vector<Asset<AudioEventPool>> pools) {
             continue;
         for (const auto& event : pool->audioEvents) {
             if (event)
-                _audioEvents.emplace(event->name, event.get());
+                _audioEvents.emplace(event->name, event);
         }
     }
     _currentSource = 0;
@@ -156,7 +156,8 @@ engine::AudioSource* SfxManager::Play(const std::string& category) {
         DebugLog::Write("SfxManager: Could not find category " + category);
         return nullptr;
     }
-    return Play(found->second);
+    const Asset<AudioEvent> event = found->second;  // held while it plays
+    return Play(event.get());
 }
 
 engine::AudioSource* SfxManager::Play(const engine::AudioClipPtr& clip) {

@@ -77,7 +77,8 @@ private:
     void ApplyVolume(const char* parameter, float volume) const;
 
     std::vector<Asset<AudioEventPool>> _pools;
-    std::unordered_map<std::string, const AudioEvent*> _audioEvents;
+    // Shared with the pools, so a pool whose events are swapped cannot leave one dangling.
+    std::unordered_map<std::string, Asset<AudioEvent>> _audioEvents;
     std::vector<engine::Handle<engine::AudioSource>> _audioSources;
     std::size_t _currentSource = 0;
     engine::Handle<engine::AudioSource> _musicSource;

@@ -14,6 +14,10 @@ namespace Ombrel::Controllers::MainMachine {
 void PlayerControlsBehaviour::Enter() {
     _disableCounter = 0;
     _playView = Get<UI::PlayView>();
+    // One hand per scene, made with the services: found once here, not every frame.
+    engine::Scene* scene = SceneOf(*stm);
+    _hand = scene ? engine::Handle<PlayerHand>(scene->FindObjectOfType<PlayerHand>())
+                  : engine::Handle<PlayerHand>();
     AddMessageHandler<EnableInputMsg>([this](const EnableInputMsg& m) { EnableInput(m.Enable); });
 }
 
@@ -32,10 +36,8 @@ void PlayerControlsBehaviour::Update() {
     if (_disableCounter != 0)
         return;
     auto* gc = _playView ? _playView->GameController.Get() : nullptr;
-    engine::Scene* scene = SceneOf(*stm);
-    if (!gc || !scene)
-        return;
-    if (auto* hand = scene->FindObjectOfType<PlayerHand>())
+    PlayerHand* hand = _hand.Get();
+    if (gc && hand && hand->IsActiveAndEnabled())
         hand->Play(*gc);
 }
 
@@ -44,6 +46,7 @@ void PlayerControlsBehaviour::Exit() {
         if (auto* player = gc->player.Get())
             player->CancelAim();
     _playView.Reset();
+    _hand.Reset();
 }
 
 void MoneyButtonBehaviour::Enter() {

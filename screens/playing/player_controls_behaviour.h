@@ -25,6 +25,7 @@ public:
 private:
     void EnableInput(bool enable);
     engine::Handle<UI::PlayView> _playView;
+    engine::Handle<PlayerHand> _hand;
     int _disableCounter = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "framework/app/state_behavior_extensions.h"
@@ -59,6 +60,8 @@ void FailedBehaviour::Enter() {
         HasParam<FailedGameParam>() && GetParam<FailedGameParam>()->KilledByBossOrLastWave;
     _results = GetParam<Model::Gameplay::StageResults>();
     _config = Model::Constants::Config;
+    if (!_config)
+        engine::Log::Error("FailedBehaviour: no configuration; only the plain collect is offered");
 
     _view = StateBehaviorExtensions::LoadGameView<UI::FailView>(*this, *Get<ViewCreationData>());
     _playView = Has<UI::PlayView>() ? Get<UI::PlayView>() : engine::Handle<UI::PlayView>();
@@ -111,6 +114,8 @@ void FailedBehaviour::AdAvailable(const AdAvailableMsg& m) {
     if (view == nullptr)
         return;
     const Gameplay::GameController* controller = Controller();
+    if (!_config)
+        return;  // the advert terms are part of the configuration
     const int revives = controller != nullptr ? controller->Match().revives : 0;
     if (!_killedByBoss && revives < _config->InGameSettings.MaxRevivesInGame)
         SetShown(view->ReviveButton, m.Available);
@@ -118,7 +123,7 @@ void FailedBehaviour::AdAvailable(const AdAvailableMsg& m) {
 }
 
 void FailedBehaviour::RetryWave() {
-    if (_leaving)
+    if (_leaving || !_config)
         return;
     _leaving = true;
     AddMessageHandler<RewardedAdClosedMsg>([this](const RewardedAdClosedMsg& m) { AdClosed(m); });
@@ -149,7 +154,7 @@ void FailedBehaviour::AdClosed(const RewardedAdClosedMsg& m) {
 }
 
 void FailedBehaviour::DoubleCollect() {
-    if (_leaving)
+    if (_leaving || !_config)
         return;
     _leaving = true;
     const Gameplay::GameController* controller = Controller();
@@ -165,7 +170,7 @@ void FailedBehaviour::DoubleCollect() {
 
 void FailedBehaviour::AdClosedDoubleReward(const RewardedAdClosedMsg& m) {
     auto& progress = _data->gameProgress;
-    if (m.GiveReward) {
+    if (m.GiveReward && _config) {
         progress.Coins.SetValue(progress.Coins.Value() +
                                 _results->earnedCoins * _config->RewardedAdsBonusMultiplier);
         const Gameplay::GameController* controller = Controller();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_object.h"
@@ -48,8 +49,14 @@ void VictoryScreenBehaviour::Enter() {
     const std::vector<std::string> unlockedBefore = _gameProgress->GetUnlockedWeaponIds();
 
     ++_gameProgress->currentStage;
-    const auto& config = *Constants::Config;
-    const Model::Gameplay::RewardInfo reward = config.Rewards->GetReward(*_gameProgress, config);
+    // Without the configuration or its rewards the stage still pays; only the gift is lost.
+    Model::Gameplay::RewardInfo reward;
+    if (const auto config = Constants::Config; config && config->Rewards)
+        reward = config->Rewards->GetReward(*_gameProgress, *config);
+    else
+        engine::Log::Error(
+            "VictoryScreenBehaviour: no configuration or level rewards; the stage "
+            "gives no reward");
 
     // A gun won here is equipped at once.
     std::vector<std::string> unlocked = _gameProgress->GetUnlockedWeaponIds();
@@ -120,7 +127,7 @@ void VictoryScreenBehaviour::ShowCharacterPose() {
     engine::Transform* parent = placeholder->GetTransform().Parent();
     if (parent == nullptr)
         return;
-    const auto& config = *Constants::Config;
+    const auto config = Constants::Config;
     const std::string characterId = _gameProgress->selectedCharacterId.value_or("");
     UI::VictoryPose& pose = UI::VictoryPose::Create(*parent, characterId);
     if (auto* animator = pose.Animator.Get()) {
@@ -128,11 +135,13 @@ void VictoryScreenBehaviour::ShowCharacterPose() {
         animator->Play(UI::VictoryPose::kVictoryState, 0, 0.0f);
     }
     const std::string gunId = _gameProgress->selectedGunId.value_or("");
+    if (!config)
+        return;  // logged at entry
     try {
-        const auto gun = config.GetGun(gunId);
+        const auto gun = config->GetGun(gunId);
         auto* weapon = pose.Weapon.Get();
         auto* images = engine::RenderSystem::Of(view->GetScene()).Images();
-        if (weapon != nullptr && images != nullptr && !gun->characterSprite.empty()) {
+        if (gun && weapon != nullptr && images != nullptr && !gun->characterSprite.empty()) {
             const auto size = weapon->GetComponent<engine::ui::RectTransform>()->sizeDelta;
             weapon->sprite = images->GetSprite("art/" + gun->characterSprite + ".svg",
                                                static_cast<int>(size.x), static_cast<int>(size.y));
@@ -151,6 +160,10 @@ void VictoryScreenBehaviour::AdAvailable(const AdAvailableMsg& m) {
 void VictoryScreenBehaviour::ShowRewardedAd() {
     if (_leaving)
         return;
+    if (!Constants::Config) {
+        engine::Log::Error("VictoryScreenBehaviour: no configuration; no advert offered");
+        return;
+    }
     _leaving = true;  // one advert per screen; the screen ends when it closes
     AddMessageHandler<RewardedAdClosedMsg>([this](const RewardedAdClosedMsg& m) { AdClosed(m); });
     SetParam<AdInfo>(std::make_shared<AdInfo>(Constants::Config->AdConfig.DoubleReward, "victory"));
@@ -162,7 +175,8 @@ void VictoryScreenBehaviour::ShowRewardedAd() {
 
 void VictoryScreenBehaviour::AdClosed(const RewardedAdClosedMsg& m) {
     if (m.GiveReward) {
-        const int bonus = _results->earnedCoins * Constants::Config->RewardedAdsBonusMultiplier;
+        const auto config = Constants::Config;
+        const int bonus = config ? _results->earnedCoins * config->RewardedAdsBonusMultiplier : 0;
         _gameProgress->Coins.SetValue(_gameProgress->Coins.Value() + bonus);
         Util::Analytics::VictoryScreenRVSuccess(
             _results->LastStage, kRewardedSuccessWave, _results->LastSelectedGunId,
@@ -176,7 +190,9 @@ void VictoryScreenBehaviour::OnPressCollect() {
     if (_leaving)
         return;
     _leaving = true;
-    const int n = Constants::Config->AdConfig.NumberOfStagesBeforeInterstitial;
+    // No configuration: no interstitial.
+    const int n =
+        Constants::Config ? Constants::Config->AdConfig.NumberOfStagesBeforeInterstitial : 0;
     const int stage = _results->LastStage;
     DebugLine("LastStage: " + std::to_string(stage) + " NumberOfStagesBeforeInterstitial: " +
               std::to_string(n) + " LastStage % N: " + std::to_string(n != 0 ? stage % n : stage));

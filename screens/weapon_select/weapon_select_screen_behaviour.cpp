@@ -1,6 +1,7 @@
 // weapon_select_screen_behaviour.cpp -- weapon browsing, upgrades and a random unlock.
 #include "screens/weapon_select/weapon_select_screen_behaviour.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ void WeaponSelectScreenBehaviour::Exit() {
 void WeaponSelectScreenBehaviour::OnChangedSelectedGun() {
     UI::UpgradeView* view = _view.Get();
     UI::GunCarousel* carousel = view ? view->GunCarousel.Get() : nullptr;
-    if (!carousel)
+    if (!carousel || !_config)
         return;
     const int i = carousel->SelectedGunIndex();
     if (i < 0 || i >= static_cast<int>(_config->Guns.size()))
@@ -208,6 +209,10 @@ void WeaponSelectScreenBehaviour::BuyWeaponUpgrade() {
     UI::GunCarousel* guns = _view ? _view->GunCarousel.Get() : nullptr;
     if (!guns)
         return;
+    if (!_config) {
+        engine::Log::Error("WeaponSelectScreenBehaviour: no configuration; upgrade refused");
+        return;
+    }
     const int index = guns->SelectedGunIndex();
     auto& progress = Progress();
     const auto result = Model::Gameplay::TryUpgradeWeapon(_config.get(), progress, index);
@@ -250,11 +255,17 @@ void WeaponSelectScreenBehaviour::EquipWeapon() {
 }
 
 int WeaponSelectScreenBehaviour::GetUnlockRandomWeaponWeaponCost() const {
+    if (!_config)
+        return std::numeric_limits<int>::max();  // never affordable
     return _config->GetUnlockRandomWeaponCost(
         static_cast<int>(Progress().GetUnlockedWeaponIds().size()));
 }
 
 void WeaponSelectScreenBehaviour::UnlockRandom() {
+    if (!_config || !_data) {
+        engine::Log::Error("WeaponSelectScreenBehaviour: no configuration or save; unlock refused");
+        return;
+    }
     const int price = GetUnlockRandomWeaponWeaponCost();
     auto& progress = Progress();
     if (progress.Coins.Value() < price) {

@@ -607,6 +607,25 @@ std::shared_ptr<EnemySpawnPattern> ReadPattern(JsonObject& obj, Registries& r) {
     return p;
 }
 
+// Endless rows wrap around for ever: a pattern without one enemy would advance without end.
+bool HasAWaveWithAnEnemy(const EnemySpawnPattern& p) {
+    for (const Asset<EnemyWaveParent>& w : p.waves) {
+        if (const auto* fixed = dynamic_cast<const FixedEnemyWave*>(w.get())) {
+            for (const EnemySpawn& cell : fixed->Enemies)
+                if (cell.Type)
+                    return true;
+        } else if (const auto* random = dynamic_cast<const EnemyWave*>(w.get());
+                   random && random->enemy) {
+            if (random->enemy->width > 1)
+                return true;  // a boss stands whatever the counts say
+            for (const Chance& c : random->enemyCount)
+                if (c.chance > 0.0f && c.count > 0)
+                    return true;
+        }
+    }
+    return false;
+}
+
 void LoadSpawnPatterns(JsonObject& file, Registries& r) {
     if (auto waves = file.Optional("waves")) {
         for (const JsonNode& node : waves->Array()) {
@@ -934,7 +953,11 @@ void LoadGameConfig(JsonObject& obj, Registries& r, GameConfig& c) {
     }
     {
         JsonObject endless(obj.Field("EndlessModeConfig"));
-        c.EndlessModeConfig.SpawnPattern = r.patterns.Resolve(endless.Field("SpawnPattern"));
+        const JsonNode patternNode = endless.Field("SpawnPattern");
+        c.EndlessModeConfig.SpawnPattern = r.patterns.Resolve(patternNode);
+        if (!HasAWaveWithAnEnemy(*c.EndlessModeConfig.SpawnPattern))
+            patternNode.Fail("spawn pattern \"" + c.EndlessModeConfig.SpawnPattern->name +
+                             "\" has no wave with an enemy; endless mode needs at least one");
         c.EndlessModeConfig.AvailableAfterStage = RequiredRemoteInt(endless, "AvailableAfterStage");
         endless.Finish();
     }

@@ -121,6 +121,29 @@ TEST(AudioClip, PitchResamplesTheClip) {
     EXPECT_TRUE(voice.IsPlaying());
 }
 
+// Clips too short to interpolate between two samples still play at any pitch.
+TEST(AudioClip, EmptyAndOneSampleClipsPlayAtAnyPitch) {
+    AudioSystem audio(Dummy());
+    for (int frames : {0, 1}) {
+        auto wav = MakeWav(frames);
+        auto clip = AudioClip::FromMemory(audio, wav.data(), wav.size(), "short");
+        ASSERT_NE(clip, nullptr) << frames;
+        const Uint32 length = clip->ChunkFor(1.0f)->alen;
+        for (float pitch : {0.1f, 0.5f, 1.7f, 4.0f}) {
+            Mix_Chunk* chunk = clip->ChunkFor(pitch);
+            ASSERT_NE(chunk, nullptr) << frames << " at " << pitch;
+            if (length == 0)
+                EXPECT_EQ(chunk->alen, 0u) << "at " << pitch;
+            else
+                EXPECT_GT(chunk->alen, 0u) << frames << " at " << pitch;
+        }
+        Voice voice(audio);
+        voice.SetClip(clip);
+        voice.SetPitch(2.0f);
+        voice.Play();
+    }
+}
+
 TEST(AudioClip, BadDataIsRefused) {
     AudioSystem audio(Dummy());
     LogCapture log;

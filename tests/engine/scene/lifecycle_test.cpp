@@ -237,6 +237,33 @@ TEST(Scene, ComponentLookups) {
     EXPECT_EQ(count, 2);
 }
 
+class Spawned : public Component {};
+class Late : public Component {};
+
+// A callback run during a query adds the first live component of a new type and
+// queries again; the outer walk must go on over what it started with.
+TEST(Scene, QueryInsideAQueryThatAddsANewTypeIsSafe) {
+    Scene scene;
+    for (int i = 0; i < 3; ++i)
+        scene.CreateObject("p").AddComponent<Plain>();
+    scene.CreateObject("d").AddComponent<Derived>();
+    int outer = 0;
+    int inner = 0;
+    scene.ForEachComponent<Plain>([&](Plain&) {
+        ++outer;
+        if (outer == 1) {
+            scene.CreateObject("s").AddComponent<Spawned>();
+            scene.CreateObject("l").AddComponent<Late>();
+            inner += static_cast<int>(scene.FindObjectsOfType<Spawned>().size());
+            inner += static_cast<int>(scene.FindObjectsOfType<Plain>().size());
+            inner += scene.FindObjectOfType<Late>() ? 1 : 0;
+        }
+    });
+    EXPECT_EQ(outer, 4);
+    EXPECT_EQ(inner, 1 + 4 + 1);
+    EXPECT_EQ(scene.FindObjectsOfType<Spawned>().size(), 1u);
+}
+
 TEST(Scene, HandlesConvertAndCompare) {
     Scene scene;
     SceneObject& o = scene.CreateObject("o");
@@ -284,6 +311,26 @@ TEST(Scene, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     scene.AdvanceFrame(kFrame);
     EXPECT_EQ(capture.Count(LogLevel::Exception), 1);
     EXPECT_NE(std::find(log.begin(), log.end(), "r:Update"), log.end());
+}
+
+// Throws something that is not a std::exception.
+struct NotAnException {};
+
+TEST(Scene, AnyThrowFromASystemIsLoggedAndLaterFramesRun) {
+    Scene scene;
+    LogCapture capture;
+    int runs = 0;
+    SystemRegistration thrower = scene.AddSystem(FramePhase::BeforeUpdate, 0, "thrower", [&] {
+        ++runs;
+        throw NotAnException{};
+    });
+    scene.AdvanceFrame(kFrame);
+    scene.AdvanceFrame(kFrame);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(scene.GetTime().FrameCount(), 2);
+    EXPECT_FALSE(scene.InFrame());
+    EXPECT_EQ(capture.Count(LogLevel::Exception), 2);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
 }
 
 }  // namespace

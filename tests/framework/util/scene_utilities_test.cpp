@@ -64,6 +64,22 @@ TEST(Singleton, AfterDestructionAnswersNoneForGood) {
     EXPECT_EQ(Audio::Instance(scene), nullptr);
 }
 
+// Wakes needing another singleton, as managers that play through a shared one do.
+class Music : public Singleton<Music> {
+public:
+    static constexpr std::string_view kQualifiedName = "Ombrel.Test.Music";
+    void Awake() override { audio = Audio::Instance(GetScene()); }
+    Audio* audio = nullptr;
+};
+
+TEST(Singleton, OneMadeWhileAnotherWakesIsMadeToo) {
+    engine::Scene scene;
+    Music* music = Music::Instance(scene);
+    ASSERT_NE(music, nullptr);
+    EXPECT_NE(music->audio, nullptr);
+    EXPECT_EQ(Audio::Instance(scene), music->audio);
+}
+
 struct Shot {
     int id;
 };

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "engine/core/log.h"
+#include "model/main_machine/main_machine_state.h"
+#include "model/main_machine/messages.h"
 #include "framework/msm/msm.h"
 #include "gameplay/shooting/wall_controller.h"
 #include "model/main_machine/main_machine_state.h"
@@ -199,6 +204,27 @@ TEST(GameController, EndlessFromStageTwelveStartsAtTenShowsLevelOneAndMovesOnAft
     EXPECT_EQ(f.Hud().endlessNewLevels, 1);
     EXPECT_EQ(f.Music(), "music_match");  // rows wrap around: never a last row
     EXPECT_EQ(f.Gc().ActivePieces().size(), 5u);
+}
+
+// Endless rows wrap around forever: a pattern that never places an enemy must not spin the
+// advance without ever giving a frame back.
+TEST(GameController, EndlessWithAPatternThatPlacesNothingEndsTheMatchWithAnError) {
+    const std::vector<std::vector<std::string>> patterns{{}, {"......", "......", "......"}};
+    for (const auto& waves : patterns) {
+        SCOPED_TRACE(waves.size());
+        MatchSetup s;
+        s.mode = GameMode::Endless;
+        s.endlessWaves = waves;
+        ControllerFixture f(s);
+        engine::LogCapture capture;
+        int victories = 0;
+        auto v = f.Gc().OnGameVictory.Subscribe([&] { ++victories; });
+        f.Start();
+        f.StepSeconds(2.0);
+        EXPECT_EQ(victories, 1);
+        EXPECT_TRUE(capture.HasPart("spawned nothing"));
+        EXPECT_NE(f.M().turn, State::Aiming);
+    }
 }
 
 TEST(GameController, ChallengeCountsOneOfFiveToFiveOfFiveThenEnds) {
@@ -428,6 +454,28 @@ TEST_P(Powerups, RunTheActionThenAimAdvanceOrWinByWhatIsLeft) {
     f.Step(2);
     EXPECT_EQ(f.M().turn, c.after);
     EXPECT_EQ(victories, c.victories);
+}
+
+// A powerup routine is made now and started later: the action it runs must still be there.
+TEST(GameController, APowerupRoutineKeepsItsActionUntilItRuns) {
+    ControllerFixture f;
+    f.Start();
+    ASSERT_TRUE(f.WaitForAim());
+    std::string ran;
+    f.Gc().powerupExecutor = [&](const Model::Gameplay::PowerupsActions::PowerupAction& a,
+                                 GameController&) -> engine::Routine {
+        ran = a.name;
+        co_return;
+    };
+    engine::Routine routine;
+    {
+        auto blob = std::make_shared<Model::Gameplay::PowerupsActions::BlobPowerup>();
+        blob->name = std::string(64, 'b');  // on the heap, so a freed action cannot pass
+        routine = f.Gc().UsePowerup(blob);
+    }
+    f.Gc().StartRoutine(std::move(routine));
+    f.Step(2);
+    EXPECT_EQ(ran, std::string(64, 'b'));
 }
 
 INSTANTIATE_TEST_SUITE_P(

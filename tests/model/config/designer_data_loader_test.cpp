@@ -372,6 +372,33 @@ TEST(DesignerData, BrokenDataNamesTheFileAndTheField) {
          },
          "game_config.json: ChallengesModeConfig.SpawnPattern: unknown challenge spawn pattern "
          "\"stage_first\""},
+        {"endless pattern of empty turns",
+         [](BrokenData& d) {
+             d.Edit("spawn_patterns.json", [](json& j) {
+                 for (auto& p : j["patterns"])
+                     if (p["name"] == "endless")
+                         for (auto& w : p["waves"])
+                             w = nullptr;
+             });
+         },
+         "game_config.json: EndlessModeConfig.SpawnPattern: spawn pattern \"endless\" has no "
+         "wave with an enemy"},
+        {"endless pattern of waves that place nothing",
+         [](BrokenData& d) {
+             d.Edit("spawn_patterns.json", [](json& j) {
+                 const json fixed = {{"type", "FixedEnemyWave"},
+                                     {"Enemies", json::array({"", nullptr, "", "", "", ""})}};
+                 const json none = {{"type", "EnemyWave"},
+                                    {"enemy", "enemy_normal"},
+                                    {"enemyCount", json::array({{{"chance", 1.0}, {"count", 0}}})}};
+                 for (auto& p : j["patterns"])
+                     if (p["name"] == "endless")
+                         for (std::size_t i = 0; i < p["waves"].size(); ++i)
+                             p["waves"][i] = i % 2 ? fixed : none;
+             });
+         },
+         "game_config.json: EndlessModeConfig.SpawnPattern: spawn pattern \"endless\" has no "
+         "wave with an enemy"},
         {"missing required field",
          [](BrokenData& d) {
              d.Edit("game_config.json", [](json& j) { j.erase("StartingCoins"); });

@@ -86,6 +86,20 @@ TEST_F(SfxManagerTest, PoolsKeptAcrossAReplacementKeepTheirVoices) {
     EXPECT_TRUE(log.Has("SfxManager: Could not find category gold"));
 }
 
+// The data that owns a pool may swap its events (a reload); the manager still plays the
+// events it was given until it is handed the pools again.
+TEST_F(SfxManagerTest, AnEventSwappedOutOfItsPoolStillPlaysUntilThePoolsAreSetAgain) {
+    auto pool = std::make_shared<AudioEventPool>();
+    pool->name = "A";
+    pool->audioEvents = {Simple("hit", "sfx_hit_piece_1")};
+    sfx->SetAudioPools({pool});
+    pool->audioEvents = {Simple("gold", "sfx_gold")};
+    EXPECT_EQ(ClipOf(sfx->Play("hit")), "sfx_hit_piece_1");
+    sfx->SetAudioPools({pool});
+    EXPECT_EQ(ClipOf(sfx->Play("gold")), "sfx_gold");
+    EXPECT_EQ(sfx->Play("hit"), nullptr);
+}
+
 TEST_F(SfxManagerTest, TheSixthSoundOnFiveVoicesTakesTheFirstAgain) {
     auto hit = Simple("hit", "sfx_hit_piece_1");
     sfx->SetAudioPools({Pool("A", 5, {hit})});

@@ -69,6 +69,17 @@ TEST_F(PlayingTest, AStrayEnableCannotPreEnableInputAgainstALaterBlock) {
     EXPECT_EQ(UpdatesOver(5), 5);
 }
 
+// The hand is looked up once, when play starts, not searched for every frame; a hand that
+// goes takes the input with it.
+TEST_F(PlayingTest, TheHandIsTheOneFoundWhenPlayStarts) {
+    ToPlaying();
+    EXPECT_EQ(UpdatesOver(3), 3);
+    PlayerHand& late = scene.CreateObject("LateHand").AddComponent<PlayerHand>();
+    scene.DestroyImmediate(&hand->GetObject());
+    Frames(3);
+    EXPECT_EQ(late.Updates(), 0);
+}
+
 TEST_F(PlayingTest, RetryMessageRestartsTheStageWithAFreshRecord) {
     ToPlaying();
     const auto* first = view->GameController->Results();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -127,8 +128,10 @@ protected:
         config->AdConfig.NumberOfStagesBeforeInterstitial =
             RemoteInt::Fixed(s.stagesBeforeInterstitial);
         config->InGameSettings.MaxRevivesInGame = RemoteInt::Fixed(1);
+        if (alter)
+            alter(*config);
         config->Initialize();
-        Constants::Config = config;
+        Constants::Config = configured ? config : nullptr;
     }
 
     // Adverts loaded, then the state entered with the stage's results.
@@ -184,6 +187,8 @@ protected:
     std::shared_ptr<PersistentData> save = std::make_shared<PersistentData>();
     const Ombrel::Model::DesignerData* designer = nullptr;
     engine::Handle<Ombrel::UI::PlayView> playView;
+    bool configured = true;                  // false: the screens find no configuration
+    std::function<void(GameConfig&)> alter;  // changes to the shipped data
 };
 
 // The share of the match that shows through the screen's backdrops (1: all): images
@@ -340,6 +345,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReviveOffer,
                                            ReviveCase{"Regular", false, 0, true},
                                            ReviveCase{"RevivesUsed", false, 1, false}),
                          [](const auto& info) { return info.param.name; });
+
+// Without a configuration the screens say so, pay the stage and still lead on; no advert
+// is offered, since its terms are part of the configuration.
+class WithoutConfiguration : public ResultScreens,
+                             public ::testing::WithParamInterface<MainMachineState> {};
+
+TEST_P(WithoutConfiguration, TheScreenLogsPaysTheStageAndLeads) {
+    configured = false;
+    Match();
+    engine::LogCapture log;
+    Enter(GetParam(), Stage{});
+    if (GetParam() == MainMachineState::VICTORY) {
+        VictoryView* view = View<VictoryView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(Coins(), 50);
+        if (Shown(view->RewardedAdButton)) {
+            Press(view->RewardedAdButton);
+            EXPECT_EQ(Current(), MainMachineState::VICTORY);
+        }
+        Press(view->InterstitialAdButton);
+    } else {
+        FailView* view = View<FailView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(Shown(view->ReviveButton));
+        if (Shown(view->DoubleCollectButton)) {
+            Press(view->DoubleCollectButton);
+            EXPECT_EQ(Current(), MainMachineState::FAILED_STAGE);
+        }
+        Press(view->CollectButton);
+    }
+    EXPECT_EQ(Current(), MainMachineState::UPGRADE);
+    EXPECT_EQ(Coins(), 50);
+    EXPECT_EQ(a.Advert(), nullptr);
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WithoutConfiguration,
+                         ::testing::Values(MainMachineState::VICTORY,
+                                           MainMachineState::FAILED_STAGE),
+                         [](const auto& info) {
+                             return info.param == MainMachineState::VICTORY ? "Victory" : "Failure";
+                         });
+
+TEST_F(ResultScreens, AVictoryWithoutLevelRewardsStillPaysTheStage) {
+    alter = [](GameConfig& c) { c.Rewards = nullptr; };
+    engine::LogCapture log;
+    Enter(MainMachineState::VICTORY, Stage{});
+    ASSERT_NE(View<VictoryView>(), nullptr);
+    EXPECT_EQ(Coins(), 50);
+    EXPECT_EQ(save->gameProgress.currentStage, 1);
+    EXPECT_FALSE(View<VictoryView>()->WeaponRewardIcon->IsEnabled());
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+}
 
 TEST_F(ResultScreens, AnUnwatchedReviveLeavesForTheUpgradesCreditingAndSavingNothing) {
     Match();

@@ -2,6 +2,7 @@
 // restores the weapon, a random unlock takes a locked weapon and its price.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/localisation/localisation.h"
 #include "model/config/game/constants.h"
 #include "model/config/loader/designer_data.h"
@@ -27,7 +28,7 @@ protected:
         auto designer = Model::LoadDesignerData(std::string(BB_ASSETS_DIR) + "/data");
         config = std::make_shared<Model::GameConfig>(designer.config);
         config->Initialize();
-        Model::Constants::Config = config;
+        Model::Constants::Config = configured ? config : nullptr;
         auto& p = data->gameProgress;
         p.currentStage = 4;
         p.bulletsLevel = 3;
@@ -56,6 +57,15 @@ protected:
     Controllers::testing::ScreenFixture f;
     std::shared_ptr<Model::GameConfig> config;
     std::shared_ptr<PersistentData> data = std::make_shared<PersistentData>();
+    bool configured = true;  // false: the screen finds no configuration
+};
+
+class WeaponSelectWithoutConfigTest : public WeaponSelectTest {
+protected:
+    void SetUp() override {
+        configured = false;
+        WeaponSelectTest::SetUp();
+    }
 };
 
 TEST_F(WeaponSelectTest, PowerCountsTheBulletsLevel) {
@@ -98,6 +108,22 @@ TEST_F(WeaponSelectTest, RandomUnlockTakesALockedWeaponAndItsPrice) {
     const auto& selected = *View().GunCarousel->SelectedGun();
     EXPECT_TRUE(selected.Available);
     EXPECT_TRUE(data->gameProgress.GetWeaponProgress(selected.GetObject().Name()).Unlocked);
+}
+
+// The screen said at entry that it has no configuration; what the player can still reach
+// buys and unlocks nothing.
+TEST_F(WeaponSelectWithoutConfigTest, PurchasesChangeNothing) {
+    auto& progress = data->gameProgress;
+    progress.Coins.SetValue(1000000);
+    engine::LogCapture log;
+    Screen().BuyWeaponUpgrade();
+    Screen().UnlockRandom();
+    Screen().MoveGunCarouselRight();
+    EXPECT_FALSE(Screen().CanUpgradeWeapon(0));
+    EXPECT_EQ(progress.Coins.Value(), 1000000);
+    EXPECT_EQ(progress.GetUnlockedWeaponIds().size(), 2u);
+    EXPECT_EQ(progress.GetWeaponProgress("Shotgun").powerLevel, 0);
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
 }
 
 }  // namespace
