@@ -3,10 +3,35 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <set>
+#include <string_view>
 
 namespace LayerCheck {
+
+namespace {
+
+// The name in `#include "name"` (spaces allowed around '#' and 'include'); none for any other
+// line. Hand-written: g++ 12's <regex> trips its own uninitialised-use warning under the
+// sanitizers.
+std::optional<std::string> QuotedInclude(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#')
+        return std::nullopt;
+    i = line.find_first_not_of(" \t", i + 1);
+    constexpr std::string_view kWord = "include";
+    if (i == std::string::npos || line.compare(i, kWord.size(), kWord) != 0)
+        return std::nullopt;
+    i = line.find_first_not_of(" \t", i + kWord.size());
+    if (i == std::string::npos || line[i] != '"')
+        return std::nullopt;
+    const std::size_t end = line.find('"', i + 1);
+    if (end == std::string::npos || end == i + 1)
+        return std::nullopt;
+    return line.substr(i + 1, end - i - 1);
+}
+
+}  // namespace
 
 namespace fs = std::filesystem;
 
@@ -92,21 +117,20 @@ std::vector<Violation> CheckTree(const fs::path& root, const LayerTable& table) 
     }
     std::sort(files.begin(), files.end());
 
-    static const std::regex kInclude(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<Violation> found;
     for (const fs::path& path : files) {
         const std::string file = path.lexically_relative(root).generic_string();
         std::ifstream in(path);
         std::string text;
         for (int number = 1; std::getline(in, text); ++number) {
-            std::smatch m;
-            if (!std::regex_search(text, m, kInclude))
+            const std::optional<std::string> name = QuotedInclude(text);
+            if (!name)
                 continue;
-            const fs::path beside = path.parent_path() / m[1].str();
+            const fs::path beside = path.parent_path() / *name;
             const std::string target =
                 fs::exists(beside)
                     ? beside.lexically_normal().lexically_relative(root).generic_string()
-                    : fs::path(m[1].str()).lexically_normal().generic_string();
+                    : fs::path(*name).lexically_normal().generic_string();
             if (auto v = CheckInclude(table, file, number, target))
                 found.push_back(std::move(*v));
         }
