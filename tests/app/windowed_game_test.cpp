@@ -373,6 +373,14 @@ std::optional<Box> ButtonBox(const json& layout, const std::string& tail) {
     return std::nullopt;
 }
 
+// Nothing but the match's own view is drawn: the stage card's outro has ended.
+bool OnlyTheMatchShows(const json& layout) {
+    for (const json& g : layout.value("graphics", json::array()))
+        if (g["object"].get<std::string>().rfind("PlayView/", 0) != 0)
+            return false;
+    return true;
+}
+
 // Where each of the hub's pictures and texts is (but the bobbing "new upgrade" arrow).
 std::string HubGraphics(const json& layout) {
     std::string out;
@@ -473,7 +481,8 @@ TEST_F(WindowedGame, NewPlayerWinsStageOneWithTheMouseAndReachesTheHub) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const json later = game.Layout();
         const auto pieces = Pieces(later);
-        if (pieces.empty() || PieceBoxes(later) != PieceBoxes(layout) || !Bullets(later).empty())
+        if (pieces.empty() || PieceBoxes(later) != PieceBoxes(layout) || !Bullets(later).empty() ||
+            !OnlyTheMatchShows(later))
             continue;
         layout = later;
         const json* lowest = &pieces.front();
@@ -567,7 +576,8 @@ TEST_F(WindowedGame, NewPlayerWinsStageOneWithTheMouseAndReachesTheHub) {
             const json before = game.Layout();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             second = game.Layout();
-            return !Pieces(second).empty() && PieceBoxes(second) == PieceBoxes(before);
+            return !Pieces(second).empty() && PieceBoxes(second) == PieceBoxes(before) &&
+                   OnlyTheMatchShows(second);
         },
         30));
     auto stageTwo = game.Screenshot("stage-two");
@@ -604,7 +614,8 @@ TEST_F(WindowedGame, WholeBoardAndClearHudAtEveryWindowShape) {
                 const json before = game.Layout();
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 layout = game.Layout();
-                return !Pieces(layout).empty() && PieceBoxes(layout) == PieceBoxes(before);
+                return !Pieces(layout).empty() && PieceBoxes(layout) == PieceBoxes(before) &&
+                       OnlyTheMatchShows(layout);
             },
             20))
             << size;
