@@ -5,13 +5,12 @@
 
 #include <string>
 
-#include "engine/render/image_cache.h"
-#include "engine/render/render_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/shadow.h"
+#include "presentation/widgets/ui_kit.h"
 
 namespace Ombrel::UI::Gameplay {
 
@@ -35,30 +34,18 @@ const Color kInk = Color::FromBytes(0x2b, 0x26, 0x40);
 const Color kTextColor = Color::White();
 const Color kDamageColor = Color::FromBytes(0xff, 0x5a, 0x5a);
 
+// The widget kit's nodes and pictures, with the HUD's own labels and round buttons.
 class HudBuilder {
 public:
-    HudBuilder(engine::Scene& scene)
-        : _scene(scene), _images(engine::RenderSystem::Of(scene).Images()) {}
+    HudBuilder(engine::Scene& scene) : _kit(scene) {}
 
     SceneObject& Node(const char* name, engine::Transform& parent, Vector2 anchor, Vector2 position,
                       Vector2 size) {
-        SceneObject& o = _scene.CreateObject(name, &parent);
-        auto& rt = o.AddComponent<ui::RectTransform>();
-        rt.SetAnchors(anchor, anchor);
-        rt.anchoredPosition = position;
-        rt.sizeDelta = size;
-        return o;
+        return _kit.Node(name, parent, anchor, position, size);
     }
 
     ui::Image& Picture(SceneObject& o, const std::string& art, bool raycast = false) {
-        auto& image = o.AddComponent<ui::Image>();
-        const Vector2 size = o.GetComponent<ui::RectTransform>()->sizeDelta;
-        if (_images != nullptr && !art.empty())
-            image.sprite = _images->GetSprite("art/" + art + ".svg", static_cast<int>(size.x),
-                                              static_cast<int>(size.y));
-        image.preserveAspect = true;
-        image.raycastTarget = raycast;
-        return image;
+        return _kit.Picture(o, art, raycast);
     }
 
     // Light texts get a dark outline so they read over any art.
@@ -89,8 +76,7 @@ public:
         return button;
     }
 
-    engine::Scene& _scene;
-    engine::ImageCache* _images;
+    PopupKit::Builder _kit;
 };
 
 void BuildTopBar(HudBuilder& b, engine::Transform& root, GameplayView& view, int wavePips) {
