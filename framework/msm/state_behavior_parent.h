@@ -116,7 +116,7 @@ public:
     template <typename T>
     HandlerId AddMessageHandler(MessageHub::Handler<T> a) {
         HandlerId id = stm->AddMessageHandler<T>(std::move(a));
-        _handlers.push_back(std::make_unique<MessageHandler<T>>(id));
+        _handlers.push_back(std::make_unique<MessageHandler<T>>(stm->AdoptMessageHandler<T>(id)));
         return id;
     }
     // The record stays; removing again at exit finds nothing.

@@ -17,7 +17,6 @@
 #include "engine/scene/routine.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_event.h"
-#include "framework/util/message_hub.h"
 #include "gameplay/common/event.h"
 #include "gameplay/match/active_pieces.h"
 #include "gameplay/match/match_hud.h"
@@ -260,8 +259,7 @@ private:
     int _lastWaveClear = 0;
     Model::SaveFile::GameMode _mode = Model::SaveFile::GameMode::Regular;
     engine::RoutineHandle _advanceRoutine;
-    bool _bulletHandlerAdded = false;
-    Util::HandlerId _bulletHandler{};
+    Subscription _bulletHandler;
     Subscription _wallSubscription, _startedShootingSubscription, _firedGunSubscription;
 };
 
