@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -24,17 +25,37 @@ public:
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(std::weak_ptr<SubscriptionSource> source, std::uint64_t id);
-    Subscription(Subscription&& other) noexcept;
-    Subscription& operator=(Subscription&& other) noexcept;
+    Subscription(std::weak_ptr<SubscriptionSource> source, std::uint64_t id)
+        : _source(std::move(source)), _id(id) {}
+    Subscription(Subscription&& other) noexcept
+        : _source(std::move(other._source)), _id(std::exchange(other._id, 0)) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _source = std::move(other._source);
+            _id = std::exchange(other._id, 0);
+        }
+        return *this;
+    }
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { Reset(); }
 
     // Removes the handler now; again, or after the source died, does nothing.
-    void Reset();
+    void Reset() {
+        // Cleared before the call: unsubscribing may free a handler that owns this handle.
+        auto source = std::exchange(_source, {}).lock();
+        const std::uint64_t id = std::exchange(_id, 0);
+        if (source && id != 0)
+            source->Unsubscribe(id);
+    }
     // False once reset, once the source is gone, or once the source dropped the handler.
-    bool IsActive() const;
+    bool IsActive() const {
+        if (_id == 0)
+            return false;
+        auto source = _source.lock();
+        return source && source->IsSubscribed(_id);
+    }
 
 private:
     std::weak_ptr<SubscriptionSource> _source;
