@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/subscription.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/routine.h"
 #include "framework/msm/any_object.h"
@@ -69,6 +70,11 @@ public:
     template <typename T>
     void RemoveMessageHandler(HandlerId id) {
         Messages().Remove<T>(id);
+    }
+    // A subscription that removes the registration `id` when it goes.
+    template <typename T>
+    [[nodiscard]] engine::Subscription AdoptMessageHandler(HandlerId id) {
+        return Messages().Adopt<T>(id);
     }
     template <typename T>
     void SendMessage(const T& message) {

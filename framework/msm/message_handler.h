@@ -1,8 +1,10 @@
 // message_handler.h -- a behaviour's record of one handler it put on its machine.
 #pragma once
 
+#include <utility>
+
+#include "engine/core/subscription.h"
 #include "framework/msm/imsm.h"
-#include "framework/util/message_hub.h"
 
 namespace Ombrel::Util::ModularStateMachine {
 
@@ -16,11 +18,12 @@ public:
 template <typename T>
 class MessageHandler final : public IMessageHandler {
 public:
-    // The registration on the machine (a callback has no identity of its own in C++).
-    explicit MessageHandler(HandlerId handler) : Handler(handler) {}
-    void Remove(IMSM& machine) override { machine.RemoveMessageHandler<T>(Handler); }
+    // The registration on the machine (a callback has no identity of its own in C++); it
+    // also goes if the record is dropped without Remove.
+    explicit MessageHandler(engine::Subscription handler) : Handler(std::move(handler)) {}
+    void Remove(IMSM&) override { Handler.Reset(); }
 
-    HandlerId Handler;
+    engine::Subscription Handler;
 };
 
 }  // namespace Ombrel::Util::ModularStateMachine

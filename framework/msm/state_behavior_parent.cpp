@@ -48,7 +48,7 @@ void StateBehaviorParent::RemoveManaged(const std::shared_ptr<ManagedResource>& 
 bool StateBehaviorParent::CanRecordListener(const void* e) {
     auto found = _listeners.find(e);
     // A record whose event is gone is stale: another event may now live at its address.
-    if (found != _listeners.end() && found->second->EventAlive()) {
+    if (found != _listeners.end() && found->second.connection.IsActive()) {
         engine::Log::Error("Listener already added");
         return false;
     }
@@ -57,7 +57,7 @@ bool StateBehaviorParent::CanRecordListener(const void* e) {
 
 bool StateBehaviorParent::HasListener(const void* e) const {
     auto found = _listeners.find(e);
-    return found != _listeners.end() && found->second->EventAlive();
+    return found != _listeners.end() && found->second.connection.IsActive();
 }
 
 void StateBehaviorParent::CleanData() {

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/subscription.h"
 #include "engine/ui/ui_event.h"
 
 #include "framework/msm/any_object.h"
@@ -115,7 +116,7 @@ public:
     template <typename T>
     HandlerId AddMessageHandler(MessageHub::Handler<T> a) {
         HandlerId id = stm->AddMessageHandler<T>(std::move(a));
-        _handlers.push_back(std::make_unique<MessageHandler<T>>(id));
+        _handlers.push_back(std::make_unique<MessageHandler<T>>(stm->AdoptMessageHandler<T>(id)));
         return id;
     }
     // The record stays; removing again at exit finds nothing.
@@ -169,22 +170,14 @@ protected:
     IMSM* stm = nullptr;
 
 private:
-    // A recorded listener: the connection detaches it when the record goes.
+    // A recorded listener: its subscription detaches it when the record goes.
     struct ListenerAction {
-        virtual ~ListenerAction() = default;
-        virtual bool EventAlive() const = 0;
+        engine::Subscription connection;
     };
-    template <class Connection>
-    struct ListenerActionOf final : ListenerAction {
-        explicit ListenerActionOf(Connection c) : connection(std::move(c)) {}
-        bool EventAlive() const override { return connection.Connected(); }
-        Connection connection;
-    };
-    template <class Connection>
-    bool RecordListener(const void* e, Connection connection) {
+    bool RecordListener(const void* e, engine::Subscription connection) {
         if (!CanRecordListener(e))
             return false;  // `connection` detaches the callback as it goes
-        _listeners[e] = std::make_unique<ListenerActionOf<Connection>>(std::move(connection));
+        _listeners[e] = ListenerAction{std::move(connection)};
         return true;
     }
     bool CanRecordListener(const void* e);
@@ -193,7 +186,7 @@ private:
     std::vector<std::unique_ptr<IMessageHandler>> _handlers;
     std::vector<BehaviorType> _addedBehaviors;
     std::vector<engine::RoutineHandle> _croutines;
-    std::map<const void*, std::unique_ptr<ListenerAction>> _listeners;
+    std::map<const void*, ListenerAction> _listeners;
     std::vector<std::shared_ptr<ManagedResource>> _managedResources;
 };
 

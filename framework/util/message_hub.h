@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/subscription.h"
+
 namespace Ombrel::Util {
 
 // Identifies one registration: a callback added twice has two ids, and removing an
@@ -23,11 +25,22 @@ public:
     template <typename T>
     using Handler = std::function<void(const T&)>;
 
+    // Stays until removed by id.
     template <typename T>
     HandlerId Add(Handler<T> handler) {
         return AddErased(typeid(T), [h = std::move(handler)](const void* message) {
             h(*static_cast<const T*>(message));
         });
+    }
+    // Stays while the subscription lives.
+    template <typename T>
+    [[nodiscard]] engine::Subscription Subscribe(Handler<T> handler) {
+        return Adopt<T>(Add<T>(std::move(handler)));
+    }
+    // Hands the registration `id` to a subscription, which removes it when it goes.
+    template <typename T>
+    [[nodiscard]] engine::Subscription Adopt(HandlerId id) {
+        return AdoptErased(typeid(T), id);
     }
     // Unknown ids and types do nothing.
     template <typename T>
@@ -51,13 +64,20 @@ private:
         HandlerId id;
         std::shared_ptr<const Erased> call;
     };
+    struct List final : engine::SubscriptionSource {
+        std::vector<Entry> entries;
+        void Unsubscribe(HandlerId id) override;
+        bool IsSubscribed(HandlerId id) const override;
+    };
 
     HandlerId AddErased(std::type_index type, Erased call);
     void RemoveErased(std::type_index type, HandlerId id);
+    engine::Subscription AdoptErased(std::type_index type, HandlerId id);
     void Dispatch(std::type_index type, const void* message) const;
     std::size_t CountErased(std::type_index type) const;
 
-    std::unordered_map<std::type_index, std::vector<Entry>> _lists;
+    // Shared so that subscriptions can reach them, and see when they are gone.
+    std::unordered_map<std::type_index, std::shared_ptr<List>> _lists;
     HandlerId _lastId = 0;
 };
 

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/event.h"
+#include "engine/core/subscription.h"
+
 namespace Ombrel::Util {
 
 template <typename T>
@@ -26,29 +29,32 @@ public:
         return *this;
     }
 
+    // Listens while the subscription lives: what objects that may die first use.
+    [[nodiscard]] engine::Subscription Subscribe(Callback callback) {
+        return _changed.Subscribe(std::move(callback));
+    }
+    // Listens until Remove; the observable keeps the subscription.
     ListenerId Add(Callback callback) {
-        ListenerId id = ++_nextId;
-        _listeners.push_back({id, std::move(callback)});
+        const ListenerId id = ++_nextId;
+        _added.push_back({id, _changed.Subscribe(std::move(callback))});
         return id;
     }
     // Removes that listener; an unknown id does nothing.
     void Remove(ListenerId id) {
-        for (auto it = _listeners.rbegin(); it != _listeners.rend(); ++it) {
+        for (auto it = _added.rbegin(); it != _added.rend(); ++it) {
             if (it->id == id) {
-                _listeners.erase(std::next(it).base());
+                _added.erase(std::next(it).base());
                 return;
             }
         }
     }
-    std::size_t ListenerCount() const { return _listeners.size(); }
+    std::size_t ListenerCount() const { return _changed.HandlerCount(); }
 
     const T& Value() const { return _value; }
     // Stores the value, then notifies every listener, also when it did not change.
     void SetValue(T value) {
         _value = std::move(value);
-        auto snapshot = _listeners;  // listeners may add or remove while notified
-        for (auto& l : snapshot)
-            l.callback(_value);
+        _changed.Invoke(_value);
     }
     operator const T&() const { return _value; }  // NOLINT: reads like the value it holds
 
@@ -59,12 +65,13 @@ public:
     }
 
 private:
-    struct Listener {
+    struct Added {
         ListenerId id;
-        Callback callback;
+        engine::Subscription subscription;
     };
     T _value{};
-    std::vector<Listener> _listeners;
+    engine::Event<const T&> _changed;
+    std::vector<Added> _added;
     ListenerId _nextId = 0;
 };
 

@@ -77,11 +77,7 @@ void GameController::OnDestroy() {
     _firedGunSubscription.Reset();
     _wallSubscription.Reset();
     _pieceLinks.clear();
-    if (_bulletHandlerAdded) {
-        if (auto* messager = Util::Messager::Instance(GetScene()))
-            messager->RemoveMessageHandler<CreatedMsg<engine::Handle<Bullet>>>(_bulletHandler);
-        _bulletHandlerAdded = false;
-    }
+    _bulletHandler.Reset();
 }
 
 float GameController::Now() const {
@@ -194,13 +190,12 @@ void GameController::Initialize(std::shared_ptr<const Model::GameConfig> config,
     progress.levelCurrentTry += 1;
 
     // 11. Bullets announce themselves.
-    if (!_bulletHandlerAdded) {
+    if (!_bulletHandler.IsActive()) {
         if (auto* messager = Util::Messager::Instance(GetScene())) {
             _bulletHandler = messager->AddMessageHandler<CreatedMsg<engine::Handle<Bullet>>>(
                 [this](const CreatedMsg<engine::Handle<Bullet>>& m) {
                     HandleBulletCreated(m.Object);
                 });
-            _bulletHandlerAdded = true;
         }
     }
 

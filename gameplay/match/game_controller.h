@@ -16,7 +16,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/routine.h"
-#include "framework/util/message_hub.h"
 #include "gameplay/common/event.h"
 #include "gameplay/match/active_pieces.h"
 #include "gameplay/match/match_state.h"
@@ -225,8 +224,7 @@ private:
     int _lastWaveClear = 0;
     int _emptyWavesInARow = 0;  // endless advances in a row that spawned nothing
     engine::RoutineHandle _advanceRoutine;
-    bool _bulletHandlerAdded = false;
-    Util::HandlerId _bulletHandler{};
+    Subscription _bulletHandler;
     Subscription _wallSubscription, _startedShootingSubscription, _firedGunSubscription;
 };
 

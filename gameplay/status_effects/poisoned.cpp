@@ -12,12 +12,12 @@ namespace Ombrel::Gameplay {
 void Poisoned::Awake() {
     _piece = engine::Handle<Piece>(GetObject().GetComponentInParent<Piece>());
     if (auto* messager = Util::Messager::Instance(GetScene())) {
-        _messager = engine::Handle<Util::Messager>(messager);
         engine::Handle<Poisoned> self(this);
-        _handler = messager->AddMessageHandler<ShootingFinishedMsg>([self](const ShootingFinishedMsg&) {
-            if (Poisoned* p = self.Get())
-                p->HandleShootingFinished();
-        });
+        _handler =
+            messager->AddMessageHandler<ShootingFinishedMsg>([self](const ShootingFinishedMsg&) {
+                if (Poisoned* p = self.Get())
+                    p->HandleShootingFinished();
+            });
     }
 }
 
@@ -27,9 +27,10 @@ void Poisoned::Start() {
         return;
     engine::SceneObject* graphic = piece->EnemyGraphic();
     if (!PoisonGfxTemplate.empty()) {
-        engine::SceneObject& fx = ObjectTemplates::Of(GetScene())
-                                      .Instantiate(PoisonGfxTemplate,
-                                                   graphic ? &graphic->GetTransform() : &piece->GetTransform());
+        engine::SceneObject& fx =
+            ObjectTemplates::Of(GetScene())
+                .Instantiate(PoisonGfxTemplate,
+                             graphic ? &graphic->GetTransform() : &piece->GetTransform());
         _poisonInstance = fx.GetHandle();
     }
     if (DamageOnPoisoned)
@@ -37,25 +38,22 @@ void Poisoned::Start() {
 }
 
 void Poisoned::HandleShootingFinished() {
-    if (_removed)
+    if (!_handler.IsActive())
         return;
     engine::Handle<Poisoned> self(this);
     const int before = RemoveAfterRounds;
     RemoveAfterRounds -= 1;
-    if (before <= 1)
-        _removed = true;
+    const bool lastDose = before <= 1;
+    if (lastDose)
+        _handler.Reset();
     if (Piece* piece = _piece.Get())
         piece->Damage(PoisonDamage);
-    if (self.Get() && _removed)
+    if (self.Get() && lastDose)
         engine::Destroy(this);
 }
 
 void Poisoned::OnDestroy() {
-    if (_handler != 0) {
-        if (auto* messager = _messager.Get())
-            messager->RemoveMessageHandler<ShootingFinishedMsg>(_handler);
-        _handler = 0;
-    }
+    _handler.Reset();
     if (auto* fx = _poisonInstance.Get())
         engine::Destroy(fx);
 }

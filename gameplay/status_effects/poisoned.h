@@ -4,11 +4,10 @@
 
 #include <string>
 
+#include "engine/core/subscription.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/scene_object.h"
-#include "framework/util/message_hub.h"
-#include "framework/util/messager.h"
 
 namespace Ombrel::Gameplay {
 
@@ -31,9 +30,8 @@ private:
 
     engine::Handle<Piece> _piece;
     engine::Handle<engine::SceneObject> _poisonInstance;
-    engine::Handle<Util::Messager> _messager;
-    Util::HandlerId _handler = 0;
-    bool _removed = false;
+    // Reset on the last dose: a piece marked for destruction takes no more.
+    engine::Subscription _handler;
 };
 
 }  // namespace Ombrel::Gameplay

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "engine/core/subscription.h"
 #include "engine/scene/handle.h"
 #include "engine/ui/text.h"
 #include "framework/msm/managed_resource.h"
@@ -21,26 +21,17 @@ public:
     using Formatter = std::function<std::string(const T&)>;
 
     TextUpdater(Util::Observable<T>& observable, engine::ui::Text& text, Formatter func = {})
-        : _text(&text), _observable(&observable), _func(std::move(func)) {
-        text.SetText(_observable->ToString());
-        std::weak_ptr<TextUpdater*> self = _self;
-        _listener = _observable->Add([self](const T& v) {
-            if (auto alive = self.lock())
-                (*alive)->Show(v);
-        });
+        : _text(&text), _func(std::move(func)) {
+        text.SetText(observable.ToString());
+        _listener = observable.Subscribe([this](const T& v) { Show(v); });
     }
-    // The observable may be gone by now (its record freed before the behaviour), so the
-    // destructor never touches it: the listener it leaves behind does nothing.
+    // The observable may be gone by now (its record freed before the behaviour): the
+    // subscription knows and does nothing.
     ~TextUpdater() override = default;
     TextUpdater(const TextUpdater&) = delete;
     TextUpdater& operator=(const TextUpdater&) = delete;
 
-    // Called while the observable still lives (the behaviour's clean-up).
-    void Destroy() override {
-        if (_observable != nullptr)
-            _observable->Remove(_listener);
-        _observable = nullptr;
-    }
+    void Destroy() override { _listener.Reset(); }
 
 private:
     void Show(const T& v) {
@@ -56,10 +47,8 @@ private:
     }
 
     engine::Handle<engine::ui::Text> _text;
-    Util::Observable<T>* _observable;
     Formatter _func;
-    typename Util::Observable<T>::ListenerId _listener = 0;
-    std::shared_ptr<TextUpdater*> _self = std::make_shared<TextUpdater*>(this);
+    engine::Subscription _listener;  // last: goes before what Show reads
 };
 
 }  // namespace Ombrel::Controllers

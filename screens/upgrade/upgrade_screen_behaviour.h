@@ -110,8 +110,6 @@ private:
     std::shared_ptr<UpgradeEvents> _events = std::make_shared<UpgradeEvents>();
     engine::Tween _newGunTween;
     int _emergencyCharacterIndex = -1;
-    engine::ui::UiEvent<>::ListenerId _gunListener = 0;
-    engine::ui::UiEvent<>::ListenerId _characterListener = 0;
 };
 
 }  // namespace Ombrel::Controllers::MainMachine

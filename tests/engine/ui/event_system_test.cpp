@@ -77,8 +77,8 @@ using EventSystemTest = UiFixture;
 TEST_F(EventSystemTest, ButtonRaisesPointerDownAtThePressAndClickAtTheRelease) {
     std::vector<std::string> log;
     auto& b = Element("Button", {0, 0}, {400, 200}).AddComponent<Button>();
-    b.onPointerDown.Add([&] { log.push_back("down"); });
-    b.onClick.Add([&] { log.push_back("click"); });
+    auto downConnection = b.onPointerDown.Connect([&] { log.push_back("down"); });
+    auto clickConnection = b.onClick.Connect([&] { log.push_back("click"); });
     input.PointerDown(Screen({10, 10}));
     Frame();
     EXPECT_EQ(log, std::vector<std::string>{"down"});
@@ -96,7 +96,7 @@ TEST_F(EventSystemTest, ButtonRaisesPointerDownAtThePressAndClickAtTheRelease) {
 TEST_F(EventSystemTest, SwitchedOffRaycasterStopsHitsAtOnce) {
     int clicks = 0;
     auto& b = Element("Button", {0, 0}, {400, 200}).AddComponent<Button>();
-    b.onClick.Add([&] { ++clicks; });
+    auto connection = b.onClick.Connect([&] { ++clicks; });
     Tap({0, 0});
     EXPECT_EQ(clicks, 1);
     raycaster->SetEnabled(false);
@@ -188,12 +188,12 @@ TEST_F(EventSystemTest, AHigherCanvasCoversWhatReadsThePointerItself) {
 TEST_F(EventSystemTest, CanvasGroupThatDoesNotBlockLetsTouchesThrough) {
     int backClicks = 0, frontClicks = 0;
     auto& back = Element("Back", {0, 0}, {600, 600}).AddComponent<Button>();
-    back.onClick.Add([&] { ++backClicks; });
+    auto backConnection = back.onClick.Connect([&] { ++backClicks; });
     SceneObject& panel = Element("Panel", {0, 0}, {400, 400});
     auto& group = panel.AddComponent<CanvasGroup>();
     auto& front =
         Element("Front", {0, 0}, {200, 200}, &panel.GetTransform()).AddComponent<Button>();
-    front.onClick.Add([&] { ++frontClicks; });
+    auto frontConnection = front.onClick.Connect([&] { ++frontClicks; });
 
     Tap({0, 0});
     EXPECT_EQ(frontClicks, 1);
@@ -229,7 +229,7 @@ TEST_F(EventSystemTest, DragOnAButtonGoesToTheParentThatDrags) {
     recorder.name = "list";
     int clicks = 0;
     auto& item = Element("Item", {0, 0}, {200, 200}, &list.GetTransform()).AddComponent<Button>();
-    item.onClick.Add([&] { ++clicks; });
+    auto connection = item.onClick.Connect([&] { ++clicks; });
 
     Drag({0, 0}, {0, 300});
     ASSERT_GE(log.size(), 4u);
@@ -269,7 +269,7 @@ TEST_F(EventSystemTest, SmallMovesStayClicks) {
     recorder.log = &log;
     recorder.name = "list";
     auto& item = Element("Item", {0, 0}, {200, 200}, &list.GetTransform()).AddComponent<Button>();
-    item.onClick.Add([&] { ++clicks; });
+    auto connection = item.onClick.Connect([&] { ++clicks; });
     Drag({0, 0}, {0, 8});  // 4 screen pixels: under the drag threshold
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(log, std::vector<std::string>{"list:init"});

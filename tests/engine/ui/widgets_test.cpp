@@ -19,14 +19,15 @@ TEST_F(WidgetsTest, TogglesInAGroupAreExclusive) {
     auto& group = row.AddComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
     std::vector<std::string> log;
+    std::vector<Subscription> connections;
     for (int i = 0; i < 3; ++i) {
         SceneObject& t =
             Element("Toggle", {-300.0f + i * 300.0f, 0}, {200, 200}, &row.GetTransform());
         auto& toggle = t.AddComponent<Toggle>();
         toggle.SetIsOnWithoutNotify(i == 0);
         toggle.SetGroup(&group);
-        toggle.onValueChanged.Add(
-            [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        connections.push_back(toggle.onValueChanged.Connect(
+            [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); }));
         toggles.push_back(&toggle);
     }
     Tap({300, 0});
@@ -63,7 +64,7 @@ TEST_F(WidgetsTest, DisabledButtonTintsAndIgnoresClicks) {
     auto& button = o.AddComponent<Button>();
     button.colors.fadeDuration = 0;
     int clicks = 0;
-    button.onClick.Add([&] { ++clicks; });
+    auto connection = button.onClick.Connect([&] { ++clicks; });
     button.SetInteractable(false);
     Tap({0, 0});
     EXPECT_EQ(clicks, 0);
@@ -89,7 +90,7 @@ TEST_F(WidgetsTest, TextFieldTakesTypingUntilReturn) {
     field.placeholder = placeholder;
     field.characterLimit = 5;
     std::string ended;
-    field.onEndEdit.Add([&](const std::string& s) { ended = s; });
+    auto connection = field.onEndEdit.Connect([&](const std::string& s) { ended = s; });
 
     input.TextEntered("ignored");  // not focused yet
     Frame();
@@ -159,26 +160,27 @@ TEST_F(WidgetsTest, TextBoundToATermFollowsParametersAndLanguage) {
 TEST(UiEvent, ListenersRunInOrderAndConnectionsRemoveThemselves) {
     UiEvent<int> event;
     std::vector<int> calls;
-    auto first = event.Add([&](int v) { calls.push_back(v); });
+    auto first = event.Connect([&](int v) { calls.push_back(v); });
     {
         auto connection = event.Connect([&](int v) { calls.push_back(v * 10); });
         event.Invoke(1);
     }
     event.Invoke(2);
-    event.Remove(first);
+    first.Reset();
     event.Invoke(3);
     EXPECT_EQ(calls, (std::vector<int>{1, 10, 2}));
     // A listener may remove itself while the event runs.
     UiEvent<> once;
     int count = 0;
-    UiEvent<>::ListenerId id = 0;
-    id = once.Add([&] {
+    UiEvent<>::Connection self;
+    self = once.Connect([&] {
         ++count;
-        once.Remove(id);
+        self.Reset();
     });
     once.Invoke();
     once.Invoke();
     EXPECT_EQ(count, 1);
+    EXPECT_EQ(once.Count(), 0u);
 }
 
 }  // namespace

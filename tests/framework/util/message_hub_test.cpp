@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,73 @@ TEST(MessageHub, ChangesDuringDispatchApplyFromTheNextMessage) {
     calls.clear();
     hub.Send(Ping{});
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+}
+
+TEST(MessageHub, SubscriptionsTakeTheirRegistrationWithThem) {
+    struct Case {
+        const char* name;
+        // Returns how many Pings reached the handler; `hub` may be reset by the case.
+        std::function<int(std::unique_ptr<MessageHub>& hub)> run;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"a live subscription receives",
+         [](std::unique_ptr<MessageHub>& hub) {
+             int calls = 0;
+             auto s = hub->Subscribe<Ping>([&](const Ping&) { ++calls; });
+             hub->Send(Ping{});
+             return calls;
+         },
+         1},
+        {"a dropped subscription removes its handler",
+         [](std::unique_ptr<MessageHub>& hub) {
+             int calls = 0;
+             {
+                 auto s = hub->Subscribe<Ping>([&](const Ping&) { ++calls; });
+             }
+             hub->Send(Ping{});
+             return calls + static_cast<int>(hub->Count<Ping>());
+         },
+         0},
+        {"an adopted registration goes with its subscription, removed by id first or not",
+         [](std::unique_ptr<MessageHub>& hub) {
+             int calls = 0;
+             HandlerId id = hub->Add<Ping>([&](const Ping&) { ++calls; });
+             auto s = hub->Adopt<Ping>(id);
+             hub->Remove<Ping>(id);
+             const bool stale = !s.IsActive();
+             s.Reset();
+             HandlerId other = hub->Add<Ping>([&](const Ping&) { ++calls; });
+             { auto t = hub->Adopt<Ping>(other); }
+             hub->Send(Ping{});
+             return stale ? calls : -1;
+         },
+         0},
+        {"adopting an id of another type or none gives nothing",
+         [](std::unique_ptr<MessageHub>& hub) {
+             int calls = 0;
+             HandlerId id = hub->Add<Ping>([&](const Ping&) { ++calls; });
+             { auto wrongType = hub->Adopt<Pong>(id); }
+             { auto unknown = hub->Adopt<Ping>(id + 100); }
+             hub->Send(Ping{});
+             return calls;
+         },
+         1},
+        {"a subscription outliving its hub resets harmlessly",
+         [](std::unique_ptr<MessageHub>& hub) {
+             int calls = 0;
+             auto s = hub->Subscribe<Ping>([&](const Ping&) { ++calls; });
+             hub.reset();
+             const bool stale = !s.IsActive();
+             s.Reset();
+             return stale ? calls : -1;
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        auto hub = std::make_unique<MessageHub>();
+        EXPECT_EQ(c.run(hub), c.expected) << c.name;
+    }
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(Messager, DeliversToEveryHandlerOfTheTypeInOrder) {
     ASSERT_NE(hub, nullptr);
     std::vector<int> seen;
     auto a = hub->AddMessageHandler<Shot>([&](const Shot& s) { seen.push_back(s.id); });
-    hub->AddMessageHandler<Shot>([&](const Shot& s) { seen.push_back(s.id * 10); });
+    auto b = hub->AddMessageHandler<Shot>([&](const Shot& s) { seen.push_back(s.id * 10); });
     hub->SendMessage(Shot{1});
     hub->RemoveMessageHandler<Shot>(a);
     hub->SendMessage(Shot{2});
@@ -131,9 +131,10 @@ TEST(Messager, CarriesCreatedMessages) {
     engine::Scene scene;
     auto& bullet = scene.CreateObject("Bullet").AddComponent<RoutineRunner>();
     engine::Handle<RoutineRunner> seen;
-    Messager::Instance(scene)
-        ->AddMessageHandler<Gameplay::CreatedMsg<engine::Handle<RoutineRunner>>>(
-            [&](const auto& msg) { seen = msg.Object; });
+    auto subscription =
+        Messager::Instance(scene)
+            ->AddMessageHandler<Gameplay::CreatedMsg<engine::Handle<RoutineRunner>>>(
+                [&](const auto& msg) { seen = msg.Object; });
     Messager::Instance(scene)->SendMessage(Gameplay::CreatedMsg<engine::Handle<RoutineRunner>>(
         engine::Handle<RoutineRunner>(&bullet)));
     EXPECT_EQ(seen.Get(), &bullet);

@@ -1,6 +1,7 @@
 // Rotate, Observable and qualified type names.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "framework/util/observable.h"
@@ -46,6 +47,24 @@ TEST(Observable, RemovedListenerIsNotCalled) {
     value.Remove(id);
     value.SetValue(1);
     EXPECT_EQ(calls, 0);
+}
+
+TEST(Observable, SubscriptionListensWhileItLivesAndOutlivesTheValueHarmlessly) {
+    auto value = std::make_unique<Observable<int>>(1);
+    std::vector<int> seen;
+    engine::Subscription kept = value->Subscribe([&](const int& v) { seen.push_back(v); });
+    {
+        engine::Subscription gone = value->Subscribe([&](const int& v) { seen.push_back(-v); });
+        value->SetValue(2);
+    }
+    value->SetValue(3);
+    Observable<int> copy = *value;  // the copy has no listeners
+    copy.SetValue(4);
+    EXPECT_EQ(value->ListenerCount(), 1u);
+    value.reset();
+    EXPECT_FALSE(kept.IsActive());
+    kept.Reset();
+    EXPECT_EQ(seen, (std::vector<int>{2, -2, 3}));
 }
 
 struct Named {

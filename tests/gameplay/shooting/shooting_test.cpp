@@ -26,7 +26,8 @@ struct Shooting : ::testing::Test {
     Asset<Model::Gameplay::BulletTemplate> pellet = MakeBulletTemplate("bullet_pellet", 0.1f);
     Asset<Model::Gameplay::BulletTemplate> sniper = MakeBulletTemplate(
         "bullet_sniper", 0.12f, {std::make_shared<Model::Gameplay::SniperBulletModifier>()});
-    Asset<Model::Gameplay::BulletTemplate> spreadChild = MakeBulletTemplate("bullet_spread_child", 0.1f);
+    Asset<Model::Gameplay::BulletTemplate> spreadChild =
+        MakeBulletTemplate("bullet_spread_child", 0.1f);
     Asset<Model::Gameplay::BulletTemplate> spread = [this] {
         auto m = std::make_shared<Model::Gameplay::SpreadBulletsModifier>();
         m->BulletTemplate = spreadChild;
@@ -50,21 +51,24 @@ struct Shooting : ::testing::Test {
     }
     int VisibleLines() {
         int n = 0;
-        for (auto& h : m.GetPlayer().Indicators()) n += h.Get() && h.Get()->IsVisible();
+        for (auto& h : m.GetPlayer().Indicators())
+            n += h.Get() && h.Get()->IsVisible();
         return n;
     }
     std::vector<Bullet*> Bullets() { return m.scene.FindObjectsOfType<Bullet>(); }
 };
 
-float AngleAboveHorizontal(Vector2 d) { return std::asin(std::fabs(d.y)) * 57.29578f; }
+float AngleAboveHorizontal(Vector2 d) {
+    return std::asin(std::fabs(d.y)) * 57.29578f;
+}
 
 TEST_F(Shooting, AimPointsBelowTheShooterAndAboveTheBoardAreJudged) {
     Player& p = Arm(smg);
     const Vector2 s = Shooter();
-    EXPECT_TRUE(p.IsValidAim({s.x + 1.0f, s.y - 0.05f}));   // the limit is 0.1 below
+    EXPECT_TRUE(p.IsValidAim({s.x + 1.0f, s.y - 0.05f}));  // the limit is 0.1 below
     EXPECT_FALSE(p.IsValidAim({s.x + 1.0f, s.y - 0.15f}));
     EXPECT_TRUE(p.IsValidAim({0.0f, 5.9f}));
-    EXPECT_FALSE(p.IsValidAim({0.0f, 6.1f}));               // above the board's top edge
+    EXPECT_FALSE(p.IsValidAim({0.0f, 6.1f}));  // above the board's top edge
 }
 
 TEST_F(Shooting, FlatAimsAreClampedFifteenDegreesAboveHorizontal) {
@@ -106,11 +110,12 @@ TEST_F(Shooting, AVolleyOfFourShotsOfThreeFiresTwelveBulletsThenReports) {
     Player& p = Arm(shotgun);
     std::vector<float> created;
     auto* messager = Util::Messager::Instance(m.scene);
-    const auto id = messager->AddMessageHandler<CreatedMsg<engine::Handle<Bullet>>>(
+    auto id = messager->AddMessageHandler<CreatedMsg<engine::Handle<Bullet>>>(
         [&](const CreatedMsg<engine::Handle<Bullet>>&) { created.push_back(m.Now()); });
     int bulletsWhenStarted = -1;
     float firedAt = -1.0f;
-    auto s1 = p.OnStartedShooting.Subscribe([&] { bulletsWhenStarted = static_cast<int>(created.size()); });
+    auto s1 = p.OnStartedShooting.Subscribe(
+        [&] { bulletsWhenStarted = static_cast<int>(created.size()); });
     auto s2 = p.OnFiredGun.Subscribe([&] { firedAt = m.Now(); });
     m.Step();
     const float t0 = m.Now();
@@ -121,7 +126,8 @@ TEST_F(Shooting, AVolleyOfFourShotsOfThreeFiresTwelveBulletsThenReports) {
     ASSERT_EQ(created.size(), 12u);
     for (int group = 0; group < 4; ++group) {
         for (int b = 0; b < 3; ++b)
-            EXPECT_NEAR(created[static_cast<std::size_t>(group * 3 + b)] - t0, 0.1f * static_cast<float>(group), 0.02f);
+            EXPECT_NEAR(created[static_cast<std::size_t>(group * 3 + b)] - t0,
+                        0.1f * static_cast<float>(group), 0.02f);
     }
     EXPECT_NEAR(firedAt - t0, 0.4f, 0.02f);
     EXPECT_FALSE(p.IsShooting());
