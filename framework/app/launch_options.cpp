@@ -3,8 +3,9 @@
 
 #include <CLI/CLI.hpp>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/json/json_reader.h"
 
 namespace Ombrel::Controllers {
 namespace {
@@ -12,21 +13,23 @@ namespace {
 constexpr int kExitUsage = 2;
 
 template <typename T>
-std::string ReadKey(const nlohmann::json& root, const char* key, T& out) {
-    auto found = root.find(key);
-    if (found == root.end() || found->is_null())
+std::string ReadKey(const engine::json::JsonNode& root, const char* key, T& out) {
+    auto found = root.Find(key);
+    if (!found || found->IsNull())
         return {};
     if constexpr (std::is_same_v<T, bool>) {
-        if (!found->is_boolean())
+        if (!found->IsBool())
             return std::string("\"") + key + "\" must be true or false";
+        out = found->AsBool();
     } else if constexpr (std::is_same_v<T, int>) {
-        if (!found->is_number_integer())
+        if (!found->IsInteger())
             return std::string("\"") + key + "\" must be a whole number";
+        out = static_cast<int>(found->AsInt64());
     } else {
-        if (!found->is_string())
+        if (!found->IsString())
             return std::string("\"") + key + "\" must be a text";
+        out = found->AsString();
     }
-    out = found->get<T>();
     return {};
 }
 
@@ -36,10 +39,13 @@ std::string ReadSettingsFile(const std::filesystem::path& file, LaunchOptions& o
     std::ifstream in(file);
     if (!in)
         return "cannot read settings file " + file.string();
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto parsed = engine::json::JsonDocument::TryParse(text.str(), file.string());
+    if (!parsed || !parsed->Root().IsObject()) {
         return "settings file " + file.string() + " is not a JSON object";
     }
+    const engine::json::JsonNode root = parsed->Root();
     LaunchOptions read = options;
     StartUpSwitches& s = read.switches;
     for (std::string error :
