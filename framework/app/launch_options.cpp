@@ -1,10 +1,10 @@
-// launch_options.cpp -- command-line flags (CLI11) and the JSON settings file.
+// launch_options.cpp -- command-line flags and the JSON settings file.
 #include "framework/app/launch_options.h"
 
-#include <CLI/CLI.hpp>
 #include <fstream>
 #include <sstream>
 
+#include "engine/cli/command_line.h"
 #include "engine/json/json_reader.h"
 
 namespace Ombrel::Controllers {
@@ -70,8 +70,9 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
                                const std::filesystem::path& defaultSettingsFile,
                                const ExtraFlags& extraFlags) {
     LaunchParse result;
-    CLI::App app{"Bounce Bastion: aim, fire, bounce, hold the wall.", "bounce-bastion"};
-    app.allow_windows_style_options(false);
+    engine::cli::CommandLine app{"Bounce Bastion: aim, fire, bounce, hold the wall.",
+                                 "bounce-bastion"};
+    app.AllowWindowsStyleOptions(false);
 
     bool localModeOnly = false, ignoreRemoteConfig = false, clearSave = false,
          unlockWeapons = false;
@@ -80,40 +81,34 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
     std::string dataDir, screenshotDir, settingsFile;
     LaunchOptions& o = result.options;
 
-    auto* localOpt = app.add_flag("--local-mode-only", localModeOnly,
+    auto* localOpt = &app.AddFlag("--local-mode-only", localModeOnly,
                                   "Play without the online services (local data only)");
-    auto* remoteOpt = app.add_flag("--ignore-remote-config", ignoreRemoteConfig,
+    auto* remoteOpt = &app.AddFlag("--ignore-remote-config", ignoreRemoteConfig,
                                    "Use the designer values, not the remote configuration");
-    auto* clearOpt = app.add_flag("--clear-save", clearSave, "Start from a new save");
-    auto* unlockOpt = app.add_flag("--unlock-weapons", unlockWeapons, "Unlock every weapon");
-    auto* levelOpt = app.add_option("--starting-level", startingLevel,
+    auto* clearOpt = &app.AddFlag("--clear-save", clearSave, "Start from a new save");
+    auto* unlockOpt = &app.AddFlag("--unlock-weapons", unlockWeapons, "Unlock every weapon");
+    auto* levelOpt = &app.AddOption("--starting-level", startingLevel,
                                     "Stage to start from (0-based; 0 keeps the saved stage)")
-                         ->check(CLI::NonNegativeNumber);
-    app.add_option("--settings", settingsFile,
-                   "Settings file (JSON) with start-up switches and SDK settings");
-    app.add_flag("--headless", o.headless, "Run without a window");
-    app.add_flag("--offline", o.offline, "The services see no network connection");
-    auto* framesOpt = app.add_option("--frames", frames, "Quit after this many frames")
-                          ->check(CLI::PositiveNumber);
-    auto* dataOpt = app.add_option("--data-dir", dataDir, "Folder for the save and the settings");
-    app.add_flag("--demo", o.demo, "Play the headless demo");
+                          .NonNegative();
+    app.AddOption("--settings", settingsFile,
+                  "Settings file (JSON) with start-up switches and SDK settings");
+    app.AddFlag("--headless", o.headless, "Run without a window");
+    app.AddFlag("--offline", o.offline, "The services see no network connection");
+    auto* framesOpt = &app.AddOption("--frames", frames, "Quit after this many frames").Positive();
+    auto* dataOpt = &app.AddOption("--data-dir", dataDir, "Folder for the save and the settings");
+    app.AddFlag("--demo", o.demo, "Play the headless demo");
     auto* shotsOpt =
-        app.add_option("--screenshot-dir", screenshotDir, "Folder for demo screenshots");
+        &app.AddOption("--screenshot-dir", screenshotDir, "Folder for demo screenshots");
     if (extraFlags)
         extraFlags(app);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty())
         reversed.pop_back();  // the program name
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        result.exitCode = 0;
-        result.message = app.help();
-        return result;
-    } catch (const CLI::ParseError& e) {
-        result.exitCode = kExitUsage;
-        result.message = e.what();
+    engine::cli::ParseOutcome parsed = app.ParseArgs(std::move(reversed));
+    if (parsed.kind != engine::cli::ParseOutcome::Kind::Parsed) {
+        result.exitCode = parsed.kind == engine::cli::ParseOutcome::Kind::Help ? 0 : kExitUsage;
+        result.message = std::move(parsed.message);
         return result;
     }
 
@@ -133,21 +128,21 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
             return result;
         }
     }
-    if (localOpt->count())
+    if (localOpt->Count())
         o.switches.LocalModeOnly = localModeOnly;
-    if (remoteOpt->count())
+    if (remoteOpt->Count())
         o.switches.IgnoreRemoteConfig = ignoreRemoteConfig;
-    if (clearOpt->count())
+    if (clearOpt->Count())
         o.switches.ClearSave = clearSave;
-    if (unlockOpt->count())
+    if (unlockOpt->Count())
         o.switches.UnlockWeapons = unlockWeapons;
-    if (levelOpt->count())
+    if (levelOpt->Count())
         o.switches.StartingLevel = startingLevel;
-    if (framesOpt->count())
+    if (framesOpt->Count())
         o.frames = frames;
-    if (dataOpt->count())
+    if (dataOpt->Count())
         o.dataDir = dataDir;
-    if (shotsOpt->count())
+    if (shotsOpt->Count())
         o.screenshotDir = screenshotDir;
     return result;
 }
