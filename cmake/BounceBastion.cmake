@@ -27,12 +27,14 @@ include(GoogleTest)
 # GoogleTest, GoogleMock and the standard headers every suite pulls in, compiled once and reused
 # by every test binary (they share bb_options' flags, so one header fits all). Project headers
 # stay out: one edit to them would rebuild every suite.
-add_library(bb_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
-target_link_libraries(bb_test_pch PRIVATE bb_options GTest::gtest GTest::gmock)
-target_precompile_headers(bb_test_pch PRIVATE
-  <gmock/gmock.h> <gtest/gtest.h>
-  <algorithm> <chrono> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
-  <optional> <set> <sstream> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+if(BB_BUILD_TESTS)
+  add_library(bb_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
+  target_link_libraries(bb_test_pch PRIVATE bb_options GTest::gtest GTest::gmock)
+  target_precompile_headers(bb_test_pch PRIVATE
+    <gmock/gmock.h> <gtest/gtest.h>
+    <algorithm> <chrono> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
+    <optional> <set> <sstream> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+endif()
 
 function(bb_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
