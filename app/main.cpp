@@ -2,7 +2,6 @@
 // its frames, in a window or headless on a virtual clock for tests and demos.
 #include <SDL.h>
 
-#include <CLI/CLI.hpp>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "app/match_entry.h"
 #include "app/shell/app_entry_point.h"
 #include "app/shell/launch_options.h"
+#include "engine/cli/command_line.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 
@@ -80,14 +80,14 @@ int main(int argc, char** argv) {
     // over after parsing when asked for.
     Ombrel::App::MatchEntryOptions match;
     WindowFlags window;
-    auto developmentFlags = [&match, &window](CLI::App& app) {
+    auto developmentFlags = [&match, &window](engine::cli::CommandLine& app) {
         Ombrel::App::AddMatchFlags(app, match);
-        app.add_option("--window-size", window.size, "Window size in pixels")
-            ->expected(2)
-            ->type_name("W H")
-            ->check(CLI::Range(64, 8192));
-        app.add_option("--layout-report", window.layoutReport,
-                       "Keep a JSON file of where the match is drawn in the window (tests)");
+        app.AddOption("--window-size", window.size, "Window size in pixels")
+            .Expected(2)
+            .TypeName("W H")
+            .Range(64, 8192);
+        app.AddOption("--layout-report", window.layoutReport,
+                      "Keep a JSON file of where the match is drawn in the window (tests)");
     };
     auto parsed = Ombrel::Controllers::ParseLaunchOptions(
         args, ExecutableFolder(argv[0]) / Ombrel::Controllers::DEFAULT_SETTINGS_FILE_NAME,

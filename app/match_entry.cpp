@@ -1,7 +1,6 @@
 // match_entry.cpp -- one match from the command line, played by the real game.
 #include "app/match_entry.h"
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <limits>
 
 #include "app/match_run.h"
+#include "engine/cli/command_line.h"
 #include "engine/platform/platform_host.h"
 #include "engine/platform/screenshot_recorder.h"
 
@@ -21,21 +21,20 @@ namespace {
 constexpr int kHeadlessFrameLimit = 60 * 60 * 30;
 }  // namespace
 
-void AddMatchFlags(CLI::App& app, MatchEntryOptions& o) {
-    app.add_flag("--match", o.enabled, "Play one match over a default progress (development)");
-    app.add_option("--stage", o.stage, "--match: the progress's stage (0-based)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--gun", o.gun, "--match: weapon id");
-    app.add_option("--character", o.character, "--match: character id");
-    app.add_option("--mode", o.mode, "--match: regular, endless, challenge or emergency")
-        ->check(CLI::IsMember({"regular", "endless", "challenge", "emergency"}));
-    app.add_flag("--autoplay", o.autoplay, "--match: the automatic aim plays");
-    app.add_option("--seed", o.seed,
-                   "--match --autoplay: seed of the aim and the waves' encounters");
-    app.add_option("--screenshot-every", o.screenshotEvery,
-                   "--match: write a PNG every N frames into DIR")
-        ->expected(2)
-        ->type_name("N DIR");
+void AddMatchFlags(engine::cli::CommandLine& app, MatchEntryOptions& o) {
+    app.AddFlag("--match", o.enabled, "Play one match over a default progress (development)");
+    app.AddOption("--stage", o.stage, "--match: the progress's stage (0-based)").NonNegative();
+    app.AddOption("--gun", o.gun, "--match: weapon id");
+    app.AddOption("--character", o.character, "--match: character id");
+    app.AddOption("--mode", o.mode, "--match: regular, endless, challenge or emergency")
+        .OneOf({"regular", "endless", "challenge", "emergency"});
+    app.AddFlag("--autoplay", o.autoplay, "--match: the automatic aim plays");
+    app.AddOption("--seed", o.seed,
+                  "--match --autoplay: seed of the aim and the waves' encounters");
+    app.AddOption("--screenshot-every", o.screenshotEvery,
+                  "--match: write a PNG every N frames into DIR")
+        .Expected(2)
+        .TypeName("N DIR");
 }
 
 int RunMatch(const MatchEntryOptions& match, const Controllers::LaunchOptions& launch) {

@@ -11,8 +11,8 @@
 
 #include "app/shell/launch_options.h"
 
-namespace CLI {
-class App;
+namespace engine::cli {
+class CommandLine;
 }
 
 namespace Ombrel::App {
@@ -28,7 +28,7 @@ struct MatchEntryOptions {
     std::vector<std::string> screenshotEvery;  // N DIR
 };
 
-void AddMatchFlags(CLI::App& app, MatchEntryOptions& options);
+void AddMatchFlags(engine::cli::CommandLine& app, MatchEntryOptions& options);
 
 // Returns the process exit code.
 int RunMatch(const MatchEntryOptions& match, const Controllers::LaunchOptions& launch);

@@ -23,10 +23,24 @@ endfunction()
 # bb_add_test(NAME SOURCES... [DEPS targets...]) -- a GoogleTest binary registered with CTest.
 find_package(GTest REQUIRED)
 include(GoogleTest)
+
+# GoogleTest, GoogleMock and the standard headers every suite pulls in, compiled once and reused
+# by every test binary (they share bb_options' flags, so one header fits all). Project headers
+# stay out: one edit to them would rebuild every suite.
+if(BB_BUILD_TESTS)
+  add_library(bb_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
+  target_link_libraries(bb_test_pch PRIVATE bb_options GTest::gtest GTest::gmock)
+  target_precompile_headers(bb_test_pch PRIVATE
+    <gmock/gmock.h> <gtest/gtest.h>
+    <algorithm> <chrono> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
+    <optional> <set> <sstream> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+endif()
+
 function(bb_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE bb_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${name} REUSE_FROM bb_test_pch)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

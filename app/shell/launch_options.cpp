@@ -1,10 +1,11 @@
-// launch_options.cpp -- command-line flags (CLI11) and the JSON settings file.
+// launch_options.cpp -- command-line flags and the JSON settings file.
 #include "app/shell/launch_options.h"
 
-#include <CLI/CLI.hpp>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/cli/command_line.h"
+#include "engine/json/json_reader.h"
 
 namespace Ombrel::Controllers {
 namespace {
@@ -12,21 +13,23 @@ namespace {
 constexpr int kExitUsage = 2;
 
 template <typename T>
-std::string ReadKey(const nlohmann::json& root, const char* key, T& out) {
-    auto found = root.find(key);
-    if (found == root.end() || found->is_null())
+std::string ReadKey(const engine::json::JsonNode& root, const char* key, T& out) {
+    auto found = root.Find(key);
+    if (!found || found->IsNull())
         return {};
     if constexpr (std::is_same_v<T, bool>) {
-        if (!found->is_boolean())
+        if (!found->IsBool())
             return std::string("\"") + key + "\" must be true or false";
+        out = found->AsBool();
     } else if constexpr (std::is_same_v<T, int>) {
-        if (!found->is_number_integer())
+        if (!found->IsInteger())
             return std::string("\"") + key + "\" must be a whole number";
+        out = static_cast<int>(found->AsInt64());
     } else {
-        if (!found->is_string())
+        if (!found->IsString())
             return std::string("\"") + key + "\" must be a text";
+        out = found->AsString();
     }
-    out = found->get<T>();
     return {};
 }
 
@@ -36,10 +39,13 @@ std::string ReadSettingsFile(const std::filesystem::path& file, LaunchOptions& o
     std::ifstream in(file);
     if (!in)
         return "cannot read settings file " + file.string();
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto parsed = engine::json::JsonDocument::TryParse(text.str(), file.string());
+    if (!parsed || !parsed->Root().IsObject()) {
         return "settings file " + file.string() + " is not a JSON object";
     }
+    const engine::json::JsonNode root = parsed->Root();
     LaunchOptions read = options;
     StartUpSwitches& s = read.switches;
     for (std::string error :
@@ -64,8 +70,9 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
                                const std::filesystem::path& defaultSettingsFile,
                                const ExtraFlags& extraFlags) {
     LaunchParse result;
-    CLI::App app{"Bounce Bastion: aim, fire, bounce, hold the wall.", "bounce-bastion"};
-    app.allow_windows_style_options(false);
+    engine::cli::CommandLine app{"Bounce Bastion: aim, fire, bounce, hold the wall.",
+                                 "bounce-bastion"};
+    app.AllowWindowsStyleOptions(false);
 
     bool localModeOnly = false, ignoreRemoteConfig = false, clearSave = false,
          unlockWeapons = false;
@@ -74,40 +81,34 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
     std::string dataDir, screenshotDir, settingsFile;
     LaunchOptions& o = result.options;
 
-    auto* localOpt = app.add_flag("--local-mode-only", localModeOnly,
+    auto* localOpt = &app.AddFlag("--local-mode-only", localModeOnly,
                                   "Play without the online services (local data only)");
-    auto* remoteOpt = app.add_flag("--ignore-remote-config", ignoreRemoteConfig,
+    auto* remoteOpt = &app.AddFlag("--ignore-remote-config", ignoreRemoteConfig,
                                    "Use the designer values, not the remote configuration");
-    auto* clearOpt = app.add_flag("--clear-save", clearSave, "Start from a new save");
-    auto* unlockOpt = app.add_flag("--unlock-weapons", unlockWeapons, "Unlock every weapon");
-    auto* levelOpt = app.add_option("--starting-level", startingLevel,
+    auto* clearOpt = &app.AddFlag("--clear-save", clearSave, "Start from a new save");
+    auto* unlockOpt = &app.AddFlag("--unlock-weapons", unlockWeapons, "Unlock every weapon");
+    auto* levelOpt = &app.AddOption("--starting-level", startingLevel,
                                     "Stage to start from (0-based; 0 keeps the saved stage)")
-                         ->check(CLI::NonNegativeNumber);
-    app.add_option("--settings", settingsFile,
-                   "Settings file (JSON) with start-up switches and SDK settings");
-    app.add_flag("--headless", o.headless, "Run without a window");
-    app.add_flag("--offline", o.offline, "The services see no network connection");
-    auto* framesOpt = app.add_option("--frames", frames, "Quit after this many frames")
-                          ->check(CLI::PositiveNumber);
-    auto* dataOpt = app.add_option("--data-dir", dataDir, "Folder for the save and the settings");
-    app.add_flag("--demo", o.demo, "Play the headless demo");
+                          .NonNegative();
+    app.AddOption("--settings", settingsFile,
+                  "Settings file (JSON) with start-up switches and SDK settings");
+    app.AddFlag("--headless", o.headless, "Run without a window");
+    app.AddFlag("--offline", o.offline, "The services see no network connection");
+    auto* framesOpt = &app.AddOption("--frames", frames, "Quit after this many frames").Positive();
+    auto* dataOpt = &app.AddOption("--data-dir", dataDir, "Folder for the save and the settings");
+    app.AddFlag("--demo", o.demo, "Play the headless demo");
     auto* shotsOpt =
-        app.add_option("--screenshot-dir", screenshotDir, "Folder for demo screenshots");
+        &app.AddOption("--screenshot-dir", screenshotDir, "Folder for demo screenshots");
     if (extraFlags)
         extraFlags(app);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty())
         reversed.pop_back();  // the program name
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        result.exitCode = 0;
-        result.message = app.help();
-        return result;
-    } catch (const CLI::ParseError& e) {
-        result.exitCode = kExitUsage;
-        result.message = e.what();
+    engine::cli::ParseOutcome parsed = app.ParseArgs(std::move(reversed));
+    if (parsed.kind != engine::cli::ParseOutcome::Kind::Parsed) {
+        result.exitCode = parsed.kind == engine::cli::ParseOutcome::Kind::Help ? 0 : kExitUsage;
+        result.message = std::move(parsed.message);
         return result;
     }
 
@@ -127,21 +128,21 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
             return result;
         }
     }
-    if (localOpt->count())
+    if (localOpt->Count())
         o.switches.LocalModeOnly = localModeOnly;
-    if (remoteOpt->count())
+    if (remoteOpt->Count())
         o.switches.IgnoreRemoteConfig = ignoreRemoteConfig;
-    if (clearOpt->count())
+    if (clearOpt->Count())
         o.switches.ClearSave = clearSave;
-    if (unlockOpt->count())
+    if (unlockOpt->Count())
         o.switches.UnlockWeapons = unlockWeapons;
-    if (levelOpt->count())
+    if (levelOpt->Count())
         o.switches.StartingLevel = startingLevel;
-    if (framesOpt->count())
+    if (framesOpt->Count())
         o.frames = frames;
-    if (dataOpt->count())
+    if (dataOpt->Count())
         o.dataDir = dataDir;
-    if (shotsOpt->count())
+    if (shotsOpt->Count())
         o.screenshotDir = screenshotDir;
     return result;
 }

@@ -11,8 +11,8 @@
 
 #include "app/shell/sdk_layer.h"
 
-namespace CLI {
-class App;
+namespace engine::cli {
+class CommandLine;
 }
 
 namespace Ombrel::Controllers {
@@ -55,7 +55,7 @@ inline constexpr const char* DEFAULT_SETTINGS_FILE_NAME = "bounce-bastion.json";
 
 // Adds flags of the executable's own (development entries) to the same parser; what
 // they parse into is the caller's. They show in --help and are checked like the rest.
-using ExtraFlags = std::function<void(CLI::App&)>;
+using ExtraFlags = std::function<void(engine::cli::CommandLine&)>;
 
 // Flags override the settings file; a settings file named by --settings must exist,
 // the default one may be missing. `defaultSettingsFile` empty: none.

@@ -3,16 +3,17 @@
 
 #include <algorithm>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/json/json_reader.h"
 
 namespace engine {
 namespace {
 
-using nlohmann::json;
+using Node = json::JsonNode;
 
 struct BadField : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -22,46 +23,45 @@ struct BadField : std::runtime_error {
     throw BadField(where + ": " + what);
 }
 
-const json* Field(const json& o, const char* name) {
-    auto it = o.find(name);
-    return it == o.end() ? nullptr : &*it;
+std::optional<Node> Field(const Node& o, const char* name) {
+    return o.Find(name);
 }
 
-std::string String(const json& o, const char* name, const std::string& where, bool required) {
-    const json* v = Field(o, name);
+std::string String(const Node& o, const char* name, const std::string& where, bool required) {
+    const std::optional<Node> v = Field(o, name);
     if (!v) {
         if (required)
             Fail(where + "." + name, "missing");
         return {};
     }
-    if (!v->is_string())
+    if (!v->IsString())
         Fail(where + "." + name, "expected a string");
-    return v->get<std::string>();
+    return v->AsString();
 }
 
-float Number(const json& o, const char* name, const std::string& where, float fallback) {
-    const json* v = Field(o, name);
+float Number(const Node& o, const char* name, const std::string& where, float fallback) {
+    const std::optional<Node> v = Field(o, name);
     if (!v)
         return fallback;
-    if (!v->is_number())
+    if (!v->IsNumber())
         Fail(where + "." + name, "expected a number");
-    return v->get<float>();
+    return v->AsFloat();
 }
 
-bool Bool(const json& o, const char* name, const std::string& where, bool fallback) {
-    const json* v = Field(o, name);
+bool Bool(const Node& o, const char* name, const std::string& where, bool fallback) {
+    const std::optional<Node> v = Field(o, name);
     if (!v)
         return fallback;
-    if (!v->is_boolean())
+    if (!v->IsBool())
         Fail(where + "." + name, "expected true or false");
-    return v->get<bool>();
+    return v->AsBool();
 }
 
-const json& Array(const json& o, const char* name, const std::string& where) {
-    const json* v = Field(o, name);
+Node Array(const Node& o, const char* name, const std::string& where) {
+    const std::optional<Node> v = Field(o, name);
     if (!v)
         Fail(where + "." + name, "missing");
-    if (!v->is_array())
+    if (!v->IsArray())
         Fail(where + "." + name, "expected an array");
     return *v;
 }
@@ -81,8 +81,8 @@ constexpr PropertyName kProperties[] = {
     {"active", AnimatedProperty::Active, 1},
 };
 
-Track ParseTrack(const json& j, const std::string& where, const SpriteLookup& sprites) {
-    if (!j.is_object())
+Track ParseTrack(const Node& j, const std::string& where, const SpriteLookup& sprites) {
+    if (!j.IsObject())
         Fail(where, "expected an object");
     Track t;
     t.path = String(j, "path", where, false);
@@ -105,32 +105,32 @@ Track ParseTrack(const json& j, const std::string& where, const SpriteLookup& sp
         Fail(where + ".interpolation", "\"" + interpolation + "\" is not allowed here");
 
     if (p->property == AnimatedProperty::Sprite && Field(j, "frames")) {
-        const json& frames = Array(j, "frames", where);
+        const Node frames = Array(j, "frames", where);
         float fps = Number(j, "fps", where, 0.0f);
         if (fps <= 0.0f)
             Fail(where + ".fps", "expected frames per second above 0");
         std::vector<SpritePtr> frameSprites;
-        for (std::size_t i = 0; i < frames.size(); ++i) {
+        for (std::size_t i = 0; i < frames.Size(); ++i) {
             std::string at = where + ".frames[" + std::to_string(i) + "]";
-            if (!frames[i].is_string())
+            if (!frames.At(i).IsString())
                 Fail(at, "expected a sprite name");
-            SpritePtr sprite = sprites ? sprites(frames[i].get<std::string>()) : nullptr;
+            SpritePtr sprite = sprites ? sprites(frames.At(i).AsString()) : nullptr;
             if (!sprite)
-                Fail(at, "no sprite named \"" + frames[i].get<std::string>() + "\"");
+                Fail(at, "no sprite named \"" + frames.At(i).AsString() + "\"");
             frameSprites.push_back(std::move(sprite));
         }
         if (frameSprites.empty())
             Fail(where + ".frames", "needs at least one frame");
         return Track::Flipbook(std::move(t.path), std::move(frameSprites), fps);
     }
-    const json& keys = Array(j, "keys", where);
-    if (keys.empty())
+    const Node keys = Array(j, "keys", where);
+    if (keys.Size() == 0)
         Fail(where + ".keys", "needs at least one key");
     float lastTime = -1.0f;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t i = 0; i < keys.Size(); ++i) {
         std::string at = where + ".keys[" + std::to_string(i) + "]";
-        const json& k = keys[i];
-        if (!k.is_object())
+        const Node k = keys.At(i);
+        if (!k.IsObject())
             Fail(at, "expected an object");
         Keyframe f;
         f.time = Number(k, "t", at, -1.0f);
@@ -145,20 +145,20 @@ Track ParseTrack(const json& j, const std::string& where, const SpriteLookup& sp
             if (!f.sprite)
                 Fail(at + ".sprite", "no sprite named \"" + name + "\"");
         } else {
-            const json* v = Field(k, "v");
+            const std::optional<Node> v = Field(k, "v");
             if (!v)
                 Fail(at + ".v", "missing");
-            if (p->components == 1 && v->is_number()) {
-                f.value[0] = v->get<float>();
-            } else if (p->components == 1 && v->is_boolean()) {
-                f.value[0] = v->get<bool>() ? 1.0f : 0.0f;
+            if (p->components == 1 && v->IsNumber()) {
+                f.value[0] = v->AsFloat();
+            } else if (p->components == 1 && v->IsBool()) {
+                f.value[0] = v->AsBool() ? 1.0f : 0.0f;
             } else {
-                if (!v->is_array() || v->size() != static_cast<std::size_t>(p->components))
+                if (!v->IsArray() || v->Size() != static_cast<std::size_t>(p->components))
                     Fail(at + ".v", "expected " + std::to_string(p->components) + " numbers");
                 for (int c = 0; c < p->components; ++c) {
-                    if (!(*v)[static_cast<std::size_t>(c)].is_number())
+                    if (!v->At(static_cast<std::size_t>(c)).IsNumber())
                         Fail(at + ".v", "expected " + std::to_string(p->components) + " numbers");
-                    f.value[c] = (*v)[static_cast<std::size_t>(c)].get<float>();
+                    f.value[c] = v->At(static_cast<std::size_t>(c)).AsFloat();
                 }
             }
         }
@@ -167,8 +167,8 @@ Track ParseTrack(const json& j, const std::string& where, const SpriteLookup& sp
     return t;
 }
 
-AnimatorState ParseState(const json& j, const std::string& where, const SpriteLookup& sprites) {
-    if (!j.is_object())
+AnimatorState ParseState(const Node& j, const std::string& where, const SpriteLookup& sprites) {
+    if (!j.IsObject())
         Fail(where, "expected an object");
     AnimatorState s;
     s.name = String(j, "name", where, true);
@@ -176,12 +176,12 @@ AnimatorState ParseState(const json& j, const std::string& where, const SpriteLo
     s.loop = Bool(j, "loop", where, false);
     s.speed = Number(j, "speed", where, 1.0f);
     s.next = String(j, "next", where, false);
-    if (const json* tracks = Field(j, "tracks")) {
-        if (!tracks->is_array())
+    if (const std::optional<Node> tracks = Field(j, "tracks")) {
+        if (!tracks->IsArray())
             Fail(where + ".tracks", "expected an array");
-        for (std::size_t i = 0; i < tracks->size(); ++i) {
+        for (std::size_t i = 0; i < tracks->Size(); ++i) {
             s.tracks.push_back(
-                ParseTrack((*tracks)[i], where + ".tracks[" + std::to_string(i) + "]", sprites));
+                ParseTrack(tracks->At(i), where + ".tracks[" + std::to_string(i) + "]", sprites));
         }
     }
     float lastKey = 0.0f;
@@ -193,14 +193,14 @@ AnimatorState ParseState(const json& j, const std::string& where, const SpriteLo
     return s;
 }
 
-AnimatorLayer ParseLayer(const json& j, const std::string& where, const SpriteLookup& sprites) {
+AnimatorLayer ParseLayer(const Node& j, const std::string& where, const SpriteLookup& sprites) {
     AnimatorLayer layer;
     layer.name = String(j, "name", where, false);
     layer.defaultState = String(j, "defaultState", where, false);
-    const json& states = Array(j, "states", where);
-    for (std::size_t i = 0; i < states.size(); ++i) {
+    const Node states = Array(j, "states", where);
+    for (std::size_t i = 0; i < states.Size(); ++i) {
         std::string at = where + ".states[" + std::to_string(i) + "]";
-        AnimatorState s = ParseState(states[i], at, sprites);
+        AnimatorState s = ParseState(states.At(i), at, sprites);
         if (layer.FindState(s.hash) >= 0)
             Fail(at + ".name", "\"" + s.name + "\" appears twice");
         layer.states.push_back(std::move(s));
@@ -221,24 +221,25 @@ AnimatorControllerPtr ParseAnimatorController(std::string_view text, std::string
                                               const SpriteLookup& sprites, std::string* error) {
     std::string where(source);
     try {
-        json doc;
+        std::optional<json::JsonDocument> parsed;
         try {
-            doc = json::parse(text);
-        } catch (const json::parse_error& e) {
-            Fail(where, std::string("not valid JSON: ") + e.what());
+            parsed = json::JsonDocument::Parse(text, where);
+        } catch (const json::JsonError& e) {
+            Fail(e.Path().empty() ? where : where + "." + e.Path(), e.Problem());
         }
-        if (!doc.is_object())
+        const Node doc = parsed->Root();
+        if (!doc.IsObject())
             Fail(where, "expected an object");
         auto controller = std::make_shared<AnimatorController>();
         controller->name = String(doc, "name", where, false);
-        if (const json* layers = Field(doc, "layers")) {
-            if (!layers->is_array())
+        if (const std::optional<Node> layers = Field(doc, "layers")) {
+            if (!layers->IsArray())
                 Fail(where + ".layers", "expected an array");
-            for (std::size_t i = 0; i < layers->size(); ++i) {
+            for (std::size_t i = 0; i < layers->Size(); ++i) {
                 std::string at = where + ".layers[" + std::to_string(i) + "]";
-                if (!(*layers)[i].is_object())
+                if (!layers->At(i).IsObject())
                     Fail(at, "expected an object");
-                controller->layers.push_back(ParseLayer((*layers)[i], at, sprites));
+                controller->layers.push_back(ParseLayer(layers->At(i), at, sprites));
             }
         } else {
             controller->layers.push_back(ParseLayer(doc, where, sprites));

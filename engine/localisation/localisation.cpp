@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/json/json_reader.h"
 #include "engine/localisation/localised_text.h"
 #include "engine/settings/settings.h"
 
@@ -47,13 +47,18 @@ Localisation& Localisation::Shared() {
 bool Localisation::LoadLanguage(std::string_view language, std::string_view json) {
     std::map<std::string, std::string, std::less<>> terms;
     try {
-        nlohmann::json doc = nlohmann::json::parse(json);
-        if (!doc.is_object())
+        std::string parserMessage;
+        auto parsed =
+            engine::json::JsonDocument::TryParse(json, std::string(language), &parserMessage);
+        if (!parsed)
+            throw std::runtime_error(parserMessage);
+        const engine::json::JsonNode doc = parsed->Root();
+        if (!doc.IsObject())
             throw std::runtime_error("not a JSON object");
-        for (const auto& [term, text] : doc.items()) {
-            if (!text.is_string())
+        for (const auto& [term, text] : doc.Members()) {
+            if (!text.IsString())
                 throw std::runtime_error("the text of \"" + term + "\" is not a string");
-            terms[term] = text.get<std::string>();
+            terms[term] = text.AsString();
         }
     } catch (const std::exception& e) {
         Log::Error("Localisation: language \"" + std::string(language) +

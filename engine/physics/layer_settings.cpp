@@ -2,9 +2,9 @@
 #include "engine/physics/layer_settings.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/json/json_reader.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/scene/layers.h"
 
@@ -29,51 +29,53 @@ std::optional<LayerSettings> ParseLayerSettings(const std::string& json,
         error = fileName + ": " + where + ": " + problem;
         return std::nullopt;
     };
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded())
+    auto parsed = engine::json::JsonDocument::TryParse(json, fileName);
+    if (!parsed)
         return fail("(top level)", "not valid JSON");
-    if (!doc.is_object())
+    const engine::json::JsonNode doc = parsed->Root();
+    if (!doc.IsObject())
         return fail("(top level)", "expected an object");
 
     LayerSettings s;
     s.names[0] = kDefaultName;
-    auto layers = doc.find("layers");
-    if (layers == doc.end() || !layers->is_object())
+    auto layers = doc.Find("layers");
+    if (!layers || !layers->IsObject())
         return fail("layers", "expected an object of layer names and numbers");
-    for (auto it = layers->begin(); it != layers->end(); ++it) {
-        const std::string where = "layers." + it.key();
-        if (it.key().empty())
+    for (const auto& [name, value] : layers->Members()) {
+        const std::string where = "layers." + name;
+        if (name.empty())
             return fail(where, "a layer name may not be empty");
-        if (!it->is_number_integer())
+        if (!value.IsInteger())
             return fail(where, "expected a layer number");
-        auto layer = it->get<std::int64_t>();
+        auto layer = value.AsInt64();
         if (layer < 0 || layer >= kLayerCount)
             return fail(where, "layer " + std::to_string(layer) + " is outside 0-31");
         auto& slot = s.names[static_cast<std::size_t>(layer)];
         if (layer != 0 && !slot.empty())
             return fail(where, "layer " + std::to_string(layer) + " is already \"" + slot + "\"");
-        int same = FindLayer(s, it.key());
+        int same = FindLayer(s, name);
         if (same >= 0 && same != layer)
             return fail(where, "the name is already layer " + std::to_string(same));
-        slot = it.key();
+        slot = name;
     }
 
-    auto collide = doc.find("collide");
-    if (collide == doc.end() || !collide->is_array())
+    auto collide = doc.Find("collide");
+    if (!collide || !collide->IsArray())
         return fail("collide", "expected a list of layer-name pairs");
-    for (std::size_t i = 0; i < collide->size(); ++i) {
-        const nlohmann::json& pair = (*collide)[i];
+    for (std::size_t i = 0; i < collide->Size(); ++i) {
+        const engine::json::JsonNode pair = collide->At(i);
         const std::string where = "collide[" + std::to_string(i) + "]";
-        if (!pair.is_array() || pair.size() != 2)
+        if (!pair.IsArray() || pair.Size() != 2)
             return fail(where, "expected a pair of layer names");
         int ends[2];
         for (std::size_t k = 0; k < 2; ++k) {
             const std::string at = where + "[" + std::to_string(k) + "]";
-            if (!pair[k].is_string())
+            const engine::json::JsonNode end = pair.At(k);
+            if (!end.IsString())
                 return fail(at, "expected a layer name");
-            ends[k] = FindLayer(s, pair[k].get<std::string>());
+            ends[k] = FindLayer(s, end.AsString());
             if (ends[k] < 0)
-                return fail(at, "unknown layer \"" + pair[k].get<std::string>() + "\"");
+                return fail(at, "unknown layer \"" + end.AsString() + "\"");
         }
         s.matrix.Set(ends[0], ends[1], true);
     }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include <fcntl.h>
@@ -13,6 +12,8 @@
 
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
+#include "engine/json/json_reader.h"
+#include "engine/json/json_writer.h"
 
 namespace engine {
 namespace {
@@ -50,23 +51,25 @@ void Settings::Load() {
             throw std::runtime_error("cannot open it");
         std::stringstream text;
         text << in.rdbuf();
-        nlohmann::json doc = nlohmann::json::parse(text.str());
-        if (!doc.is_object())
+        std::string parserMessage;
+        auto parsed = json::JsonDocument::TryParse(text.str(), _file.string(), &parserMessage);
+        if (!parsed)
+            throw std::runtime_error(parserMessage);
+        const json::JsonNode doc = parsed->Root();
+        if (!doc.IsObject())
             throw std::runtime_error("it is not a JSON object");
         std::map<std::string, Value, std::less<>> values;
-        auto section = [&](const char* name) -> const nlohmann::json* {
-            auto it = doc.find(name);
-            if (it == doc.end())
-                return nullptr;
-            if (!it->is_object())
+        auto section = [&](const char* name) -> std::optional<json::JsonNode> {
+            auto found = doc.Find(name);
+            if (found && !found->IsObject())
                 throw std::runtime_error(std::string("\"") + name + "\" is not an object");
-            return &*it;
+            return found;
         };
-        if (const auto* ints = section(kInts)) {
-            for (const auto& [key, v] : ints->items()) {
-                if (!v.is_number_integer())
+        if (const auto ints = section(kInts)) {
+            for (const auto& [key, v] : ints->Members()) {
+                if (!v.IsInteger())
                     throw std::runtime_error("int \"" + key + "\" is not an integer");
-                auto n = v.get<std::int64_t>();
+                auto n = v.AsInt64();
                 if (n < std::numeric_limits<std::int32_t>::min() ||
                     n > std::numeric_limits<std::int32_t>::max()) {
                     throw std::runtime_error("int \"" + key + "\" is out of range");
@@ -74,18 +77,18 @@ void Settings::Load() {
                 values[key] = static_cast<std::int32_t>(n);
             }
         }
-        if (const auto* floats = section(kFloats)) {
-            for (const auto& [key, v] : floats->items()) {
-                if (!v.is_number())
+        if (const auto floats = section(kFloats)) {
+            for (const auto& [key, v] : floats->Members()) {
+                if (!v.IsNumber())
                     throw std::runtime_error("float \"" + key + "\" is not a number");
-                values[key] = v.get<float>();
+                values[key] = v.AsFloat();
             }
         }
-        if (const auto* strings = section(kStrings)) {
-            for (const auto& [key, v] : strings->items()) {
-                if (!v.is_string())
+        if (const auto strings = section(kStrings)) {
+            for (const auto& [key, v] : strings->Members()) {
+                if (!v.IsString())
                     throw std::runtime_error("string \"" + key + "\" is not a string");
-                values[key] = v.get<std::string>();
+                values[key] = v.AsString();
             }
         }
         _values = std::move(values);
@@ -171,24 +174,26 @@ void Settings::DeleteAll() {
 }
 
 bool Settings::Save() {
-    nlohmann::json doc = {{kInts, nlohmann::json::object()},
-                          {kFloats, nlohmann::json::object()},
-                          {kStrings, nlohmann::json::object()}};
+    json::JsonWriter ints, floats, strings;
     for (const auto& [key, value] : _values) {
         if (const auto* i = std::get_if<std::int32_t>(&value))
-            doc[kInts][key] = *i;
+            ints.SetInt(key, *i);
         if (const auto* f = std::get_if<float>(&value))
-            doc[kFloats][key] = *f;
+            floats.SetNumber(key, *f);
         if (const auto* s = std::get_if<std::string>(&value))
-            doc[kStrings][key] = *s;
+            strings.SetString(key, *s);
     }
+    json::JsonWriter doc;
+    doc.SetObject(kInts, ints);
+    doc.SetObject(kFloats, floats);
+    doc.SetObject(kStrings, strings);
     std::error_code ec;
     std::filesystem::create_directories(_file.parent_path(), ec);
     std::filesystem::path temp = _file;
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(kIndent) << '\n';
+        out << doc.Dump(kIndent) << '\n';
         out.flush();
         if (!out) {
             Log::Error("Settings: cannot write " + temp.string());

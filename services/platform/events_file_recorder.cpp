@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
+#include "engine/json/json_writer.h"
 
 namespace Corvane::Runtime::Platform {
 namespace {
@@ -48,14 +47,17 @@ void EventsFileRecorder::RecordEvent(std::string_view name, const EventParameter
     if (!_collecting) {
         return;
     }
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    using engine::json::JsonWriter;
+    JsonWriter params(JsonWriter::KeyOrder::AsWritten);
     for (const auto& [key, value] : parameters) {
-        params[key] = value;
+        params.SetString(key, value);
     }
-    const nlohmann::ordered_json line = {
-        {"time", UtcTimestamp()}, {"name", std::string(name)}, {"parameters", params}};
+    JsonWriter line(JsonWriter::KeyOrder::AsWritten);
+    line.SetString("time", UtcTimestamp());
+    line.SetString("name", name);
+    line.SetObject("parameters", params);
     // Invalid UTF-8 from a caller is replaced rather than refused: the event still counts.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string text = line.Dump(-1, true);
 
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(FilePath(), ec);

@@ -10,7 +10,8 @@
 #include <random>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/json_reader.h"
+#include "engine/json/json_writer.h"
 
 namespace Corvane::Runtime::Platform {
 namespace {
@@ -100,36 +101,37 @@ PlayerIdentityStore::LoadResult PlayerIdentityStore::Load() const {
     std::stringstream text;
     text << in.rdbuf();
     result.status = LoadStatus::Unreadable;
-    const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const auto parsed = engine::json::JsonDocument::TryParse(text.str(), FilePath().string());
+    if (!parsed || !parsed->Root().IsObject()) {
         result.error = "the stored player identity is not valid JSON";
         return result;
     }
-    const auto id = json.find(kPlayerIdKey);
-    const auto token = json.find(kSessionTokenKey);
-    if (id == json.end() || !id->is_string() || !IsUuid(id->get<std::string>())) {
+    const auto id = parsed->Root().Find(kPlayerIdKey);
+    const auto token = parsed->Root().Find(kSessionTokenKey);
+    if (!id || !id->IsString() || !IsUuid(id->AsString())) {
         result.error = "the stored player identity has no valid player id";
         return result;
     }
-    if (token != json.end() && !token->is_string()) {
+    if (token && !token->IsString()) {
         result.error = "the stored session token is not a text";
         return result;
     }
     result.status = LoadStatus::Loaded;
-    result.identity.playerId = id->get<std::string>();
-    result.identity.sessionToken = token == json.end() ? "" : token->get<std::string>();
+    result.identity.playerId = id->AsString();
+    result.identity.sessionToken = token ? token->AsString() : "";
     return result;
 }
 
 bool PlayerIdentityStore::Save(const PlayerIdentity& identity, std::string& error) const {
     std::error_code ec;
     std::filesystem::create_directories(_folder, ec);
-    const nlohmann::json json = {{kPlayerIdKey, identity.playerId},
-                                 {kSessionTokenKey, identity.sessionToken}};
+    engine::json::JsonWriter json;
+    json.SetString(kPlayerIdKey, identity.playerId);
+    json.SetString(kSessionTokenKey, identity.sessionToken);
     const std::filesystem::path temporary = FilePath().string() + ".tmp";
     // A leftover temporary would keep its own (maybe wider) permissions.
     std::filesystem::remove(temporary, ec);
-    if (!WriteOwnerOnly(temporary, json.dump(2) + "\n")) {
+    if (!WriteOwnerOnly(temporary, json.Dump(2) + "\n")) {
         error = "cannot write " + temporary.string();
         std::filesystem::remove(temporary, ec);
         return false;

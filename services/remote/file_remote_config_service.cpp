@@ -7,9 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
+#include "engine/json/json_reader.h"
 
 namespace Corvane::Runtime::Remote {
 namespace {
@@ -63,28 +62,28 @@ Int ReadInteger(std::string_view key, const RemoteValue& value, const char* want
 
 bool FileRemoteConfigService::Parse(std::string_view text, RemoteValueTable& out,
                                     std::string& error, std::string& skipped) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        error = json.is_discarded() ? "not valid JSON" : "not a JSON object of keys and values";
+    const auto parsed = engine::json::JsonDocument::TryParse(text, "remote config");
+    if (!parsed || !parsed->Root().IsObject()) {
+        error = !parsed ? "not valid JSON" : "not a JSON object of keys and values";
         return false;
     }
     out.clear();
-    for (const auto& [key, value] : json.items()) {
-        if (value.is_boolean()) {
-            out.emplace(key, value.get<bool>());
-        } else if (value.is_number_integer() && !value.is_number_unsigned()) {
-            out.emplace(key, value.get<std::int64_t>());
-        } else if (value.is_number_unsigned()) {
-            const auto u = value.get<std::uint64_t>();
+    for (const auto& [key, value] : parsed->Root().Members()) {
+        if (value.IsBool()) {
+            out.emplace(key, value.AsBool());
+        } else if (value.IsInteger() && !value.IsUnsigned()) {
+            out.emplace(key, value.AsInt64());
+        } else if (value.IsUnsigned()) {
+            const auto u = value.AsUInt64();
             if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
                 out.emplace(key, static_cast<std::int64_t>(u));
             } else {
                 out.emplace(key, static_cast<double>(u));
             }
-        } else if (value.is_number_float()) {
-            out.emplace(key, value.get<double>());
-        } else if (value.is_string()) {
-            out.emplace(key, value.get<std::string>());
+        } else if (value.IsFloat()) {
+            out.emplace(key, value.AsDouble());
+        } else if (value.IsString()) {
+            out.emplace(key, value.AsString());
         } else {
             skipped += skipped.empty() ? key : ", " + key;
         }

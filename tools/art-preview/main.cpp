@@ -5,13 +5,13 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "engine/cli/command_line.h"
 #include "tools/art-preview/composite_list.h"
 #include "tools/art-preview/contact_sheet.h"
 
@@ -53,7 +53,8 @@ bool Wanted(const std::string& name, const std::vector<std::string>& filters) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Rasterises every SVG of the art folder into a labelled contact sheet PNG."};
+    engine::cli::CommandLine app{
+        "Rasterises every SVG of the art folder into a labelled contact sheet PNG."};
     fs::path artDir = "assets/art";
     fs::path out = "art_contact_sheet.png";
     fs::path compositesFile;
@@ -61,19 +62,19 @@ int main(int argc, char** argv) {
     art_preview::SheetOptions options;
     std::string fontFamily = "DejaVu Sans:bold";
     bool compositesOnly = false;
-    app.add_option("--art", artDir, "folder of SVG files")->check(CLI::ExistingDirectory);
-    app.add_option("-o,--out", out, "PNG file to write");
-    app.add_option("--composites", compositesFile,
-                   "file of stacked previews: 'name WxH: asset[#RRGGBB][@dx,dy][*scale] ...'")
-        ->check(CLI::ExistingFile);
-    app.add_flag("--composites-only", compositesOnly, "draw only the composites");
-    app.add_option("--only", filters, "keep assets whose name contains any of these");
-    app.add_option("--cell", options.cell, "size of one cell in pixels")
-        ->check(CLI::Range(32, 1024));
-    app.add_option("--columns", options.columns, "cells per row")->check(CLI::Range(1, 64));
-    app.add_option("--font", fontFamily, "caption font family (fontconfig pattern)");
-    app.add_option("--title", options.title, "heading of the sheet");
-    CLI11_PARSE(app, argc, argv);
+    app.AddOption("--art", artDir, "folder of SVG files").ExistingDirectory();
+    app.AddOption("-o,--out", out, "PNG file to write");
+    app.AddOption("--composites", compositesFile,
+                  "file of stacked previews: 'name WxH: asset[#RRGGBB][@dx,dy][*scale] ...'")
+        .ExistingFile();
+    app.AddFlag("--composites-only", compositesOnly, "draw only the composites");
+    app.AddOption("--only", filters, "keep assets whose name contains any of these");
+    app.AddOption("--cell", options.cell, "size of one cell in pixels").Range(32, 1024);
+    app.AddOption("--columns", options.columns, "cells per row").Range(1, 64);
+    app.AddOption("--font", fontFamily, "caption font family (fontconfig pattern)");
+    app.AddOption("--title", options.title, "heading of the sheet");
+    if (auto exit = app.Parse(argc, argv))
+        return *exit;
 
     std::vector<SheetEntry> entries;
     std::vector<std::string> problems;

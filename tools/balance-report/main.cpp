@@ -10,8 +10,7 @@
 #include <exception>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "engine/cli/command_line.h"
 #include "model/config/loader/designer_data.h"
 #include "model/gameplay/grid_summary.h"
 #include "model/gameplay/tick_counter.h"
@@ -107,14 +106,14 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    CLI::App app{
+    engine::cli::CommandLine app{
         "Bounce Bastion balance report: each stage's grid beside the player's attack power"};
-    app.add_option("--data", options.dataDir, "designer data folder")
-        ->check(CLI::ExistingDirectory);
-    app.add_option("--from", options.from, "first stage (0-based)")->check(CLI::NonNegativeNumber);
-    app.add_option("--to", options.to, "last stage (0-based)")->check(CLI::NonNegativeNumber);
-    app.add_flag("--csv", options.csv, "comma-separated output");
-    CLI11_PARSE(app, argc, argv);
+    app.AddOption("--data", options.dataDir, "designer data folder").ExistingDirectory();
+    app.AddOption("--from", options.from, "first stage (0-based)").NonNegative();
+    app.AddOption("--to", options.to, "last stage (0-based)").NonNegative();
+    app.AddFlag("--csv", options.csv, "comma-separated output");
+    if (auto exit = app.Parse(argc, argv))
+        return *exit;
     try {
         return Run(options);
     } catch (const std::exception& e) {

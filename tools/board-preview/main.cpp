@@ -3,13 +3,13 @@
 // with the mouse in a window (aim, release to fire; falling bullets end at the bottom), or
 // renders a scripted shot headless and saves screenshots. A look-and-feel check of the board,
 // not the match: there are no turns, no waves and no wall damage here.
-#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "engine/cli/command_line.h"
 #include "engine/core/random.h"
 #include "engine/platform/platform_host.h"
 #include "engine/render/renderer.h"
@@ -57,13 +57,15 @@ public:
 
     void Watch(Piece& piece) {
         engine::Handle<Piece> h(&piece);
-        subscriptions.push_back(piece.OnPieceAttacked.Subscribe([](Piece& p, Bullet* b, engine::Vector3 at) {
-            engine::SceneObject& fx = ObjectTemplates::Of(p.GetScene()).Instantiate(TemplateNames::HIT_EFFECT);
-            fx.GetTransform().SetPosition(at);
-            if (b)
-                fx.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, b->Rotation()});
-            engine::Destroy(&fx, 0.25f);
-        }));
+        subscriptions.push_back(
+            piece.OnPieceAttacked.Subscribe([](Piece& p, Bullet* b, engine::Vector3 at) {
+                engine::SceneObject& fx =
+                    ObjectTemplates::Of(p.GetScene()).Instantiate(TemplateNames::HIT_EFFECT);
+                fx.GetTransform().SetPosition(at);
+                if (b)
+                    fx.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, b->Rotation()});
+                engine::Destroy(&fx, 0.25f);
+            }));
         subscriptions.push_back(piece.OnPieceDamaged.Subscribe([h](Piece& p) {
             if (p.Health() > 0 || !h.Get())
                 return;
@@ -72,10 +74,11 @@ public:
         }));
     }
     void Start() override {
-        subscriptions.push_back(board->wallController.Get()->OnBulletTouchedWall.Subscribe([](Bullet& b) {
-            if (b.IsReturning())
-                engine::Destroy(&b.GetObject());
-        }));
+        subscriptions.push_back(
+            board->wallController.Get()->OnBulletTouchedWall.Subscribe([](Bullet& b) {
+                if (b.IsReturning())
+                    engine::Destroy(&b.GetObject());
+            }));
     }
     void Update() override {
         Player* player = board->player.Get();
@@ -113,8 +116,8 @@ void FillBoard(engine::Scene& scene, BoardScene& board, const Model::DesignerDat
         auto enemy = find(c.enemy);
         if (!enemy)
             continue;
-        engine::SceneObject& obj =
-            ObjectTemplates::Of(scene).Instantiate(TemplateNames::PIECE, &board.pieces.Get()->GetTransform());
+        engine::SceneObject& obj = ObjectTemplates::Of(scene).Instantiate(
+            TemplateNames::PIECE, &board.pieces.Get()->GetTransform());
         Piece& piece = *obj.GetComponent<Piece>();
         Model::Gameplay::EnemySpawn spawn;
         spawn.Type = enemy;
@@ -130,17 +133,18 @@ void FillBoard(engine::Scene& scene, BoardScene& board, const Model::DesignerDat
 
 int main(int argc, char** argv) {
     Options o;
-    CLI::App app{"Board preview: the playfield with its art"};
-    app.add_option("--gun", o.gun, "weapon id");
-    app.add_option("--character", o.character, "character id");
-    app.add_option("--stage", o.stage, "stage the pieces are made for (look and health)");
-    app.add_flag("--headless", o.headless, "render a scripted shot offscreen");
-    app.add_option("--screenshot-dir", o.screenshotDir, "folder for the headless screenshots");
-    app.add_option("--width", o.width, "pixels");
-    app.add_option("--height", o.height, "pixels");
-    app.add_option("--aim-x", o.aimX, "headless aim point x (world units)");
-    app.add_option("--aim-y", o.aimY, "headless aim point y (world units)");
-    CLI11_PARSE(app, argc, argv);
+    engine::cli::CommandLine app{"Board preview: the playfield with its art"};
+    app.AddOption("--gun", o.gun, "weapon id");
+    app.AddOption("--character", o.character, "character id");
+    app.AddOption("--stage", o.stage, "stage the pieces are made for (look and health)");
+    app.AddFlag("--headless", o.headless, "render a scripted shot offscreen");
+    app.AddOption("--screenshot-dir", o.screenshotDir, "folder for the headless screenshots");
+    app.AddOption("--width", o.width, "pixels");
+    app.AddOption("--height", o.height, "pixels");
+    app.AddOption("--aim-x", o.aimX, "headless aim point x (world units)");
+    app.AddOption("--aim-y", o.aimY, "headless aim point y (world units)");
+    if (auto exit = app.Parse(argc, argv))
+        return *exit;
 
     const std::filesystem::path assets = engine::AssetsFolder();
     Model::DesignerData data;
@@ -181,12 +185,13 @@ int main(int argc, char** argv) {
         character = config.Characters.empty() ? nullptr : config.Characters.front();
     }
     if (character) {
-        board.boardBackground.Get()->sprite = MatchArt::Of(*scene).Sprite(character->gameBackground);
+        board.boardBackground.Get()->sprite =
+            MatchArt::Of(*scene).Sprite(character->gameBackground);
         board.player.Get()->InitializeCharacter(*character);
     }
     const auto gun = config.GetGun(o.gun);
-    board.player.Get()->InitializeGun(gun, 2, 0, config.DisplayConfig.BulletsDisplayConfig.ForPowerLevel(2),
-                                      false);
+    board.player.Get()->InitializeGun(
+        gun, 2, 0, config.DisplayConfig.BulletsDisplayConfig.ForPowerLevel(2), false);
 
     engine::SceneObject& driverObj = scene->CreateObject("PreviewDriver");
     PreviewDriver& driver = driverObj.AddComponent<PreviewDriver>();
@@ -233,15 +238,18 @@ int main(int argc, char** argv) {
         }
         const auto t1 = std::chrono::steady_clock::now();
         // Frames 51..150 hold no SVG loading and one screenshot: a rough cost of a drawn frame.
-        std::printf("board-preview: %.2f ms per frame (frames 51-150, screenshots included), %.0f ms in all\n",
-                    std::chrono::duration<double, std::milli>(t1 - renderStart).count() / 100.0,
-                    std::chrono::duration<double, std::milli>(t1 - t0).count());
+        std::printf(
+            "board-preview: %.2f ms per frame (frames 51-150, screenshots included), %.0f ms in "
+            "all\n",
+            std::chrono::duration<double, std::milli>(t1 - renderStart).count() / 100.0,
+            std::chrono::duration<double, std::milli>(t1 - t0).count());
     } else {
         driver.input = &host.GetInput();
         engine::RealClock clock;
         engine::FrameLoop loop(*scene, clock);
         loop.SetTargetFrameRate(engine::kDefaultTargetFrameRate);
-        while (!host.QuitRequested()) loop.RunFrame();
+        while (!host.QuitRequested())
+            loop.RunFrame();
     }
     host.Detach();
     scene.reset();

@@ -1,10 +1,10 @@
 // engine-demo -- opens a sample scene in a window, or renders it headless and saves
 // screenshots. Runs until the window closes (or for --frames frames).
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "engine/cli/command_line.h"
 #include "engine/platform/platform_host.h"
 #include "engine/platform/screenshot_recorder.h"
 #include "engine/samples/sample.h"
@@ -41,22 +41,23 @@ bool Save(engine::Renderer& renderer, const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
     Options o;
-    CLI::App app{"Engine demo: the engine's sample scenes"};
-    app.add_option("--sample", o.sample, "sample scene to open (gallery)");
-    app.add_flag("--headless", o.headless, "render offscreen without a window");
-    app.add_option("--frames", o.frames, "frames to run, then quit");
-    app.add_option("--screenshot", o.screenshot, "save the last frame as PNG here");
-    app.add_flag("--demo", o.demo,
-                 "render a few frames headless and save them into --screenshot-dir");
-    app.add_option("--screenshot-dir", o.screenshotDir,
-                   "folder for --demo and --screenshot-every screenshots");
-    app.add_option("--screenshot-every", o.screenshotEvery,
-                   "save every Nth frame into --screenshot-dir");
-    app.add_option("--width", o.width, "window width in pixels");
-    app.add_option("--height", o.height, "window height in pixels");
-    app.add_flag("--require-window", o.requireWindow,
-                 "fail instead of falling back to headless (smoke tests)");
-    CLI11_PARSE(app, argc, argv);
+    engine::cli::CommandLine app{"Engine demo: the engine's sample scenes"};
+    app.AddOption("--sample", o.sample, "sample scene to open (gallery)");
+    app.AddFlag("--headless", o.headless, "render offscreen without a window");
+    app.AddOption("--frames", o.frames, "frames to run, then quit");
+    app.AddOption("--screenshot", o.screenshot, "save the last frame as PNG here");
+    app.AddFlag("--demo", o.demo,
+                "render a few frames headless and save them into --screenshot-dir");
+    app.AddOption("--screenshot-dir", o.screenshotDir,
+                  "folder for --demo and --screenshot-every screenshots");
+    app.AddOption("--screenshot-every", o.screenshotEvery,
+                  "save every Nth frame into --screenshot-dir");
+    app.AddOption("--width", o.width, "window width in pixels");
+    app.AddOption("--height", o.height, "window height in pixels");
+    app.AddFlag("--require-window", o.requireWindow,
+                "fail instead of falling back to headless (smoke tests)");
+    if (auto exit = app.Parse(argc, argv))
+        return *exit;
 
     if (o.demo) {
         o.headless = true;

@@ -5,7 +5,6 @@
 //
 //   ./build/asan/tools/match-soak/match-soak              # stages 0-199, 10 endless, 10 challenge
 //   ./build/release/tools/match-soak/match-soak --from 0 --to 4
-#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -16,6 +15,7 @@
 #include <filesystem>
 
 #include "app/match_run.h"
+#include "engine/cli/command_line.h"
 
 namespace {
 
@@ -59,13 +59,14 @@ Gameplay::MatchSummary Play(int stage, GameMode mode, std::uint32_t seed) {
 int main(int argc, char** argv) {
     int from = 0, to = 199, endless = 10, challenge = 10;
     std::uint32_t seed = 1;
-    CLI::App app{"Soak test of the match: many autoplayed matches in one process"};
-    app.add_option("--from", from, "first regular stage")->check(CLI::NonNegativeNumber);
-    app.add_option("--to", to, "last regular stage (below --from: none)");
-    app.add_option("--endless", endless, "endless runs")->check(CLI::NonNegativeNumber);
-    app.add_option("--challenge", challenge, "challenge runs")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", seed, "seed of the first match (one more per match)");
-    CLI11_PARSE(app, argc, argv);
+    engine::cli::CommandLine app{"Soak test of the match: many autoplayed matches in one process"};
+    app.AddOption("--from", from, "first regular stage").NonNegative();
+    app.AddOption("--to", to, "last regular stage (below --from: none)");
+    app.AddOption("--endless", endless, "endless runs").NonNegative();
+    app.AddOption("--challenge", challenge, "challenge runs").NonNegative();
+    app.AddOption("--seed", seed, "seed of the first match (one more per match)");
+    if (auto exit = app.Parse(argc, argv))
+        return *exit;
 
     const auto start = std::chrono::steady_clock::now();
     Totals t;

@@ -5,27 +5,28 @@
 #include <cstdio>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "engine/cli/command_line.h"
 #include "save_tool.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Reads and writes Bounce Bastion save files."};
-    app.require_subcommand(1);
+    engine::cli::CommandLine app{"Reads and writes Bounce Bastion save files."};
+    app.RequireSubcommands(1);
 
     std::string dumpFile;
-    CLI::App* dump = app.add_subcommand("dump", "Print a save file or cloud document as JSON");
-    dump->add_option("FILE", dumpFile, "gamesave.save or a cloud JSON document")->required();
+    engine::cli::CommandLine* dump =
+        &app.AddSubcommand("dump", "Print a save file or cloud document as JSON");
+    dump->AddOption("FILE", dumpFile, "gamesave.save or a cloud JSON document").Required();
 
     std::string jsonFile;
     std::string outFile;
-    CLI::App* write = app.add_subcommand("write", "Write a save file from JSON");
-    write->add_option("JSON", jsonFile, "JSON as printed by dump")->required();
-    write->add_option("OUT", outFile, "the save file to write")->required();
+    engine::cli::CommandLine* write = &app.AddSubcommand("write", "Write a save file from JSON");
+    write->AddOption("JSON", jsonFile, "JSON as printed by dump").Required();
+    write->AddOption("OUT", outFile, "the save file to write").Required();
 
-    CLI11_PARSE(app, argc, argv);
+    if (auto exit = app.Parse(argc, argv))
+        return *exit;
 
-    if (dump->parsed()) {
+    if (dump->Parsed()) {
         SaveTool::DumpResult result = SaveTool::Dump(dumpFile);
         if (!result.error.empty()) {
             std::fprintf(stderr, "savetool: %s\n", result.error.c_str());

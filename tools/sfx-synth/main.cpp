@@ -1,11 +1,11 @@
 // main.cpp -- sfx-synth: renders the game's sounds and music loops into WAV files and writes
 // the audio README. Output is deterministic: rerunning without changes leaves git clean.
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 
+#include "engine/cli/command_line.h"
 #include "tools/sfx-synth/recipes.h"
 #include "tools/sfx-synth/wav_writer.h"
 
@@ -42,16 +42,18 @@ void WriteReadme(const fs::path& dir, const std::vector<sfx::Recipe>& sounds,
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Synthesises the game's sound effects and music loops into WAV files."};
+    engine::cli::CommandLine app{
+        "Synthesises the game's sound effects and music loops into WAV files."};
     fs::path outDir = "assets/audio";
     int rate = 22050;
     std::vector<std::string> only;
     bool list = false;
-    app.add_option("-o,--out", outDir, "folder for the WAV files");
-    app.add_option("--rate", rate, "sample rate")->check(CLI::IsMember({22050, 44100}));
-    app.add_option("--only", only, "render only these asset names");
-    app.add_flag("--list", list, "print the asset names and uses, render nothing");
-    CLI11_PARSE(app, argc, argv);
+    app.AddOption("-o,--out", outDir, "folder for the WAV files");
+    app.AddOption("--rate", rate, "sample rate").OneOf({22050, 44100});
+    app.AddOption("--only", only, "render only these asset names");
+    app.AddFlag("--list", list, "print the asset names and uses, render nothing");
+    if (auto exit = app.Parse(argc, argv))
+        return *exit;
 
     const std::vector<sfx::Recipe> sounds = sfx::SoundRecipes();
     const std::vector<sfx::Recipe> music = sfx::MusicRecipes();

@@ -11,7 +11,8 @@
 #include <memory>
 #include <sstream>
 
-#include "model/config/loader/json_reader_internal.h"
+#include "engine/json/json_reader.h"
+
 #include "model/gameplay/rewards/boosters.h"
 #include "model/gameplay/rewards/level_rewards.h"
 
@@ -19,8 +20,10 @@ namespace Ombrel::Model {
 namespace {
 
 using namespace Gameplay;
-using detail::JsonNode;
-using detail::JsonObject;
+using engine::json::JsonDocument;
+using engine::json::JsonError;
+using engine::json::JsonNode;
+using engine::json::JsonObject;
 namespace Powerups = Gameplay::PowerupsActions;
 namespace Purchases = Controllers::Store::PurchaseActions;
 
@@ -180,20 +183,14 @@ public:
                                     ")");
         std::stringstream text;
         text << in.rdbuf();
-        nlohmann::json parsed;
-        try {
-            parsed = nlohmann::json::parse(text.str());
-        } catch (const nlohmann::json::parse_error& e) {
-            throw DesignerDataError(file + ": (top level): not valid JSON: " + e.what());
-        }
-        _documents.push_back(std::make_unique<nlohmann::json>(std::move(parsed)));
-        _objects.push_back(std::make_unique<JsonObject>(JsonNode(*_documents.back(), file, "")));
+        _documents.push_back(std::make_unique<JsonDocument>(JsonDocument::Parse(text.str(), file)));
+        _objects.push_back(std::make_unique<JsonObject>(_documents.back()->Root()));
         return *_objects.back();
     }
 
 private:
     std::filesystem::path _folder;
-    std::vector<std::unique_ptr<nlohmann::json>> _documents;
+    std::vector<std::unique_ptr<JsonDocument>> _documents;
     std::vector<std::unique_ptr<JsonObject>> _objects;
 };
 
@@ -992,7 +989,9 @@ const std::vector<std::string>& DesignerDataFiles() {
     return files;
 }
 
-DesignerData LoadDesignerData(const std::filesystem::path& folder) {
+namespace {
+
+DesignerData LoadFolder(const std::filesystem::path& folder) {
     FileSet files(folder);
     Registries r;
     DesignerData data;
@@ -1048,6 +1047,16 @@ DesignerData LoadDesignerData(const std::filesystem::path& folder) {
     data.powerups = r.powerups.All();
     data.spawnPatterns = r.patterns.All();
     return data;
+}
+
+}  // namespace
+
+DesignerData LoadDesignerData(const std::filesystem::path& folder) {
+    try {
+        return LoadFolder(folder);
+    } catch (const JsonError& e) {
+        throw DesignerDataError(e.what());
+    }
 }
 
 }  // namespace Ombrel::Model

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
 #include <fstream>
+
+#include "engine/cli/command_line.h"
 
 namespace Ombrel::Controllers {
 namespace {
@@ -54,8 +55,8 @@ TEST_F(LaunchOptionsTest, FlagsSetTheSwitchesAndTheRun) {
 
 TEST_F(LaunchOptionsTest, ExtraFlagsOfTheExecutableParseBesideTheGamesOwn) {
     int stage = -1;
-    auto extra = [&](CLI::App& app) {
-        app.add_option("--stage", stage, "Stage of the match")->check(CLI::NonNegativeNumber);
+    auto extra = [&](engine::cli::CommandLine& app) {
+        app.AddOption("--stage", stage, "Stage of the match").NonNegative();
     };
     auto r = ParseLaunchOptions({"bounce-bastion", "--stage", "4", "--frames", "2"}, {}, extra);
     ASSERT_FALSE(r.exitCode) << r.message;

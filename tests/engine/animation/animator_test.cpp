@@ -221,5 +221,13 @@ TEST(AnimationLoader, BadDataNamesTheSourceAndField) {
     }
 }
 
+TEST(AnimationLoader, ANumberTooLargeToHoldNamesTheSourceAndField) {
+    std::string error;
+    EXPECT_EQ(ParseAnimatorController("{\"states\": [{\"name\": \"A\", \"speed\": 1e400}]}",
+                                      "a.json", Lookup, &error),
+              nullptr);
+    EXPECT_EQ(error.rfind("a.json.states[0].speed: number out of range", 0), 0u) << error;
+}
+
 }  // namespace
 }  // namespace engine

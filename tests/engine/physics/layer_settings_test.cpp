@@ -72,7 +72,7 @@ TEST(LayerSettings, MissingFileIsAnError) {
 
 TEST(LayerSettings, ShippedFileKeepsTheBulletRules) {
     std::string error;
-    auto s = LoadLayerSettings(std::string(BB_SETTINGS_DIR) + "/physics_layers.json", error);
+    auto s = LoadLayerSettings(std::string(BB_SETTINGS_DIR "/physics_layers.json"), error);
     ASSERT_TRUE(s) << error;
     ApplyLayerSettings(*s);
     Scene scene;  // new scenes take the project's matrix

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,7 @@ public:
         std::ofstream(_dir / file) << doc.dump(2);
     }
     void Remove(const std::string& file) { fs::remove(_dir / file); }
+    const fs::path& Folder() const { return _dir; }
     void Write(const std::string& file, const std::string& text) {
         std::ofstream(_dir / file) << text;
     }
@@ -414,6 +416,24 @@ TEST(DesignerData, BrokenDataNamesTheFileAndTheField) {
 }
 
 // Every file of the folder is read, each by its own name in every message.
+TEST(DesignerData, ANumberTooLargeToHoldIsNamedByFileAndField) {
+    BrokenData d;
+    d.Edit("guns.json", [](json& j) { j["guns"][1]["firingSpeed"] = "BIG"; });
+    std::string text;
+    {
+        std::ifstream in(fs::path(d.Folder()) / "guns.json");
+        std::stringstream read;
+        read << in.rdbuf();
+        text = read.str();
+    }
+    const std::string quoted = "\"BIG\"";
+    ASSERT_NE(text.find(quoted), std::string::npos);
+    text.replace(text.find(quoted), quoted.size(), "1e400");
+    d.Write("guns.json", text);
+    const std::string error = d.LoadError();
+    EXPECT_EQ(error.rfind("guns.json: guns[1].firingSpeed: number out of range", 0), 0u) << error;
+}
+
 TEST(DesignerData, EveryFileIsReadAndNamedInItsMessages) {
     std::set<std::string> listed(DesignerDataFiles().begin(), DesignerDataFiles().end());
     std::set<std::string> shipped;

@@ -28,7 +28,7 @@ protected:
         host = std::make_unique<engine::PlatformHost>(config);
         host->Attach(scene);
         auto& loc = engine::Localisation::Shared();
-        loc.LoadFolder(std::string(BB_ASSETS_DIR) + "/localisation");
+        loc.LoadFolder(std::string(BB_ASSETS_DIR "/localisation"));
         loc.SetLanguage("en");
         localizer = std::make_unique<engine::LocalisationTextLocalizer>(loc);
         engine::ui::UiSystem::Of(scene).SetLocalizer(localizer.get());

@@ -45,11 +45,11 @@ protected:
     }
     void SetUp() override {
         auto& loc = engine::Localisation::Shared();
-        loc.LoadFolder(std::string(BB_ASSETS_DIR) + "/localisation");
+        loc.LoadFolder(std::string(BB_ASSETS_DIR "/localisation"));
         loc.SetLanguage("en");
         engine::ui::UiSystem::Of(f.scene).SetLocalizer(&localizer);
         Model::SaveFile::Persistence::Configure({folder.Path(), nullptr, false});
-        auto designer = Model::LoadDesignerData(std::string(BB_ASSETS_DIR) + "/data");
+        auto designer = Model::LoadDesignerData(std::string(BB_ASSETS_DIR "/data"));
         auto c = std::make_shared<Model::GameConfig>(designer.config);
         c->Initialize();
         Model::Constants::Config = c;

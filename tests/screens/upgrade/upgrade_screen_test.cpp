@@ -33,7 +33,7 @@ const char* kShotgun = "Shotgun";
 
 std::shared_ptr<const GameConfig> DesignerConfig() {
     static const std::shared_ptr<const GameConfig> config = [] {
-        auto data = Model::LoadDesignerData(std::string(BB_ASSETS_DIR) + "/data");
+        auto data = Model::LoadDesignerData(std::string(BB_ASSETS_DIR "/data"));
         auto c = std::make_shared<GameConfig>(data.config);
         c->Initialize();
         return std::shared_ptr<const GameConfig>(c);

@@ -25,7 +25,7 @@ protected:
         loc.LoadLanguage("args", R"({"upgrade_screen_gun_power": "{0}|{1}|{2}|{3}"})");
         loc.SetLanguage("args");
         Model::SaveFile::Persistence::Configure({folder.Path(), nullptr, false});
-        auto designer = Model::LoadDesignerData(std::string(BB_ASSETS_DIR) + "/data");
+        auto designer = Model::LoadDesignerData(std::string(BB_ASSETS_DIR "/data"));
         config = std::make_shared<Model::GameConfig>(designer.config);
         config->Initialize();
         Model::Constants::Config = configured ? config : nullptr;

@@ -1,0 +1,1 @@
+// test_pch.cpp -- the unit that builds the test suites' shared precompiled header.
