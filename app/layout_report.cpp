@@ -111,50 +111,37 @@ void LayoutReport::Write() const {
                 ",\"art\":" + Quoted(s->sprite->name) + ",\"rect\":" + RectJson(rect) + extra + "}";
         first = false;
     }
+    // One entry of a screen element: its path and its rectangle in window pixels.
+    const auto uiEntry = [&](const engine::SceneObject& object, const engine::Rect& screen) {
+        json += std::string(first ? "" : ",") + "{\"object\":" + Quoted(PathOf(object)) +
+                ",\"rect\":" +
+                RectJson(map.FromScreen({screen.x, screen.y},
+                                        {screen.x + screen.width, screen.y + screen.height})) +
+                "}";
+        first = false;
+    };
     json += "],\"hud\":[";
     first = true;
     for (const UI::Gameplay::GameplayView* view :
          scene.FindObjectsOfType<UI::Gameplay::GameplayView>())
         for (const engine::ui::Graphic* g :
-             view->GetObject().GetComponentsInChildren<engine::ui::Graphic>()) {
-            if (!g->IsEnabled() || g->color.a <= 0.0f)
-                continue;
-            const engine::Rect b = g->Rect().ScreenBounds();
-            json += std::string(first ? "" : ",") +
-                    "{\"object\":" + Quoted(PathOf(g->GetObject())) + ",\"rect\":" +
-                    RectJson(map.FromScreen({b.x, b.y}, {b.x + b.width, b.y + b.height})) + "}";
-            first = false;
-        }
+             view->GetObject().GetComponentsInChildren<engine::ui::Graphic>())
+            if (g->IsEnabled() && g->color.a > 0.0f)
+                uiEntry(g->GetObject(), g->Rect().ScreenBounds());
     // The screens' graphics: where each visible picture and text of every view is.
     json += "],\"graphics\":[";
     first = true;
-    for (const engine::ui::Graphic* g : scene.FindObjectsOfType<engine::ui::Graphic>()) {
-        if (!g->IsEnabled() || g->color.a <= 0.0f ||
-            g->GetObject().GetComponentInParent<UI::Gameplay::GameplayView>())
-            continue;
-        const engine::Rect b = g->Rect().ScreenBounds();
-        json +=
-            std::string(first ? "" : ",") + "{\"object\":" + Quoted(PathOf(g->GetObject())) +
-            ",\"rect\":" + RectJson(map.FromScreen({b.x, b.y}, {b.x + b.width, b.y + b.height})) +
-            "}";
-        first = false;
-    }
+    for (const engine::ui::Graphic* g : scene.FindObjectsOfType<engine::ui::Graphic>())
+        if (g->IsEnabled() && g->color.a > 0.0f &&
+            !g->GetObject().GetComponentInParent<UI::Gameplay::GameplayView>())
+            uiEntry(g->GetObject(), g->Rect().ScreenBounds());
     // Every button a player could press now, on any screen.
     json += "],\"buttons\":[";
     first = true;
-    for (const engine::ui::Button* b : scene.FindObjectsOfType<engine::ui::Button>()) {
-        if (!b->IsEnabled())
-            continue;
-        const engine::Rect r =
-            b->GetObject().GetComponent<engine::ui::RectTransform>()
-                ? b->GetObject().GetComponent<engine::ui::RectTransform>()->ScreenBounds()
-                : engine::Rect{};
-        json +=
-            std::string(first ? "" : ",") + "{\"object\":" + Quoted(PathOf(b->GetObject())) +
-            ",\"rect\":" + RectJson(map.FromScreen({r.x, r.y}, {r.x + r.width, r.y + r.height})) +
-            "}";
-        first = false;
-    }
+    for (const engine::ui::Button* b : scene.FindObjectsOfType<engine::ui::Button>())
+        if (b->IsEnabled())
+            if (const auto* rt = b->GetObject().GetComponent<engine::ui::RectTransform>())
+                uiEntry(b->GetObject(), rt->ScreenBounds());
     json += "],\"state\":" + Quoted(_state ? _state() : std::string()) + "}\n";
 
     // Whole or not at all: a reader never sees half a report.
