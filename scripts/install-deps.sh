@@ -16,6 +16,14 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick
   # save-format interop peer (tests only)
   mono-devel
+  # second compiler and the fuzzers
+  clang-14 libclang-rt-14-dev
+  # online server: state in Redis, HTTP, signing
+  redis-server redis-tools libhiredis-dev libboost-dev libcpp-httplib-dev libssl-dev
+  # game client of the online server
+  libcurl4-openssl-dev
+  # desktop reminders over the session bus
+  libnotify-dev libnotify-bin dbus
 )
 
 missing=()
