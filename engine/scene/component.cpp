@@ -1,7 +1,10 @@
 // component.cpp -- enabling, routines and lookups of a component.
 #include "engine/scene/component.h"
 
+#include <atomic>
+
 #include "engine/core/log.h"
+#include "engine/scene/component_type.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -57,3 +60,17 @@ void Component::StopAllRoutines() {
 }
 
 }  // namespace engine
+
+namespace engine::detail {
+
+std::int32_t NextComponentTypeId() {
+    static std::atomic<std::int32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::vector<std::vector<IsA>>& IsATable() {
+    thread_local std::vector<std::vector<IsA>> table;
+    return table;
+}
+
+}  // namespace engine::detail

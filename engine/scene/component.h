@@ -91,6 +91,8 @@ private:
     std::int32_t _fixedIndex = -1;
     std::int32_t _typeIndex = -1;
     void* _typeList = nullptr;
+    // Id of the most-derived type (component_type.h); -1 when not known.
+    std::int32_t _concreteType = -1;
     std::int32_t _routineCount = 0;
     unsigned _phases = 0;
     // Copies this component for a clone; null for types that cannot be copied.

@@ -115,6 +115,7 @@ SceneObject& Scene::CreateObject(std::string_view name, Transform* parent) {
     } else {
         _roots.push_back(object._transform);
     }
+    transform->_concreteType = detail::ComponentTypeId<Transform>();
     object.Attach(std::move(transform), 0);
     return object;
 }

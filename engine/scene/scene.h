@@ -212,7 +212,7 @@ void Scene::VisitTypeLists(Fn&& fn) const {
             for (Component* c : list->items) {
                 if (!c)
                     continue;
-                if (dynamic_cast<T*>(c))
+                if (detail::ComponentAs<T>(c, c->_concreteType))
                     matches->push_back(list.get());
                 break;
             }
@@ -235,7 +235,7 @@ void Scene::ForEachComponent(Fn&& fn, bool includeInactive) const {
                 continue;
             if (!includeInactive && !c->IsActiveAndEnabled())
                 continue;
-            fn(*static_cast<T*>(dynamic_cast<T*>(c)));
+            fn(*detail::ComponentAs<T>(c, c->_concreteType));
         }
     });
 }
@@ -258,7 +258,7 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
                 continue;
             if (!includeInactive && !c->IsActiveAndEnabled())
                 continue;
-            found = dynamic_cast<T*>(c);
+            found = detail::ComponentAs<T>(c, c->_concreteType);
             return;
         }
     });

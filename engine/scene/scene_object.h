@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/component_type.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
@@ -127,6 +128,7 @@ T& SceneObject::AddComponent(Args&&... args) {
     static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    ref._concreteType = detail::ComponentTypeId<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
         ref._cloner = [](const Component& original) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(original));
@@ -141,7 +143,7 @@ T* SceneObject::GetComponent() const {
     for (const auto& c : _components) {
         if (c->IsDestroying())
             continue;
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = detail::ComponentAs<T>(c.get(), c->_concreteType))
             return t;
     }
     return nullptr;
@@ -153,7 +155,7 @@ std::vector<T*> SceneObject::GetComponents() const {
     for (const auto& c : _components) {
         if (c->IsDestroying())
             continue;
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = detail::ComponentAs<T>(c.get(), c->_concreteType))
             out.push_back(t);
     }
     return out;
@@ -174,7 +176,7 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
     for (const auto& c : _components) {
         if (c->IsDestroying())
             continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::ComponentAs<T>(c.get(), c->_concreteType)) {
             out.push_back(t);
             if (firstOnly)
                 return;

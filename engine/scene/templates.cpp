@@ -80,6 +80,7 @@ SceneObject& Templates::Clone(const SceneObject& original, Transform* parent, bo
             }
             std::unique_ptr<Component> clone = component->_cloner(*component);
             clone->_cloner = component->_cloner;
+            clone->_concreteType = component->_concreteType;
             Component& attached = copy.Attach(std::move(clone), component->_phases);
             copies.Add(*component, attached);
             cloned.push_back(&attached);

@@ -203,6 +203,34 @@ TEST(Scene, ChangeSceneKeepsSurvivors) {
     EXPECT_TRUE(keep.SurvivesSceneChange());
 }
 
+// An interface beside Component puts the component's base at an offset: the cached
+// answers must still return the adjusted pointer, and tell types apart that share a base.
+class Pressable {
+public:
+    virtual ~Pressable() = default;
+    int presses = 0;
+};
+class PressablePanel : public Pressable, public Plain {};
+
+TEST(Scene, ComponentLookupsAnsweredTwiceAgree) {
+    Scene scene;
+    SceneObject& a = scene.CreateObject("a");
+    SceneObject& b = scene.CreateObject("b");
+    auto& panel = a.AddComponent<PressablePanel>();
+    auto& derived = b.AddComponent<Derived>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(a.GetComponent<Pressable>(), static_cast<Pressable*>(&panel));
+        EXPECT_EQ(a.GetComponent<Plain>(), static_cast<Plain*>(&panel));
+        EXPECT_EQ(a.GetComponent<PressablePanel>(), &panel);
+        EXPECT_EQ(a.GetComponent<Derived>(), nullptr);
+        EXPECT_EQ(b.GetComponent<Pressable>(), nullptr);
+        EXPECT_EQ(b.GetComponent<Plain>(), &derived);
+        EXPECT_EQ(scene.FindObjectsOfType<Pressable>().size(), 1u);
+        EXPECT_EQ(scene.FindObjectsOfType<Plain>().size(), 2u);
+    }
+    EXPECT_EQ(a.GetComponent<Pressable>()->presses, 0);
+}
+
 TEST(Scene, ComponentLookups) {
     Scene scene;
     SceneObject& root = scene.CreateObject("root");
