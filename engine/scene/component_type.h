@@ -4,8 +4,8 @@
 // (concrete type, asked type) is answered by dynamic_cast once and read back after.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -22,7 +22,13 @@ std::int32_t ComponentTypeId() {
     return id;
 }
 
-enum class IsA : std::uint8_t { Unknown, No, Yes };
+// What a component of one concrete type is as an asked type: unknown until first asked,
+// then whether it is one and where that base sits inside the object.
+struct IsA {
+    enum class Answer : std::uint8_t { Unknown, No, Yes };
+    Answer answer = Answer::Unknown;
+    std::ptrdiff_t offset = 0;
+};
 
 // Per thread, so scenes on different threads never share a table being resized.
 std::vector<std::vector<IsA>>& IsATable();
@@ -39,20 +45,20 @@ T* ComponentAs(Component* c, std::int32_t concrete) {
     std::vector<IsA>& row = table[asked];
     const auto index = static_cast<std::size_t>(concrete);
     if (row.size() <= index)
-        row.resize(index + 1, IsA::Unknown);
-    if (row[index] == IsA::Unknown) {
+        row.resize(index + 1);
+    IsA& entry = row[index];
+    if (entry.answer == IsA::Answer::Unknown) {
         T* cast = dynamic_cast<T*>(c);
-        row[index] = cast ? IsA::Yes : IsA::No;
+        entry.answer = cast ? IsA::Answer::Yes : IsA::Answer::No;
+        if (cast)
+            entry.offset = reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c);
         return cast;
     }
-    if (row[index] == IsA::No)
+    if (entry.answer == IsA::Answer::No)
         return nullptr;
-    // A plain downcast is exact once the dynamic type is known to be a T; interfaces
-    // beside Component, or virtual bases, still need the cross-cast.
-    if constexpr (requires { static_cast<T*>(c); })
-        return static_cast<T*>(c);
-    else
-        return dynamic_cast<T*>(c);
+    // One most-derived type has one layout, so the base found the first time sits at the
+    // same place in every object of that type (interfaces beside Component included).
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + entry.offset);
 }
 
 }  // namespace detail
