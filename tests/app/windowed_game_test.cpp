@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -508,11 +509,16 @@ TEST_F(WindowedGame, NewPlayerWinsStageOneWithTheMouseAndReachesTheHub) {
         // While the first volley flies: the bullets are drawn, and Escape pauses.
         if (!pausedMidVolley && WaitFor([&] { return !Bullets(game.Layout()).empty(); }, 5, 0.05)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // The bullets move while the picture is taken (slowly on a busy machine): look for
+            // them where the layout had them just before and just after.
+            const auto before = Bullets(game.Layout());
             auto shot = game.Screenshot("volley");
-            const auto bullets = Bullets(game.Layout());
+            const auto after = Bullets(game.Layout());
             ASSERT_TRUE(shot);
-            EXPECT_GT(CountDrawnNear(*shot, bullets, 0.6, 60), 0)
-                << "none of the " << bullets.size() << " bullets in flight is drawn";
+            EXPECT_GT(std::max(CountDrawnNear(*shot, before, 0.6, 60),
+                               CountDrawnNear(*shot, after, 0.6, 60)),
+                      0)
+                << "none of the " << after.size() << " bullets in flight is drawn";
             game.Key("Escape");
             pausedMidVolley = game.WaitForState("PAUSED", 5);
             if (pausedMidVolley) {
