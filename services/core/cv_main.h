@@ -64,6 +64,9 @@ private:
                                 Platform::ServiceTask result);
     engine::Routine InitGamingServicesAsync(bool localModeOnly, Platform::ServiceTask result);
     engine::Routine InitializePlatform(Platform::ServiceTask result);
+    // Resumes in a later frame once `task` is done, or once `call`'s time-out has passed:
+    // the task is then failed, so a backend that never answers takes the failure path.
+    engine::Wait AwaitCall(const Platform::ServiceTask& task, Platform::StartupCall call);
     void Report(std::string_view text) const;
     void BuildAnalytics();
 
