@@ -14,8 +14,8 @@ namespace engine {
 namespace {
 
 std::filesystem::path AssetsFolder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-           "assets" / "localisation";
+    // Not from __FILE__: the build may name sources relative to its own folder.
+    return std::filesystem::path(BB_ASSETS_DIR) / "localisation";
 }
 
 TEST(Localisation, ShippedLanguagesLoad) {
