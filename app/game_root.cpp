@@ -172,6 +172,8 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     game.autoplayDelay = _options.autoplayDelay;
     game.autoplaySeed = _options.autoplaySeed;
     game.localisationFolder = _options.assetsFolder / "localisation";
+    if (_options.cloudSave)
+        game.cloud = _options.cloudSave();
     auto& gameServices = scene.CreateObject("GameServices").AddComponent<GameServicesHost>(game);
     _hand = gameServices.GetComponent<Controllers::MainMachine::PlayerHand>();
 

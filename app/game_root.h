@@ -18,6 +18,7 @@
 #include "app/shell/launch_options.h"
 #include "engine/scene/scene.h"
 #include "model/config/game/game_config.h"
+#include "save/cloud/cloud_save_service.h"
 #include "services/core/services_settings.h"
 
 namespace engine {
@@ -63,6 +64,8 @@ struct GameRootOptions {
     // Builds the services' backends (another platform, a test's stalling one); unset or
     // left empty, the services run on their embedded backends over the data folder.
     std::function<Corvane::Runtime::ServicesBackends()> servicesBackends;
+    // Builds the save's cloud service; unset, the embedded one in the data folder.
+    std::function<std::shared_ptr<Model::SaveFile::ICloudSaveService>()> cloudSave;
 };
 
 class GameRootError : public std::runtime_error {

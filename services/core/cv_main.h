@@ -42,6 +42,8 @@ public:
     Analytics::AnalyticsFactory& Analytics() { return *_analytics; }
     Platform::IGameServicesPlatform& Platform() { return *_platform; }
     StartupHooks& Startup() { return _startup; }
+    // How long the start-up waits for each outside call (the loading screen's cloud load too).
+    const Platform::StartupTimeouts& Timeouts() const { return _settings.timeouts; }
     // The advert component once the adverts module has installed itself; null before.
     // (A template so this header needs only the declaration.)
     template <typename T = Ads::AdsComponent>

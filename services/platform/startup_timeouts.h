@@ -1,4 +1,4 @@
-// startup_timeouts.h -- how long the start-up waits for each game-services call, whatever
+// startup_timeouts.h -- how long the start-up waits for each call to an outside service, whatever
 // backend answers it. A call still running then counts as failed, so the start-up takes the
 // path it takes for a failure and the game reaches its first screen on designer defaults.
 #pragma once
@@ -11,7 +11,13 @@
 namespace Corvane::Runtime::Platform {
 
 // The calls the services root waits for, named in its log lines.
-enum class StartupCall { PlatformInitialisation, AnonymousSignIn, DataCollection, RemoteFetch };
+enum class StartupCall {
+    PlatformInitialisation,
+    AnonymousSignIn,
+    DataCollection,
+    RemoteFetch,
+    CloudLoad,
+};
 
 constexpr std::string_view StartupCallName(StartupCall call) {
     switch (call) {
@@ -23,6 +29,8 @@ constexpr std::string_view StartupCallName(StartupCall call) {
             return "start of data collection";
         case StartupCall::RemoteFetch:
             return "remote configuration fetch";
+        case StartupCall::CloudLoad:
+            return "cloud save load";
     }
     return "start-up call";
 }
@@ -40,11 +48,13 @@ struct StartupTimeouts {
     static constexpr double kAnonymousSignInSeconds = 8.0;
     static constexpr double kDataCollectionSeconds = 5.0;
     static constexpr double kRemoteFetchSeconds = 8.0;
+    static constexpr double kCloudLoadSeconds = 8.0;
 
     double platformInitialisation = kPlatformInitialisationSeconds;
     double anonymousSignIn = kAnonymousSignInSeconds;
     double dataCollection = kDataCollectionSeconds;
     double remoteFetch = kRemoteFetchSeconds;
+    double cloudLoad = kCloudLoadSeconds;
 
     double For(StartupCall call) const {
         switch (call) {
@@ -54,6 +64,8 @@ struct StartupTimeouts {
                 return anonymousSignIn;
             case StartupCall::DataCollection:
                 return dataCollection;
+            case StartupCall::CloudLoad:
+                return cloudLoad;
             case StartupCall::RemoteFetch:
                 break;
         }

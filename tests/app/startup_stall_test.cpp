@@ -1,16 +1,20 @@
-// The start-up against a game-services backend that never answers one of its calls: whichever
-// call stalls, the game names it in the log and reaches its first screen once that call's
-// time-out has passed, on designer defaults. Played through the composition root on the
-// virtual clock.
+// The start-up against backends that never answer one of their calls: whichever call stalls, the
+// game names it in the log and reaches its first screen once that call's time-out has passed, on
+// designer defaults. Played through the composition root on the virtual clock.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/game_root.h"
 #include "app/shell/main_machine_msm.h"
 #include "engine/core/log.h"
+#include "save/cloud/cloud_save_service.h"
 #include "services/platform/embedded_game_services.h"
 #include "services/platform/startup_timeouts.h"
 #include "tests/services/remote/fake_remote_config_service.h"
@@ -92,6 +96,15 @@ private:
     std::optional<StartupCall> _stall;
 };
 
+// A cloud save that never answers a load.
+class StallingCloud : public Model::SaveFile::ICloudSaveService {
+public:
+    void LoadItems(const std::vector<std::string>&,
+                   std::function<void(Model::SaveFile::CloudLoadResult)>) override {}
+    void SaveItems(const std::map<std::string, std::string>&,
+                   std::function<void(Model::SaveFile::CloudSaveResult)>) override {}
+};
+
 struct Stall {
     const char* name;
     std::optional<StartupCall> call;
@@ -122,6 +135,8 @@ TEST_P(StartupStall, NamesTheCallAndReachesTheTitleWithinItsTimeOut) {
                 std::make_unique<Corvane::Runtime::Remote::testing::FakeRemoteConfigService>();
         return b;
     };
+    if (stall.call == StartupCall::CloudLoad)
+        o.cloudSave = [] { return std::make_shared<StallingCloud>(); };
     GameRoot root(o);
 
     // A stalled first sign-in is retried once, and the retry stalls too.
@@ -142,7 +157,12 @@ TEST_P(StartupStall, NamesTheCallAndReachesTheTitleWithinItsTimeOut) {
         const std::string line =
             Platform::StalledCallMessage(*stall.call, timeouts.For(*stall.call));
         EXPECT_TRUE(log.HasPart(line)) << line;
-        EXPECT_TRUE(log.HasPart("using default values"));
+        // The services' calls leave the remote values at their defaults; the cloud, the
+        // local copy of the save.
+        if (stall.call == StartupCall::CloudLoad)
+            EXPECT_TRUE(log.HasPart("Cloud Load falhou: " + line));
+        else
+            EXPECT_TRUE(log.HasPart("using default values"));
     } else {
         EXPECT_FALSE(log.HasPart("did not complete within"));
     }
@@ -153,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, StartupStall,
                                            Stall{"platform", StartupCall::PlatformInitialisation},
                                            Stall{"sign_in", StartupCall::AnonymousSignIn},
                                            Stall{"data_collection", StartupCall::DataCollection},
-                                           Stall{"remote_fetch", StartupCall::RemoteFetch}),
+                                           Stall{"remote_fetch", StartupCall::RemoteFetch},
+                                           Stall{"cloud_load", StartupCall::CloudLoad}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
