@@ -29,6 +29,7 @@
 #include "screens/victory/fail_view.h"
 #include "screens/victory/victory_view.h"
 #include "services/core/cv_main.h"
+#include "tests/app/run_until.h"
 
 namespace Ombrel::App {
 namespace {
@@ -36,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using Controllers::MainMachine::MainMachineState;
 using nlohmann::json;
+using Testing::RunUntil;
 
 // One value of each kind the remote configuration carries, all away from the designer's.
 const char* const kRemoteValues = R"({
@@ -159,13 +161,23 @@ TEST_P(RemoteConfigEndToEnd, TheExecutableStartsANewSaveAndReportsTheExperiment)
 
 // ---- the composition root: a returning player wins stage 2 -------------------------------
 
-bool RunUntil(GameRoot& root, MainMachineState state, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        root.Frame();
-        if (root.Machine() && root.Machine()->CurrentStateId() == static_cast<int>(state))
-            return true;
-    }
-    return false;
+// A returning player's save with the starting gun and character, before the root's first frame.
+struct Returning {
+    int stage, bulletsLevel, wallLevel, gunPower;
+};
+void WriteReturningPlayer(const Returning& r) {
+    const MatchStart start;
+    Model::SaveFile::PersistentData save;
+    auto& p = save.gameProgress;
+    p.currentStage = r.stage;
+    p.selectedGunId = start.gun;
+    p.selectedCharacterId = start.character;
+    p.bulletsLevel = r.bulletsLevel;
+    p.wallLevel = r.wallLevel;
+    p.GetWeaponProgress(start.gun).Unlocked = true;
+    p.GetWeaponProgress(start.gun).powerLevel = r.gunPower;
+    p.GetCharacterProgress(start.character).Unlocked = true;
+    ASSERT_FALSE(Model::SaveFile::Persistence::SaveLocally(save));
 }
 
 TEST_P(RemoteConfigEndToEnd, AWonStagePaysAndAdvertisesAsConfiguredAndTheHubPricesFollow) {
@@ -178,18 +190,7 @@ TEST_P(RemoteConfigEndToEnd, AWonStagePaysAndAdvertisesAsConfiguredAndTheHubPric
     // Stage 2 (1 inside the game), with a gun strong enough to win it at once.
     MatchStart start;
     start.stage = 1;
-    {
-        Model::SaveFile::PersistentData save;
-        auto& p = save.gameProgress;
-        p.currentStage = start.stage;
-        p.selectedGunId = start.gun;
-        p.selectedCharacterId = start.character;
-        p.bulletsLevel = 2;
-        p.GetWeaponProgress(start.gun).Unlocked = true;
-        p.GetWeaponProgress(start.gun).powerLevel = 60;
-        p.GetCharacterProgress(start.character).Unlocked = true;
-        ASSERT_FALSE(Model::SaveFile::Persistence::SaveLocally(save));
-    }
+    WriteReturningPlayer({start.stage, 2, 0, 60});
     const Gameplay::MatchSummary summary = PlayMatch(root, start, 60 * 120);
     ASSERT_EQ(summary.result, "victory");
     ASSERT_TRUE(RunUntil(root, MainMachineState::VICTORY, 60 * 10));
@@ -244,18 +245,7 @@ TEST_P(RemoteConfigEndToEnd, PriceAndFactorLabelsStateWhatIsChargedAndPaid) {
                          DisplayKind::None, true, 7));
     ScopedMatchSeed seeded(7);
     const char* gun = "Submachine Gun";
-    {
-        Model::SaveFile::PersistentData save;
-        auto& p = save.gameProgress;
-        p.currentStage = 3;
-        p.selectedGunId = gun;
-        p.bulletsLevel = 2;
-        p.wallLevel = 1;
-        p.GetWeaponProgress(gun).Unlocked = true;
-        p.GetWeaponProgress(gun).powerLevel = 4;
-        p.GetCharacterProgress("Dash").Unlocked = true;
-        ASSERT_FALSE(Model::SaveFile::Persistence::SaveLocally(save));
-    }
+    WriteReturningPlayer({3, 2, 1, 4});
     ASSERT_TRUE(RunUntil(root, MainMachineState::UPGRADE, 60 * 10));
     auto* hub = WaitFor<UI::UpgradeView>(root, 60);
     ASSERT_TRUE(hub);
