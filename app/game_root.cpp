@@ -17,10 +17,13 @@
 #include "engine/scene/templates.h"
 #include "gameplay/common/match_art.h"
 #include "gameplay/look/board_scene.h"
+#include "model/config/game/constants.h"
 #include "model/config/loader/designer_data.h"
+#include "model/config/remote/services_remote_source.h"
 #include "monetisation/ads/install_ads.h"
 #include "screens/playing/play_view.h"
 #include "services/core/cv_main.h"
+#include "services/events/analytics.h"
 
 namespace Ombrel::App {
 
@@ -138,8 +141,24 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     Corvane::Runtime::ServicesSettings services;
     services.dataFolder = engine::Folders::DataFolder();
     services.forceOffline = _options.launch.offline;
-    Corvane::Runtime::Ads::InstallAds(
-        scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(services));
+    Corvane::Runtime::ServicesBackends backends;
+    if (_options.servicesBackends)
+        backends = _options.servicesBackends();
+    auto& servicesRoot = scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(
+        services, std::move(backends));
+    Corvane::Runtime::Ads::InstallAds(servicesRoot);
+    // Remote values resolve against the services' configuration from here on (designer
+    // defaults until it arrives), and every event carries the configured experiment.
+    _remoteSource = std::make_unique<Model::ServicesRemoteSource>(servicesRoot.RemoteConfig(),
+                                                                  servicesRoot.Log());
+    _remoteScope = std::make_unique<Model::ScopedRemoteSource>(*_remoteSource);
+    Util::Analytics::SetExperimentSource([] {
+        const std::shared_ptr<const Model::GameConfig> config = Model::Constants::Config;
+        if (!config)
+            return Util::Analytics::Experiment{};
+        return Util::Analytics::Experiment{config->ExperimentName.Value(),
+                                           config->ExperimentVariant.Value()};
+    });
     setup.initServices = [](bool localModeOnly, bool ignoreRemoteConfig) {
         if (auto* root = Corvane::Runtime::CvMain::Inst())
             root->Init(localModeOnly, ignoreRemoteConfig);
@@ -153,6 +172,8 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     game.autoplayDelay = _options.autoplayDelay;
     game.autoplaySeed = _options.autoplaySeed;
     game.localisationFolder = _options.assetsFolder / "localisation";
+    if (_options.cloudSave)
+        game.cloud = _options.cloudSave();
     auto& gameServices = scene.CreateObject("GameServices").AddComponent<GameServicesHost>(game);
     _hand = gameServices.GetComponent<Controllers::MainMachine::PlayerHand>();
 
@@ -174,6 +195,9 @@ GameRoot::~GameRoot() {
     if (_entry)
         _entry->OnApplicationQuit();
     _loop.reset();
+    Util::Analytics::SetExperimentSource(nullptr);
+    _remoteScope.reset();
+    _remoteSource.reset();
     if (_host)
         _host->Detach();
     _scene.reset();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -17,12 +18,19 @@
 #include "app/shell/launch_options.h"
 #include "engine/scene/scene.h"
 #include "model/config/game/game_config.h"
+#include "save/cloud/cloud_save_service.h"
+#include "services/core/services_settings.h"
 
 namespace engine {
 class Clock;
 class PlatformHost;
 class FrameLoop;
 }  // namespace engine
+
+namespace Ombrel::Model {
+class IRemoteSource;
+class ScopedRemoteSource;
+}  // namespace Ombrel::Model
 
 namespace Ombrel::Controllers {
 class AppEntryPoint;
@@ -53,6 +61,11 @@ struct GameRootOptions {
     std::uint32_t autoplaySeed = 1;
     // Set (with a display): where the layout report goes (see layout_report.h).
     std::filesystem::path layoutReport;
+    // Builds the services' backends (another platform, a test's stalling one); unset or
+    // left empty, the services run on their embedded backends over the data folder.
+    std::function<Corvane::Runtime::ServicesBackends()> servicesBackends;
+    // Builds the save's cloud service; unset, the embedded one in the data folder.
+    std::function<std::shared_ptr<Model::SaveFile::ICloudSaveService>()> cloudSave;
 };
 
 class GameRootError : public std::runtime_error {
@@ -98,6 +111,10 @@ private:
     std::unique_ptr<engine::Clock> _clock;
     std::unique_ptr<engine::FrameLoop> _loop;
     std::unique_ptr<DeviceHost> _device;
+    // The remote values of the configuration read the services' remote configuration while
+    // these live; both go before the scene that holds the services.
+    std::unique_ptr<Model::IRemoteSource> _remoteSource;
+    std::unique_ptr<Model::ScopedRemoteSource> _remoteScope;
     Controllers::AppEntryPoint* _entry = nullptr;
     Controllers::MainMachine::PlayerHand* _hand = nullptr;
     int _frames = 0;

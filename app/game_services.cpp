@@ -18,16 +18,20 @@ using Corvane::Runtime::CvMain;
 using Model::SaveFile::Persistence;
 
 void GameServicesHost::Awake() {
-    _cloud = std::make_shared<Model::SaveFile::SqliteCloudSaveService>(
-        Model::SaveFile::SqliteCloudSettings{},
-        []() -> std::optional<std::string> {
-            CvMain* services = CvMain::Inst();
-            if (!services || !services->Platform().Authentication().IsSignedIn())
-                return std::nullopt;
-            return services->Platform().Authentication().PlayerId();
-        },
-        _cloudAnswers);
-    Persistence::Configure({_options.dataFolder, _cloud});
+    if (_options.cloud) {
+        Persistence::Configure({_options.dataFolder, _options.cloud});
+    } else {
+        _cloud = std::make_shared<Model::SaveFile::SqliteCloudSaveService>(
+            Model::SaveFile::SqliteCloudSettings{},
+            []() -> std::optional<std::string> {
+                CvMain* services = CvMain::Inst();
+                if (!services || !services->Platform().Authentication().IsSignedIn())
+                    return std::nullopt;
+                return services->Platform().Authentication().PlayerId();
+            },
+            _cloudAnswers);
+        Persistence::Configure({_options.dataFolder, _cloud});
+    }
 
     if (!_options.localisationFolder.empty()) {
         engine::Localisation& loc = engine::Localisation::Shared();
@@ -60,6 +64,7 @@ void GameServicesHost::OnDestroy() {
     Gameplay::MatchFeedback::Of(GetScene()).playSfx = {};
     Persistence::Configure({});
     _cloud.reset();
+    _options.cloud.reset();
 }
 
 }  // namespace Ombrel::App

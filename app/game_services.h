@@ -32,6 +32,8 @@ public:
         std::uint32_t autoplaySeed = 1;
         // Where the localisation files are (empty: none loaded).
         std::filesystem::path localisationFolder;
+        // The save's cloud; null: the embedded one in the data folder.
+        std::shared_ptr<Model::SaveFile::ICloudSaveService> cloud;
     };
     explicit GameServicesHost(Options options) : _options(std::move(options)) {}
     GameServicesHost(const GameServicesHost&) = delete;

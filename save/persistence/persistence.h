@@ -68,11 +68,18 @@ public:
     // Runs `callback` when the task completes (at once when it already has).
     void OnDone(std::function<void(LoadTask&)> callback);
 
-    // Used by Load.
+    // Stops waiting for the cloud's answer, as when the cloud fails: logs "Cloud Load falhou: "
+    // with `reason` and completes with the local copy. An answer arriving later is ignored.
+    // Does nothing once done.
+    void GiveUpCloud(std::string_view reason);
+
+    // Used by Load. A second completion is ignored.
     void Complete(std::unique_ptr<PersistentData> result);
+    void HoldLocalCopy(std::shared_ptr<Persistence::LocalCopy> local) { _local = std::move(local); }
 
 private:
     std::unique_ptr<PersistentData> _result;
+    std::shared_ptr<Persistence::LocalCopy> _local;  // while the cloud is asked
     bool _taken = false;
     std::vector<std::function<void(LoadTask&)>> _callbacks;
 };

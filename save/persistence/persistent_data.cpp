@@ -146,7 +146,17 @@ void LoadTask::OnDone(std::function<void(LoadTask&)> callback) {
     _callbacks.push_back(std::move(callback));
 }
 
+void LoadTask::GiveUpCloud(std::string_view reason) {
+    if (IsDone() || !_local)
+        return;
+    engine::Log::Error("Cloud Load falhou: " + std::string(reason));
+    Complete(std::move(_local->data));
+}
+
 void LoadTask::Complete(std::unique_ptr<PersistentData> result) {
+    if (IsDone())
+        return;
+    _local.reset();
     _result = std::move(result);
     auto callbacks = std::move(_callbacks);
     _callbacks.clear();
@@ -197,7 +207,10 @@ std::shared_ptr<LoadTask> PersistentData::Load(bool LocalModeOnly) {
     }
     // The local copy rides along with the request; the answer decides which one completes.
     auto pending = std::make_shared<Persistence::LocalCopy>(std::move(local));
+    task->HoldLocalCopy(pending);
     cloud->LoadItems({std::string(kCloudSaveKey)}, [task, pending](CloudLoadResult result) {
+        if (task->IsDone())
+            return;  // given up: the run goes on with the local copy
         if (result.error) {
             engine::Log::Error("Cloud Load falhou: " + result.error->message);
             task->Complete(std::move(pending->data));

@@ -76,6 +76,21 @@ void LoadingBehaviour::RemoteConfigDidLoad() {
     _loading = StartRoutine(LoadRoutine());
 }
 
+engine::Wait LoadingBehaviour::CloudLoadWait(std::shared_ptr<Model::SaveFile::LoadTask> task) {
+    namespace Platform = Corvane::Runtime::Platform;
+    const auto* root = Corvane::Runtime::CvMain::Inst();
+    const double seconds =
+        root ? root->Timeouts().cloudLoad : Platform::StartupTimeouts::kCloudLoadSeconds;
+    const engine::Scene* scene = SceneOf(*stm);
+    const double started = scene ? scene->GetTime().UnscaledTimePrecise() : 0.0;
+    return engine::WaitUntil([task, seconds, scene, started] {
+        if (!task->IsDone() && scene && scene->GetTime().UnscaledTimePrecise() - started >= seconds)
+            task->GiveUpCloud(
+                Platform::StalledCallMessage(Platform::StartupCall::CloudLoad, seconds));
+        return task->IsDone();
+    });
+}
+
 engine::Routine LoadingBehaviour::LoadRoutine() {
     // The services report their last step right after notifying: start on the next frame,
     // so the splash shows the percentages in order.
@@ -84,9 +99,10 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
     try {
         Report("95%");
         std::shared_ptr<Model::SaveFile::LoadTask> task = PersistentData::Load(localModeOnly);
-        engine::Wait loaded = engine::WaitUntil([task] { return task->IsDone(); });
-        if (!task->IsDone())
+        if (!task->IsDone()) {
+            engine::Wait loaded = CloudLoadWait(task);
             co_await loaded;
+        }
         _persistentData = std::shared_ptr<PersistentData>(task->TakeResult());
         if (!_persistentData)
             throw std::runtime_error("the save could not be loaded");

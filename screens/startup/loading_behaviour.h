@@ -16,6 +16,10 @@
 #include "services/remote/remote_config_subscriber.h"
 #include "services/remote/remote_config_subscription.h"
 
+namespace Ombrel::Model::SaveFile {
+class LoadTask;
+}
+
 namespace Ombrel::Controllers::MainMachine {
 
 class LoadingBehaviour : public Util::ModularStateMachine::StateBehavior<MainMachineState>,
@@ -34,6 +38,9 @@ public:
 
 private:
     engine::Routine LoadRoutine();
+    // Resumes once the save is loaded; a cloud that has not answered within its time-out is
+    // given up, as if it had failed, and the local copy is used.
+    engine::Wait CloudLoadWait(std::shared_ptr<Model::SaveFile::LoadTask> task);
     void ShowError(const std::string& what);
     void Retry();
 

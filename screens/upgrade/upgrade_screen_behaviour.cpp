@@ -179,10 +179,9 @@ void UpgradeScreenBehaviour::Enter() {
     Util::Analytics::ViewUpgradesScreen(progress.currentStage);
     // 9
     const auto& tutorials = progress.tutorialProgress;
-    if (!_config->TutorialsEnabled || (tutorials.UpgradeWeapon && tutorials.UpgradeWall))
+    if (!_config->TutorialsEnabled || (tutorials.UpgradeWeapon && tutorials.UpgradeWall) ||
+        !StartUpgradeTutorial())
         DayCheck();
-    else
-        engine::Log::Info("UpgradeScreenBehaviour: the upgrade tutorial is not built yet");
     // 10
     LayoutGameModes();
     BindToggle(view->GameModeRegularToggle.Get(), &UpgradeScreenBehaviour::onToggleGameModeRegular);
@@ -258,6 +257,13 @@ void UpgradeScreenBehaviour::GoToStore() {
     // Until the coin store exists a purchase without the coins does nothing.
     if (HasScreen(MainMachineState::PURCHASE_COINS, "PurchaseScreenBehaviour"))
         ChangeState(MainMachineState::PURCHASE_COINS);
+}
+
+bool UpgradeScreenBehaviour::StartUpgradeTutorial() {
+    // Its behaviour does not exist yet: nothing runs in place of the day check, so the day
+    // check runs, and no player's streak waits on a tutorial that never comes.
+    engine::Log::Info("UpgradeScreenBehaviour: the upgrade tutorial is not built yet");
+    return false;
 }
 
 void UpgradeScreenBehaviour::DayCheck() {

@@ -77,6 +77,9 @@ private:
     void ShowIfScreen(engine::ui::Button* button, MainMachineState state,
                       std::string_view behaviour, bool otherwise = true);
     void GoToStore();
+    // Adds the upgrade tutorial, which runs instead of the day check; false when it is not
+    // added.
+    bool StartUpgradeTutorial();
     void DayCheck();
 
     void FillCharacterCarousel(const std::string& selectedCharacterId);

@@ -18,6 +18,7 @@ void FailView::OnCloned(const engine::CloneMap& map) {
     CollectButton = map.Remap(CollectButton);
     DoubleCollectButton = map.Remap(DoubleCollectButton);
     ReviveButton = map.Remap(ReviveButton);
+    DoubleCollectText = map.Remap(DoubleCollectText);
     Earnings = map.Remap(Earnings);
     Title = map.Remap(Title);
     TitleChallengeFailed = map.Remap(TitleChallengeFailed);

@@ -18,6 +18,8 @@ public:
     engine::Handle<engine::ui::Button> CollectButton;
     engine::Handle<engine::ui::Button> DoubleCollectButton;
     engine::Handle<engine::ui::Button> ReviveButton;
+    // The double collect's label; its parameter "MULTIPLIER" is the factor a watched advert pays.
+    engine::Handle<engine::ui::Text> DoubleCollectText;
     engine::Handle<engine::ui::Text> Earnings;
     engine::Handle<engine::ui::Text> Title;
     engine::Handle<engine::ui::Text> TitleChallengeFailed;

@@ -9,6 +9,7 @@
 #include "framework/app/state_behavior_extensions.h"
 #include "framework/app/view_creation_data.h"
 #include "model/config/game/constants.h"
+#include "model/gameplay/rewards/advert_payout.h"
 #include "model/main_machine/messages.h"
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
@@ -84,6 +85,9 @@ void FailedBehaviour::Enter() {
         }
         SetShown(view->ReviveButton, false);
         SetShown(view->DoubleCollectButton, false);
+        if (auto* label = view->DoubleCollectText.Get(); label && _config)
+            label->SetParameter("MULTIPLIER",
+                                std::to_string(Model::Gameplay::WatchedAdvertFactor(*_config)));
     }
     AddMessageHandler<AdAvailableMsg>([this](const AdAvailableMsg& m) { AdAvailable(m); });
     SendMessage(CheckAdAvailavilityMsg{});
@@ -171,8 +175,9 @@ void FailedBehaviour::DoubleCollect() {
 void FailedBehaviour::AdClosedDoubleReward(const RewardedAdClosedMsg& m) {
     auto& progress = _data->gameProgress;
     if (m.GiveReward && _config) {
-        progress.Coins.SetValue(progress.Coins.Value() +
-                                _results->earnedCoins * _config->RewardedAdsBonusMultiplier);
+        progress.Coins.SetValue(Model::Gameplay::AddCoins(
+            progress.Coins.Value(),
+            Model::Gameplay::AdvertBonusCoins(*_config, _results->earnedCoins)));
         const Gameplay::GameController* controller = Controller();
         const std::string gun = progress.selectedGunId.value_or("");
         Util::Analytics::MatchLoseRVSuccess(controller ? controller->Match().stage : 0,
@@ -186,7 +191,8 @@ void FailedBehaviour::AdClosedDoubleReward(const RewardedAdClosedMsg& m) {
 void FailedBehaviour::Collect() {
     _leaving = true;
     auto& progress = _data->gameProgress;
-    progress.Coins.SetValue(progress.Coins.Value() + _results->earnedCoins);
+    progress.Coins.SetValue(
+        Model::Gameplay::AddCoins(progress.Coins.Value(), _results->earnedCoins));
     PersistentData::Save(*_data);
     ChangeState(MainMachineState::UPGRADE);
 }

@@ -26,13 +26,18 @@ constexpr float kAmountText = 96.0f;
 // Nearly opaque: the board's numbers must not read through between the buttons.
 const Color kBackdrop{0.05f, 0.03f, 0.12f, 0.96f};
 
+// `label`, when given, receives the button's text.
 ui::Button& WideButton(PopupKit::Builder& b, SceneObject& parent, const char* name, float y,
-                       const char* face, const char* icon, const char* term, const char* text) {
+                       const char* face, const char* icon, const char* term, const char* text,
+                       engine::Handle<ui::Text>* label = nullptr) {
     SceneObject& o = b.Node(name, parent.GetTransform(), {0.5f, 0.0f}, {0, y}, kWideButton);
     ui::Button& button = b.Button(o, face, icon);
-    b.Label(b.Node("Text", o.GetTransform(), {0.5f, 0.5f}, {icon[0] ? 60.0f : 0.0f, 8},
-                   {kWideButton.x - 260, kWideButton.y - 40}),
-            kButtonText, term, text);
+    ui::Text& shown =
+        b.Label(b.Node("Text", o.GetTransform(), {0.5f, 0.5f}, {icon[0] ? 60.0f : 0.0f, 8},
+                       {kWideButton.x - 260, kWideButton.y - 40}),
+                kButtonText, term, text);
+    if (label)
+        *label = shown;
     return button;
 }
 
@@ -149,8 +154,10 @@ void BuildFailView(SceneObject& root) {
 
     view.ReviveButton = &WideButton(b, root, "ReviveButton", 900, "button_green", "icon_revive",
                                     "Fail/revive", "REVIVE");
-    view.DoubleCollectButton = &WideButton(b, root, "DoubleCollectButton", 620, "button_purple",
-                                           "icon_advert", "Fail/double_collect", "COLLECT x2");
+    // The factor is the configuration's (FailedBehaviour sets "MULTIPLIER").
+    view.DoubleCollectButton =
+        &WideButton(b, root, "DoubleCollectButton", 620, "button_purple", "icon_advert",
+                    "Fail/double_collect", "COLLECT x{[MULTIPLIER]}", &view.DoubleCollectText);
     view.CollectButton =
         &WideButton(b, root, "CollectButton", 340, "button_blue", "", "Fail/collect", "COLLECT");
 }

@@ -13,6 +13,7 @@
 #include "framework/app/view_creation_data.h"
 #include "model/config/game/constants.h"
 #include "model/gameplay/gun.h"
+#include "model/gameplay/rewards/advert_payout.h"
 #include "model/gameplay/rewards/level_rewards.h"
 #include "model/main_machine/messages.h"
 #include "monetisation/ads/ad_info.h"
@@ -176,8 +177,10 @@ void VictoryScreenBehaviour::ShowRewardedAd() {
 void VictoryScreenBehaviour::AdClosed(const RewardedAdClosedMsg& m) {
     if (m.GiveReward) {
         const auto config = Constants::Config;
-        const int bonus = config ? _results->earnedCoins * config->RewardedAdsBonusMultiplier : 0;
-        _gameProgress->Coins.SetValue(_gameProgress->Coins.Value() + bonus);
+        const int bonus =
+            config ? Model::Gameplay::AdvertBonusCoins(*config, _results->earnedCoins) : 0;
+        _gameProgress->Coins.SetValue(
+            Model::Gameplay::AddCoins(_gameProgress->Coins.Value(), bonus));
         Util::Analytics::VictoryScreenRVSuccess(
             _results->LastStage, kRewardedSuccessWave, _results->LastSelectedGunId,
             _results->LastWeaponPowerLevel, _results->LastMatchTime);

@@ -20,11 +20,6 @@ namespace {
 // The one services root of the run.
 CvMain* g_instance = nullptr;
 
-// Resumes in a later frame, once `task` is done.
-engine::Wait Await(const Platform::ServiceTask& task) {
-    return engine::WaitUntil([task] { return task.IsDone(); });
-}
-
 // Runs a later service's start-up step; its exception becomes the step's failure.
 std::string RunHook(const std::function<void()>& hook) {
     if (!hook) {
@@ -66,8 +61,10 @@ CvMain::CvMain(ServicesSettings settings, ServicesBackends backends)
         remote.responseDelaySeconds = _settings.remoteConfigResponseSeconds;
         remoteService = std::make_unique<Remote::FileRemoteConfigService>(remote);
     }
-    _remoteConfig = std::make_unique<Remote::RemoteConfig>(std::move(remoteService), _log,
-                                                           _settings.remoteConfig);
+    Remote::RemoteConfigSettings remoteSettings;
+    remoteSettings.fetchTimeoutSeconds = _settings.timeouts.remoteFetch;
+    _remoteConfig =
+        std::make_unique<Remote::RemoteConfig>(std::move(remoteService), _log, remoteSettings);
 
     _attachAnalyticsSources = std::move(backends.attachAnalyticsSources);
 }
@@ -159,6 +156,24 @@ Platform::ServiceTask CvMain::Init(bool LocalModeOnly, bool IgnoreRemoteConfig) 
     return result;
 }
 
+engine::Wait CvMain::AwaitCall(const Platform::ServiceTask& task, Platform::StartupCall call) {
+    const double seconds = _settings.timeouts.For(call);
+    const double started = GetTime().UnscaledTimePrecise();
+    return engine::WaitUntil([this, task, call, seconds, started] {
+        if (task.IsDone()) {
+            return true;
+        }
+        if (GetTime().UnscaledTimePrecise() - started < seconds) {
+            return false;
+        }
+        // The backend may still answer later; the task keeps this failure.
+        const std::string stalled = Platform::StalledCallMessage(call, seconds);
+        _log.Error("Services start-up: {0}", stalled);
+        task.Fail(stalled);
+        return true;
+    });
+}
+
 void CvMain::Report(std::string_view text) const {
     OnPercentageUpdated().Invoke(text);
 }
@@ -181,7 +196,7 @@ engine::Routine CvMain::InitRoutine(bool localModeOnly, bool ignoreRemoteConfig,
 
     Report("60%");
     const Platform::ServiceTask analytics = _analytics->Init();
-    co_await Await(analytics);
+    co_await AwaitCall(analytics, Platform::StartupCall::DataCollection);
     if (analytics.IsFailed()) {
         result.Fail(analytics.Error());
         co_return;
@@ -213,7 +228,7 @@ engine::Routine CvMain::InitializePlatform(Platform::ServiceTask result) {
         options.environmentName = Platform::kDevEnvironment;
     }
     const Platform::ServiceTask init = _platform->InitializeAsync(options);
-    co_await Await(init);
+    co_await AwaitCall(init, Platform::StartupCall::PlatformInitialisation);
     if (init.IsFailed()) {
         result.Fail(init.Error());
     } else {
@@ -242,12 +257,12 @@ engine::Routine CvMain::InitGamingServicesAsync(bool localModeOnly, Platform::Se
     Platform::IAuthenticationService& auth = _platform->Authentication();
     if (!auth.IsSignedIn()) {
         const Platform::ServiceTask first = auth.SignInAnonymouslyAsync();
-        co_await Await(first);
+        co_await AwaitCall(first, Platform::StartupCall::AnonymousSignIn);
         if (first.IsFailed()) {
             // A stale session is the usual cause: start a fresh one once.
             auth.ClearSessionToken();
             const Platform::ServiceTask second = auth.SignInAnonymouslyAsync();
-            co_await Await(second);
+            co_await AwaitCall(second, Platform::StartupCall::AnonymousSignIn);
             if (second.IsFailed()) {
                 result.Fail(second.Error());
                 co_return;

@@ -42,6 +42,8 @@ public:
     Analytics::AnalyticsFactory& Analytics() { return *_analytics; }
     Platform::IGameServicesPlatform& Platform() { return *_platform; }
     StartupHooks& Startup() { return _startup; }
+    // How long the start-up waits for each outside call (the loading screen's cloud load too).
+    const Platform::StartupTimeouts& Timeouts() const { return _settings.timeouts; }
     // The advert component once the adverts module has installed itself; null before.
     // (A template so this header needs only the declaration.)
     template <typename T = Ads::AdsComponent>
@@ -64,6 +66,9 @@ private:
                                 Platform::ServiceTask result);
     engine::Routine InitGamingServicesAsync(bool localModeOnly, Platform::ServiceTask result);
     engine::Routine InitializePlatform(Platform::ServiceTask result);
+    // Resumes in a later frame once `task` is done, or once `call`'s time-out has passed:
+    // the task is then failed, so a backend that never answers takes the failure path.
+    engine::Wait AwaitCall(const Platform::ServiceTask& task, Platform::StartupCall call);
     void Report(std::string_view text) const;
     void BuildAnalytics();
 

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 
 #include "services/platform/game_services_platform.h"
+#include "services/platform/startup_timeouts.h"
 #include "services/remote/remote_config.h"
 #include "services/remote/remote_config_service.h"
 
@@ -23,7 +24,8 @@ struct ServicesSettings {
     std::filesystem::path dataFolder;
     // The remote configuration document; empty: remote_config.json in the data folder.
     std::filesystem::path remoteConfigSource;
-    Remote::RemoteConfigSettings remoteConfig;
+    // How long the start-up waits for each call of the platform and the remote configuration.
+    Platform::StartupTimeouts timeouts;
     // Reports no network connection whatever the device says.
     bool forceOffline = false;
     // Latency of the embedded platform's and remote configuration's answers.

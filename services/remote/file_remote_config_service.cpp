@@ -115,7 +115,10 @@ FetchResponse FileRemoteConfigService::Load() {
     _held.clear();
     std::error_code ec;
     if (!std::filesystem::exists(_settings.source, ec)) {
-        return {};  // nothing published: an empty configuration
+        // Nothing published: an empty configuration, which is normal but worth one line.
+        engine::Log::Info("Remote configuration: no " + _settings.source.string() +
+                          "; remote values keep their designer defaults");
+        return {};
     }
     std::ifstream in(_settings.source, std::ios::binary);
     std::stringstream text;
@@ -128,7 +131,7 @@ FetchResponse FileRemoteConfigService::Load() {
     RemoteValueTable parsed;
     if (!Parse(text.str(), parsed, error, skipped)) {
         return {FetchStatus::Failed, _settings.source.string() + " is malformed (" + error +
-                                         "); using an empty configuration"};
+                                         "); remote values keep their designer defaults"};
     }
     if (!skipped.empty()) {
         engine::Log::Warning(

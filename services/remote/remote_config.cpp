@@ -151,8 +151,8 @@ void RemoteConfig::Update(double realDeltaSeconds) {
     }
     _fetchSeconds += realDeltaSeconds;
     if (_fetchSeconds >= _settings.fetchTimeoutSeconds) {
-        ReportLoadedWithoutValues("the remote configuration fetch did not complete within " +
-                                  engine::ToText(_settings.fetchTimeoutSeconds) + " s");
+        ReportLoadedWithoutValues(Platform::StalledCallMessage(Platform::StartupCall::RemoteFetch,
+                                                               _settings.fetchTimeoutSeconds));
     }
 }
 

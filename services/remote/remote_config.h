@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "services/log/log.h"
+#include "services/platform/startup_timeouts.h"
 #include "services/remote/remote_config_service.h"
 #include "services/remote/remote_config_subscriber.h"
 #include "services/remote/remote_config_subscription.h"
@@ -20,7 +21,7 @@ namespace Corvane::Runtime::Remote {
 struct RemoteConfigSettings {
     // A fetch still running after this many seconds of real time is given up: the
     // configuration reports as loaded with no values, so start-up never hangs on it.
-    double fetchTimeoutSeconds = 8.0;
+    double fetchTimeoutSeconds = Platform::StartupTimeouts::kRemoteFetchSeconds;
 };
 
 class RemoteConfig {

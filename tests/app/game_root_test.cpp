@@ -17,12 +17,14 @@
 #include "gameplay/board/board.h"
 #include "gameplay/common/match_feedback.h"
 #include "model/progress/persistent_data.h"
+#include "tests/app/run_until.h"
 
 namespace Ombrel::App {
 namespace {
 
 namespace fs = std::filesystem;
 using Controllers::MainMachine::MainMachineState;
+using Testing::RunUntil;
 
 fs::path FreshFolder(const std::string& name) {
     const fs::path folder =
@@ -30,15 +32,6 @@ fs::path FreshFolder(const std::string& name) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
-}
-
-bool RunUntil(GameRoot& root, MainMachineState state, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        root.Frame();
-        if (root.Machine() && root.Machine()->CurrentStateId() == static_cast<int>(state))
-            return true;
-    }
-    return false;
 }
 
 TEST(GameRoot, NewPlayerPlaysStageOneWithArtSoundAndTheWholeBoard) {

@@ -266,6 +266,26 @@ TEST_P(PersistWithStore, SaveWritesTheFileAtOnceAndTheCloudCopyLater) {
     EXPECT_EQ(cloudCopy.data->lastSavedTime, save->lastSavedTime);
 }
 
+// A cloud that does not answer in time is given up like a failing one; its late answer, even a
+// newer copy, changes neither the loaded save nor the file.
+TEST_P(PersistWithStore, AGivenUpCloudLoadUsesTheLocalCopyAndIgnoresTheLateAnswer) {
+    WriteLocal(4, kT);
+    WriteCloud(9, kT + 1);
+    auto task = PersistentData::Load(false);
+    ASSERT_FALSE(task->IsDone());
+    task->GiveUpCloud("cloud save load did not complete within 8 s");
+    ASSERT_TRUE(task->IsDone());
+    EXPECT_TRUE(_log.Has("Cloud Load falhou: cloud save load did not complete within 8 s"));
+    auto save = task->TakeResult();
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->gameProgress.currentStage, 4);
+    _queue.Pump();
+    EXPECT_FALSE(task->TakeResult());
+    EXPECT_EQ(StageOnDisk(), 4);
+    task->GiveUpCloud("again");
+    EXPECT_FALSE(_log.HasPart("again"));
+}
+
 TEST_F(Persist, FailingCloudIsLoggedAndLocalDataIsUsed) {
     for (CloudErrorKind kind :
          {CloudErrorKind::Unreachable, CloudErrorKind::Locked, CloudErrorKind::Corrupt}) {

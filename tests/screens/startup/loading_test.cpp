@@ -37,6 +37,8 @@ TEST_F(LoadingTest, SaveAtStageThreeWritesNothingAndOpensTheUpgradeScreen) {
     WriteSave([](PersistentData& s) {
         s.gameProgress.currentStage = 3;
         s.gameProgress.Coins.SetValue(123);
+        // Played today: the hub's day check has no new day to save.
+        s.gameProgress.lastDayPlay = Model::SaveFile::DateTime::Now();
     });
     Start();
     ASSERT_TRUE(RunUntil(MainMachineState::UPGRADE));

@@ -419,6 +419,19 @@ TEST_F(UpgradeScreenTest, WeaponPowerTextGetsPowerColourGainAndClose) {
               std::to_string(power) + "|<color=#85d139ff>|" + std::to_string(gain) + "|</color>");
 }
 
+// While the upgrade tutorial has no behaviour, nothing runs in place of the day check: a
+// player who has not seen that tutorial still has the streak counted.
+TEST_F(UpgradeScreenTest, TheStreakCountsWhileTheUpgradeTutorialIsMissing) {
+    config->TutorialsEnabled = true;
+    auto& p = Progress();
+    p.tutorialProgress.UpgradeWeapon = p.tutorialProgress.UpgradeWall = false;
+    p.lastDayPlay = DateTime::Now();
+    p.lastDayPlay.ticks -= DateTime::kTicksPerDay;
+    p.consecutiveDaysPlayed = 2;
+    Enter();
+    EXPECT_EQ(Progress().consecutiveDaysPlayed, 3);
+}
+
 struct Day {
     int daysAgo;
     int streakBefore;
