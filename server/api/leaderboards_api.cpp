@@ -1,5 +1,6 @@
 // leaderboards_api.cpp -- weekly boards: a submit keeps the higher score; a read gives the
 // top entries and the caller's own rank and score wherever they stand.
+#include <algorithm>
 #include <charconv>
 
 #include "server/api/handlers.h"
@@ -65,15 +66,16 @@ HttpResponse SubmitScore(ApiContext& context, const ApiCall& call) {
         }
     }
     const std::string board = BoardName(kind, week->key);
-    const std::int64_t expireAt =
-        (week->latestMs + context.options.boardRetentionWeeks * kWeekMs) / 1000;
+    // Relative, so the server's clock decides and Redis's does not have to agree with it.
+    const std::int64_t keepSeconds = std::max<std::int64_t>(
+        1, (week->latestMs + context.options.boardRetentionWeeks * kWeekMs - now) / 1000);
     auto redis = context.redis.Acquire();
     const auto reply =
         redis->Eval(Scripts::ScoreSubmit(),
                     {Keys::Board(board), Keys::BoardNames(board), Keys::BoardGrowth(board)},
                     {call.playerId, std::to_string(score), std::to_string(now), name,
                      std::to_string(kind.perSecond), std::to_string(kind.burst),
-                     std::to_string(week->earliestMs), std::to_string(expireAt)});
+                     std::to_string(week->earliestMs), std::to_string(keepSeconds)});
     const auto& r = ExpectArray(reply, 2).elements;
     if (r[0].integer == -1) {
         context.logger.Write(LogLevel::Warning, "implausible score refused",

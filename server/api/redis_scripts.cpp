@@ -56,10 +56,10 @@ if score > best then
 end
 redis.call('HSET', KEYS[2], player, ARGV[4])
 if improved == 1 then
-  local at = tonumber(ARGV[8])
-  redis.call('EXPIREAT', KEYS[1], at)
-  redis.call('EXPIREAT', KEYS[2], at)
-  redis.call('EXPIREAT', KEYS[3], at)
+  local ttl = tonumber(ARGV[8])
+  redis.call('EXPIRE', KEYS[1], ttl)
+  redis.call('EXPIRE', KEYS[2], ttl)
+  redis.call('EXPIRE', KEYS[3], ttl)
 end
 return {improved, best, redis.call('ZREVRANK', KEYS[1], player)}
 )lua");

@@ -12,7 +12,7 @@ const RedisScript& SignIn();
 // Returns {1, new version} | {0, stored version, value, time} | {-1} (too many items).
 const RedisScript& SavePut();
 // KEYS board, names, growth; ARGV player, score, now ms, name, per second, burst, week start
-// ms, expire at (s). Returns {improved(0|1), best, rank} | {-1, best} (implausible).
+// ms, seconds to keep the board. Returns {improved(0|1), best, rank} | {-1, best} (implausible).
 const RedisScript& ScoreSubmit();
 // KEYS board, names; ARGV player, limit. Returns {top with scores, names, rank, score, name}.
 const RedisScript& BoardRead();

@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kMaxItemKey = 64;
 
 bool IsItemKey(std::string_view key) {
-    if (key.empty() || key.size() > kMaxItemKey) {
+    if (key.empty() || key.size() > kMaxItemKey || key.front() == '.' || key.front() == '-') {
         return false;
     }
     for (char c : key) {

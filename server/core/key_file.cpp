@@ -68,14 +68,15 @@ KeyFileResult LoadOrCreateKeyFile(const std::filesystem::path& path) {
                 "cannot create the key file " + path.string() + ": " + std::strerror(errno);
             return result;
         }
-        // Another instance may be writing it this instant.
+        // Another instance may be writing it this instant: wait while it is empty.
         for (int attempt = 0; attempt < 50; ++attempt) {
-            KeyFileResult result = Read(path);
-            if (!result.key.empty() || attempt == 49) {
-                return result;
+            std::error_code ec;
+            if (std::filesystem::file_size(path, ec) > 0 || ec) {
+                break;
             }
             ::usleep(20000);
         }
+        return Read(path);
     }
     const std::string text = Crypto::Hex(Crypto::RandomBytes(kKeyBytes)) + "\n";
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());

@@ -3,6 +3,7 @@
 
 #include <hiredis.h>
 #include <openssl/sha.h>
+#include <poll.h>
 #include <sys/time.h>
 
 #include <string>
@@ -100,7 +101,17 @@ void RedisConnection::Fail(const char* what) {
     throw RedisUnavailable(message);
 }
 
+// Redis never speaks unasked, so a readable idle socket means the peer has closed it (a
+// restart): reconnect before sending rather than fail the request that happens to come next.
+static bool PeerClosed(int fd) {
+    pollfd entry{fd, static_cast<short>(POLLIN | POLLRDHUP), 0};
+    return ::poll(&entry, 1, 0) > 0;
+}
+
 void RedisConnection::EnsureConnected() {
+    if (_context != nullptr && PeerClosed(_context->fd)) {
+        Drop();
+    }
     if (_context != nullptr) {
         return;
     }
