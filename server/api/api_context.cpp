@@ -1,8 +1,6 @@
 // api_context.cpp -- shared helpers of the handlers.
 #include "server/api/api_context.h"
 
-#include <ctime>
-
 namespace Bastion::Server {
 
 HttpResponse JsonResponse(int status, const nlohmann::json& body) {
@@ -57,17 +55,6 @@ const RedisReply& ExpectArray(const RedisReply& reply, std::size_t count) {
                                                : "unexpected Redis answer");
     }
     return reply;
-}
-
-std::string IsoTime(std::int64_t ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  static_cast<int>(ms % 1000));
-    return text;
 }
 
 }  // namespace Bastion::Server

@@ -8,6 +8,7 @@
 
 #include "server/api/api_options.h"
 #include "server/core/clock.h"
+#include "server/core/iso_time.h"
 #include "server/core/json_body.h"
 #include "server/core/log.h"
 #include "server/core/metrics.h"
@@ -38,7 +39,5 @@ HttpResponse JsonResponse(int status, const nlohmann::json& body);
 std::optional<std::string> QueryValue(std::string_view query, std::string_view name);
 // A reply that must be an array of `count` or more elements, else Redis misbehaved.
 const RedisReply& ExpectArray(const RedisReply& reply, std::size_t count);
-// ISO 8601 UTC text of a millisecond instant.
-std::string IsoTime(std::int64_t ms);
 
 }  // namespace Bastion::Server

@@ -1,9 +1,10 @@
 // log.cpp -- JSON lines with a UTC time stamp.
 #include "server/core/log.h"
 
-#include <chrono>
-#include <ctime>
 #include <nlohmann/json.hpp>
+
+#include "server/core/clock.h"
+#include "server/core/iso_time.h"
 
 namespace Bastion::Server {
 namespace {
@@ -22,21 +23,6 @@ const char* LevelName(LogLevel level) {
     return "info";
 }
 
-std::string UtcNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000;
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  static_cast<int>(ms));
-    return text;
-}
-
 }  // namespace
 
 void Logger::Write(LogLevel level, std::string_view message, const LogFields& fields) {
@@ -44,7 +30,7 @@ void Logger::Write(LogLevel level, std::string_view message, const LogFields& fi
         return;
     }
     nlohmann::ordered_json line;
-    line["time"] = UtcNow();
+    line["time"] = IsoTime(SystemNowMs());
     line["level"] = LevelName(level);
     line["msg"] = std::string(message);
     for (const auto& [key, value] : fields) {

@@ -90,30 +90,29 @@ ClientResponse HttpClient::Send(const std::string& method, const std::string& ta
     }
 }
 
-ClientResponse HttpClient::Get(const std::string& target, const std::string& token) {
-    std::map<std::string, std::string> headers;
-    if (!token.empty()) {
-        headers["Authorization"] = "Bearer " + token;
+namespace {
+
+std::map<std::string, std::string> Bearer(const std::string& token) {
+    if (token.empty()) {
+        return {};
     }
-    return Send("GET", target, {}, headers);
+    return {{"Authorization", "Bearer " + token}};
+}
+
+}  // namespace
+
+ClientResponse HttpClient::Get(const std::string& target, const std::string& token) {
+    return Send("GET", target, {}, Bearer(token));
 }
 
 ClientResponse HttpClient::Post(const std::string& target, const nlohmann::json& body,
                                 const std::string& token) {
-    std::map<std::string, std::string> headers;
-    if (!token.empty()) {
-        headers["Authorization"] = "Bearer " + token;
-    }
-    return Send("POST", target, body.dump(), headers);
+    return Send("POST", target, body.dump(), Bearer(token));
 }
 
 ClientResponse HttpClient::Put(const std::string& target, const nlohmann::json& body,
                                const std::string& token) {
-    std::map<std::string, std::string> headers;
-    if (!token.empty()) {
-        headers["Authorization"] = "Bearer " + token;
-    }
-    return Send("PUT", target, body.dump(), headers);
+    return Send("PUT", target, body.dump(), Bearer(token));
 }
 
 }  // namespace Bastion::Server::Testing
