@@ -151,11 +151,15 @@ void Api::LimitRate(const std::string& key, int limit, long long window, std::in
         return;
     }
     auto redis = _context.redis.Acquire();
-    const auto replies = redis->Pipeline({{"INCR", key}, {"EXPIRE", key, "120"}});
-    if (replies[0].IsError()) {
-        throw RedisUnavailable("Redis refused the rate counter: " + replies[0].str);
+    const auto count = redis->Command({"INCR", key});
+    if (count.IsError()) {
+        throw RedisUnavailable("Redis refused the rate counter: " + count.str);
     }
-    if (replies[0].integer > limit) {
+    if (count.integer == 1) {
+        // The window's first request arms its expiry; one command a request otherwise.
+        redis->Command({"EXPIRE", key, "120"});
+    }
+    if (count.integer > limit) {
         const long long retry = (window + 1) * 60 - nowMs / 1000;
         throw RateLimited{retry < 1 ? 1 : retry};
     }

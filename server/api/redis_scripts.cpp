@@ -49,17 +49,20 @@ if score > best then
   if score - baseScore > tonumber(ARGV[6]) + tonumber(ARGV[5]) * elapsed then
     return {-1, math.max(best, 0)}
   end
-  redis.call('ZADD', KEYS[1], score, player)
+  local added = redis.call('ZADD', KEYS[1], score, player)
   redis.call('HSET', KEYS[3], player, ARGV[2] .. ' ' .. ARGV[3])
   improved = 1
   best = score
-end
-redis.call('HSET', KEYS[2], player, ARGV[4])
-if improved == 1 then
-  local ttl = tonumber(ARGV[8])
-  redis.call('EXPIRE', KEYS[1], ttl)
-  redis.call('EXPIRE', KEYS[2], ttl)
-  redis.call('EXPIRE', KEYS[3], ttl)
+  redis.call('HSET', KEYS[2], player, ARGV[4])
+  if added == 1 then
+    -- A new entry: (re)arm the board's expiry; later submits leave it be.
+    local ttl = tonumber(ARGV[8])
+    redis.call('EXPIRE', KEYS[1], ttl)
+    redis.call('EXPIRE', KEYS[2], ttl)
+    redis.call('EXPIRE', KEYS[3], ttl)
+  end
+else
+  redis.call('HSET', KEYS[2], player, ARGV[4])
 end
 return {improved, best, redis.call('ZREVRANK', KEYS[1], player)}
 )lua");

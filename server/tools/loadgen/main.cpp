@@ -3,6 +3,7 @@
 // endpoint and, given the Redis port, redis-benchmark's figures for the commands beneath.
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <boost/asio/io_context.hpp>
 #include <chrono>
@@ -25,18 +26,60 @@ bool IsLoopback(const std::string& host) {
     return host.rfind("127.", 0) == 0 || host == "::1";
 }
 
+// Runs redis-benchmark and prints its final figure per test: it redraws a progress line with
+// carriage returns, so only the text after the last one counts.
 int RunBenchmark(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "redis-benchmark", nullptr, nullptr, argv.data(), environ) != 0) {
+    int fds[2];
+    if (pipe(fds) != 0) {
         return -1;
     }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawnp(&pid, "redis-benchmark", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        const auto cr = line.rfind('\r');
+        if (cr != std::string::npos) {
+            line = line.substr(cr + 1);
+        }
+        while (!line.empty() && line.front() == ' ') {
+            line.erase(0, 1);
+        }
+        if (!line.empty()) {
+            std::printf("  %s\n", line.c_str());
+        }
+        start = end + 1;
+    }
+    std::fflush(stdout);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
