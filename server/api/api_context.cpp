@@ -34,7 +34,7 @@ std::optional<std::string> QueryValue(std::string_view query, std::string_view n
             for (std::size_t i = 0; i < raw.size(); ++i) {
                 if (raw[i] == '+') {
                     value += ' ';
-                } else if (raw[i] == '%' && i + 2 < raw.size() + 0 && hex(raw[i + 1]) >= 0 &&
+                } else if (raw[i] == '%' && i + 2 < raw.size() && hex(raw[i + 1]) >= 0 &&
                            hex(raw[i + 2]) >= 0) {
                     value += static_cast<char>(hex(raw[i + 1]) * 16 + hex(raw[i + 2]));
                     i += 2;

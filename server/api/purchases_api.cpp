@@ -31,7 +31,8 @@ HttpResponse VerifyPurchase(ApiContext& context, const ApiCall& call) {
         return data[name].get<std::string>();
     };
     const std::string token = field("purchaseToken");
-    const bool purchased = data.is_object() && data.value("purchaseState", -1) == 0;
+    const auto state = data.is_object() ? data.find("purchaseState") : data.end();
+    const bool purchased = state != data.end() && state->is_number_integer() && *state == 0;
     if (token.empty() || field("productId") != productId || !purchased ||
         (!context.options.packageName.empty() &&
          field("packageName") != context.options.packageName)) {

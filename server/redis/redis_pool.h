@@ -1,5 +1,5 @@
 // redis_pool.h -- connections shared by the worker threads; a lease returns its connection on
-// destruction, and a broken one is dropped instead.
+// destruction (a broken one too: it reconnects on its next use).
 #pragma once
 
 #include <memory>

@@ -86,6 +86,8 @@ TEST(PurchasesApi, ForgedOrForeignReceiptsAreRefused) {
     const SignedIn p = server.SignIn();
     auto client = server.Client();
     const std::string good = PurchaseData("orbs_100", "token-2");
+    std::string stateAsText = good;
+    stateAsText.replace(stateAsText.find("\"purchaseState\":0"), 17, "\"purchaseState\":\"0\"");
     struct Case {
         std::string product, data, signature;
     };
@@ -98,6 +100,8 @@ TEST(PurchasesApi, ForgedOrForeignReceiptsAreRefused) {
         {"orbs_100", PurchaseData("orbs_100", "t", 0, "com.other"),
          store.Sign(PurchaseData("orbs_100", "t", 0, "com.other"))},
         {"orbs_100", good, "not base64!"},
+        {"orbs_100", stateAsText, store.Sign(stateAsText)},  // a string where a number belongs
+        {"orbs_100", "[1]", store.Sign("[1]")},
     };
     for (const Case& c : cases) {
         const auto r = client.Post(
