@@ -1,0 +1,22 @@
+// server_settings.h -- everything one server instance is started with.
+#pragma once
+
+#include <filesystem>
+
+#include "server/api/api_options.h"
+#include "server/core/clock.h"
+#include "server/core/log.h"
+#include "server/http/http_server.h"
+#include "server/redis/redis_address.h"
+
+namespace Bastion::Server {
+
+struct ServerSettings {
+    HttpServerOptions http;
+    RedisAddress redis;
+    ApiOptions api;
+    std::filesystem::path keyFile = "bastion-server.key";
+    WallClock clock = SystemNowMs;
+};
+
+}  // namespace Bastion::Server

@@ -1,0 +1,43 @@
+// redis_connection.h -- one hiredis connection with connect and command time-outs. A broken
+// connection reconnects on its next use; while Redis stays down calls fail fast.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "server/redis/redis_address.h"
+#include "server/redis/redis_reply.h"
+
+struct redisContext;
+
+namespace Bastion::Server {
+
+class RedisConnection {
+public:
+    explicit RedisConnection(RedisAddress address);
+    ~RedisConnection();
+    RedisConnection(const RedisConnection&) = delete;
+    RedisConnection& operator=(const RedisConnection&) = delete;
+
+    // Throw RedisUnavailable when Redis cannot be reached or the answer is late.
+    RedisReply Command(const RedisCommand& words);
+    // Sends every command before reading any answer: one round trip.
+    std::vector<RedisReply> Pipeline(const std::vector<RedisCommand>& commands);
+    RedisReply Eval(const RedisScript& script, const std::vector<std::string>& keys,
+                    const std::vector<std::string>& args);
+
+    bool Broken() const { return _context == nullptr; }
+
+private:
+    void EnsureConnected();
+    void Drop();
+    [[noreturn]] void Fail(const char* what);
+
+    RedisAddress _address;
+    redisContext* _context = nullptr;
+    std::chrono::steady_clock::time_point _lastFailure{};
+    bool _failedBefore = false;
+};
+
+}  // namespace Bastion::Server
