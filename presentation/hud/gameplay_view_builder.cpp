@@ -153,7 +153,7 @@ void BuildTopBar(HudBuilder& b, engine::Transform& root, GameplayView& view, int
     shots.SetActive(false);
 
     SceneObject& boosters =
-        b.Node("Boosters", root, {0.0f, 1.0f}, {240, -kTopBarHeight - 50}, {400, 80});
+        b.Node("Boosters", root, {0.0f, 1.0f}, {280, -kTopBarHeight - 70}, {480, 120});
     auto& boosterRow = boosters.AddComponent<ui::HorizontalLayoutGroup>();
     boosterRow.spacing = 12.0f;
     boosterRow.childAlignment = ui::TextAnchor::MiddleLeft;
@@ -162,9 +162,9 @@ void BuildTopBar(HudBuilder& b, engine::Transform& root, GameplayView& view, int
     SceneObject& item = b.Node("Booster", boosters.GetTransform(), {0.5f, 0.5f}, {0, 0}, {96, 96});
     auto& elem = item.AddComponent<BoosterUIElem>();
     elem.Icon = b.Picture(item, "icon_booster_gold");
-    SceneObject& ring = b.Node("Remaining", item.GetTransform(), {0.5f, 0.5f}, {0, 0}, {96, 96});
+    SceneObject& ring = b.Node("Remaining", item.GetTransform(), {0.5f, 0.5f}, {0, 0}, {112, 112});
     ui::Image& mask = b.Picture(ring, "wheel_wedge");
-    mask.color = Color(0.1f, 0.08f, 0.2f, 0.6f);
+    mask.color = Color(0.08f, 0.06f, 0.16f, 0.68f);
     mask.type = ui::ImageType::Filled;
     mask.fillMethod = ui::FillMethod::Radial360;
     mask.fillOrigin = ui::FillOrigin::Top;

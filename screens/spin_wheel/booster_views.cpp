@@ -15,6 +15,7 @@ using engine::Vector2;
 constexpr float kTitleText = 84.0f;
 constexpr float kButtonText = 72.0f;
 constexpr float kBodyText = 56.0f;
+constexpr float kDescriptionText = 50.0f;
 constexpr float kWheelY = 250.0f;
 constexpr float kWedgeSide = 1000.0f;
 // From the wheel's centre to a prize icon, reference pixels.
@@ -65,8 +66,13 @@ void BuildBoosterView(SceneObject& root) {
     b.Picture(b.Node("Rim", canvas, {0.5f, 0.5f}, {0, kWheelY}, {1180, 1180}), "wheel_rim");
     b.Picture(b.Node("Hub", canvas, {0.5f, 0.5f}, {0, kWheelY}, {200, 200}), "wheel_hub");
     // The pointer's tip dips into the wedges at the top.
-    b.Picture(b.Node("Pointer", canvas, {0.5f, 0.5f}, {0, kWheelY + 540}, {150, 212}),
-              "wheel_pointer");
+    // It swings about its head; the tip dips into the wedges at the top.
+    SceneObject& pointer =
+        b.Node("Pointer", canvas, {0.5f, 0.5f}, {0, kWheelY + 540 + 42}, {150, 212});
+    b.Picture(pointer, "wheel_pointer");
+    auto* pointerRect = pointer.GetComponent<engine::ui::RectTransform>();
+    pointerRect->pivot = {0.5f, 0.7f};
+    spinWheel.Pointer = pointerRect;
 
     SceneObject& spin = b.Node("SpinButton", canvas, {0.5f, 0.5f}, {0, -560}, {680, 210});
     view.SpinButton = &b.Button(spin, "button_green");
@@ -93,12 +99,12 @@ void BuildBoosterRewardsView(SceneObject& root) {
     SceneObject& panel =
         b.Panel({1100, 1400}, "panel_header_gold", -10, "booster_reward_title", kTitleText);
     view.Burst =
-        &b.Picture(b.Node("Burst", panel, {0.5f, 0.5f}, {0, 220}, {620, 620}), "badge_new");
-    view.BoosterIcon = &b.Picture(b.Node("BoosterIcon", panel, {0.5f, 0.5f}, {0, 220}, {360, 360}),
+        &b.Picture(b.Node("Burst", panel, {0.5f, 0.5f}, {0, 260}, {560, 560}), "badge_new");
+    view.BoosterIcon = &b.Picture(b.Node("BoosterIcon", panel, {0.5f, 0.5f}, {0, 260}, {330, 330}),
                                   "icon_booster_gold");
     engine::ui::Text& description =
-        b.Label(b.Node("Description", panel, {0.5f, 0.5f}, {0, -180}, {940, 220}), "", kBodyText,
-                Color::FromBytes(0x2b, 0x26, 0x40));
+        b.Label(b.Node("Description", panel, {0.5f, 0.5f}, {0, -90}, {960, 200}), "",
+                kDescriptionText, Color::FromBytes(0x2b, 0x26, 0x40));
     description.wrap = true;
     view.BoosterDescription = description;
     SceneObject& collect = b.Node("CollectButton", panel, {0.5f, 0.0f}, {0, 380}, {620, 190});

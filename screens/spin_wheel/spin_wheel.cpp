@@ -2,6 +2,7 @@
 #include "screens/spin_wheel/spin_wheel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -164,9 +165,20 @@ void SpinWheel::Tick() {
         return;
     _lastPointed = pointed;
     ++_ticks;
+    _pointerAngle = kPointerKickDegrees;
     if (TickSfx)
         if (auto* sfx = Util::SfxManager::Instance(GetScene()))
             sfx->Play(TickSfx.get());
+}
+
+void SpinWheel::Update() {
+    engine::ui::RectTransform* pointer = Pointer.Get();
+    if (!pointer || _pointerAngle == 0.0f)
+        return;
+    _pointerAngle *= std::exp(-kPointerSettlePerSecond * GetTime().DeltaTime());
+    if (std::fabs(_pointerAngle) < 0.05f)
+        _pointerAngle = 0.0f;
+    pointer->GetObject().GetTransform().SetLocalEulerAngles({0, 0, _pointerAngle});
 }
 
 float SpinWheel::Rotation() const {

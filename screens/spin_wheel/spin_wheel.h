@@ -16,6 +16,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/routine.h"
+#include "engine/ui/rect_transform.h"
 #include "model/gameplay/asset.h"
 #include "model/gameplay/audio_event.h"
 #include "screens/spin_wheel/wedge.h"
@@ -40,6 +41,12 @@ public:
     float SpinDeceleration = 200.0f;
     float MaxSpinSpeed = 640.0f;
     Model::Gameplay::Asset<Model::Gameplay::AudioEvent> TickSfx;
+    // The pointer flicks back at each passing wedge and settles again (optional).
+    engine::Handle<engine::ui::RectTransform> Pointer;
+    static constexpr float kPointerKickDegrees = -18.0f;
+    static constexpr float kPointerSettlePerSecond = 14.0f;
+
+    void Update() override;
 
     // Builds the wheel from `wedges` (at least one).
     void MakePie(std::vector<Wedge> wedges);
@@ -87,6 +94,7 @@ private:
     engine::RoutineHandle _routine;
     int _lastPointed = -1;
     int _ticks = 0;
+    float _pointerAngle = 0.0f;
     bool spin = false;
     bool isAnimating = false;
 };
