@@ -12,8 +12,8 @@
 #include "model/config/game/constants.h"
 #include "model/gameplay/daily/daily_streak.h"
 #include "presentation/audio/sfx_manager.h"
+#include "screens/common/debug_line.h"
 #include "screens/common/view_builder.h"
-#include "services/core/cv_main.h"
 
 namespace Ombrel::Controllers::MainMachine {
 
@@ -22,11 +22,6 @@ namespace {
 using Model::Gameplay::DailyDayState;
 
 const engine::Color kDisabled{1.0f, 1.0f, 1.0f, 0.5f};
-
-void DebugLine(const std::string& text) {
-    if (auto* root = Corvane::Runtime::CvMain::Inst())
-        root->Log().Debug("{0}", text);
-}
 
 }  // namespace
 

@@ -14,19 +14,15 @@
 #include "engine/scene/templates.h"
 #include "model/gameplay/wheel/wheel_geometry.h"
 #include "presentation/audio/sfx_manager.h"
-#include "services/core/cv_main.h"
+#include "screens/common/debug_line.h"
 
 namespace Ombrel::UI {
 
 namespace {
 
+using Controllers::DebugLine;
 using Model::Gameplay::LandingWedge;
 using Model::Gameplay::WedgeMiddleRotation;
-
-void DebugLine(const std::string& text) {
-    if (auto* root = Corvane::Runtime::CvMain::Inst())
-        root->Log().Debug("{0}", text);
-}
 
 float SmoothStep(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
