@@ -27,13 +27,6 @@ const Color kPalette[] = {Color::FromBytes(0xff, 0x6b, 0x6b), Color::FromBytes(0
                           Color::FromBytes(0x5c, 0xd6, 0x8a), Color::FromBytes(0x4d, 0xa6, 0xff),
                           Color::FromBytes(0xb3, 0x7d, 0xff)};
 
-void Stretch(SceneObject& o) {
-    auto* rt = o.GetComponent<engine::ui::RectTransform>();
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->sizeDelta = {0, 0};
-    rt->anchoredPosition = {0, 0};
-}
-
 }  // namespace
 
 void BuildBoosterView(SceneObject& root) {
@@ -54,8 +47,7 @@ void BuildBoosterView(SceneObject& root) {
     SceneObject& wedge = b.Node("Wedge", wheel, {0.5f, 0.5f}, {0, 0}, {kWedgeSide, kWedgeSide});
     auto& elem = wedge.AddComponent<WedgeUIElem>();
     elem.Wedge = &b.Picture(wedge, "wheel_wedge");
-    SceneObject& pivot = b.Node("IconPivot", wedge, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    Stretch(pivot);
+    SceneObject& pivot = b.Fill("IconPivot", wedge);
     elem.IconPivot = pivot.GetComponent<engine::ui::RectTransform>();
     elem.PrizeIcon = &b.Picture(
         b.Node("PrizeIcon", pivot, {0.5f, 0.5f}, {0, -kPrizeRadius}, {kPrizeSide, kPrizeSide}),
