@@ -14,8 +14,10 @@
 #include "engine/core/folders.h"
 #include "engine/platform/platform_host.h"
 #include "engine/platform/screenshot_recorder.h"
+#include "screens/daily_rewards/daily_rewards_view.h"
 #include "screens/playing/pause_view.h"
 #include "screens/playing/play_view.h"
+#include "screens/spin_wheel/booster_views.h"
 #include "screens/startup/startup_views.h"
 #include "screens/upgrade/upgrade_view.h"
 #include "screens/victory/victory_view.h"
@@ -83,13 +85,15 @@ int RunDemo(const Controllers::LaunchOptions& options) {
             {MainMachineState::VICTORY, 1.5, "04-victory.png"},
             {MainMachineState::UPGRADE, 0.8, "05-upgrade.png"},
             {MainMachineState::SETTINGS, 0.4, "05-settings.png"},
+            {MainMachineState::BOOSTERS, 0.6, "07-spin-wheel.png"},
+            {MainMachineState::BOOSTERS_REWARD, 1.0, "08-booster-prize.png"},
             {MainMachineState::FAILED_STAGE, 1.5, "06-failure.png"},
         };
         std::map<std::string, bool> taken;
         int state = -1;
         int framesInState = 0;
         bool lost = false;
-        bool paused = false, settingsShown = false;
+        bool paused = false, settingsShown = false, wheelSpun = false, dailyTaken = false;
         const int limit = options.frames ? *options.frames : kFrameLimit;
         for (int frame = 0; frame < limit && !lost; ++frame) {
             root.Frame();
@@ -123,7 +127,42 @@ int RunDemo(const Controllers::LaunchOptions& options) {
                 if (auto* pause = scene.FindObjectOfType<UI::PauseView>())
                     if (auto* close = pause->CloseButton.Get())
                         close->onClick.Invoke();
-            if (current == MainMachineState::UPGRADE && inState > 1.0 && !settingsShown) {
+            // The daily reward, when a new day opened it: a look, then OK.
+            if (auto* daily = scene.FindObjectOfType<UI::DailyRewardsView>();
+                daily && !dailyTaken && inState > 0.8) {
+                engine::ScreenshotPlan one;
+                one.file = folder / "05-daily-reward.png";
+                engine::ScreenshotRecorder recorder(renderer, one);
+                if (recorder.SaveNow())
+                    written.push_back(one.file);
+                dailyTaken = true;
+                if (auto* ok = daily->okButton.Get())
+                    ok->onClick.Invoke();
+                std::printf("bounce-bastion: demo collected the daily reward\n");
+            }
+            const bool dailyOpen = scene.FindObjectOfType<UI::DailyRewardsView>() != nullptr;
+            // One spin of the wheel after the settings, before the next stage.
+            if (current == MainMachineState::UPGRADE && settingsShown && !wheelSpun &&
+                inState > 0.6 && !dailyOpen)
+                machine->ChangeState(MainMachineState::BOOSTERS);
+            if (current == MainMachineState::BOOSTERS && !wheelSpun && inState > 0.8)
+                if (auto* wheel = scene.FindObjectOfType<UI::BoosterView>())
+                    if (auto* spin = wheel->SpinButton.Get(); spin && spin->IsInteractable())
+                        spin->Press();  // Spin, then Stop once it turns into Stop
+            // A wheel still cooling down (a player's own data folder): on without a spin.
+            if (current == MainMachineState::BOOSTERS && !wheelSpun && inState > 8.0) {
+                wheelSpun = true;
+                machine->ChangeState(MainMachineState::UPGRADE);
+            }
+            if (current == MainMachineState::BOOSTERS_REWARD && inState > 1.5 && !wheelSpun)
+                if (auto* prize = scene.FindObjectOfType<UI::BoosterRewardsView>())
+                    if (auto* collect = prize->CollectButton.Get()) {
+                        wheelSpun = true;
+                        collect->onClick.Invoke();
+                        std::printf("bounce-bastion: demo spun the wheel and collected\n");
+                    }
+            if (current == MainMachineState::UPGRADE && inState > 1.0 && !settingsShown &&
+                !dailyOpen) {
                 settingsShown = true;
                 machine->ChangeState(MainMachineState::SETTINGS);
             }
@@ -139,7 +178,8 @@ int RunDemo(const Controllers::LaunchOptions& options) {
             }
             if (current == MainMachineState::VICTORY && inState > 8.0)
                 machine->ChangeState(MainMachineState::UPGRADE);
-            if (current == MainMachineState::UPGRADE && inState > 1.5 && framesInState % 30 == 0) {
+            if (current == MainMachineState::UPGRADE && inState > 1.5 && framesInState % 30 == 0 &&
+                wheelSpun) {
                 if (auto* upgrade = scene.FindObjectOfType<UI::UpgradeView>())
                     if (auto* play = upgrade->PlayButton.Get()) {
                         if (hand)

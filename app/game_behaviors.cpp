@@ -7,6 +7,7 @@
 #include "monetisation/ads/ad_monitor_behaviour.h"
 
 #include "screens/common/view_builder.h"
+#include "screens/daily_rewards/daily_rewards_view.h"
 #include "screens/playing/menus_blurred_background_behaviour.h"
 #include "screens/playing/pause_counting_behaviours.h"
 #include "screens/playing/pause_screen_behaviour.h"
@@ -14,6 +15,10 @@
 #include "screens/playing/play_view.h"
 #include "screens/playing/player_controls_behaviour.h"
 #include "screens/playing/playing_behaviour.h"
+#include "screens/spin_wheel/booster_views.h"
+#include "screens/spin_wheel/boosters_behaviour.h"
+#include "screens/spin_wheel/boosters_reward_behaviour.h"
+#include "screens/spin_wheel/spin_wheel_behaviour.h"
 #include "screens/startup/loading_behaviour.h"
 #include "screens/startup/settings_behaviour.h"
 #include "screens/startup/splash_behaviour.h"
@@ -52,7 +57,10 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<VictoryScreenBehaviour>()
         .Provide<FailedBehaviour>()
         .Provide<UpgradeScreenBehaviour>()
-        .Provide<WeaponSelectScreenBehaviour>();
+        .Provide<WeaponSelectScreenBehaviour>()
+        .Provide<BoostersBehaviour>()
+        .Provide<SpinWheelBehaviour>()
+        .Provide<BoostersRewardBehaviour>();
     return behaviors;
 }
 
@@ -64,6 +72,11 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
     views.Register("PauseView", UI::BuiltOnWakeTemplate<UI::PauseView>(UI::BuildPauseView));
     views.Register("PlayView", UI::BuiltOnWakeTemplate<UI::PlayView>(UI::BuildPlayView));
     views.Register("UpgradeView", UI::BuildUpgradeView);
+    views.Register("BoosterView", UI::BuiltOnWakeTemplate<UI::BoosterView>(UI::BuildBoosterView));
+    views.Register("BoostersReward",
+                   UI::BuiltOnWakeTemplate<UI::BoosterRewardsView>(UI::BuildBoosterRewardsView));
+    views.Register("DailyRewardsView",
+                   UI::BuiltOnWakeTemplate<UI::DailyRewardsView>(UI::BuildDailyRewardsView));
     views.Register("VictoryView", [](engine::SceneObject& root) {
         root.AddComponent<UI::VictoryView>();
         UI::BuildVictoryView(root);

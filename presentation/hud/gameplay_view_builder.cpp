@@ -10,6 +10,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/shadow.h"
+#include "presentation/hud/booster_ui_elem.h"
 #include "presentation/widgets/ui_kit.h"
 
 namespace Ombrel::UI::Gameplay {
@@ -152,11 +153,24 @@ void BuildTopBar(HudBuilder& b, engine::Transform& root, GameplayView& view, int
     shots.SetActive(false);
 
     SceneObject& boosters =
-        b.Node("Boosters", root, {0.0f, 1.0f}, {240, -kTopBarHeight - 50}, {400, 80});
+        b.Node("Boosters", root, {0.0f, 1.0f}, {280, -kTopBarHeight - 70}, {480, 120});
     auto& boosterRow = boosters.AddComponent<ui::HorizontalLayoutGroup>();
     boosterRow.spacing = 12.0f;
     boosterRow.childAlignment = ui::TextAnchor::MiddleLeft;
     view.BoostersContainer = boosters.GetComponent<ui::RectTransform>();
+    // The item the match copies per active booster: icon, then the closing ring over it.
+    SceneObject& item = b.Node("Booster", boosters.GetTransform(), {0.5f, 0.5f}, {0, 0}, {96, 96});
+    auto& elem = item.AddComponent<BoosterUIElem>();
+    elem.Icon = b.Picture(item, "icon_booster_gold");
+    SceneObject& ring = b.Node("Remaining", item.GetTransform(), {0.5f, 0.5f}, {0, 0}, {112, 112});
+    ui::Image& mask = b.Picture(ring, "wheel_wedge");
+    mask.color = Color(0.08f, 0.06f, 0.16f, 0.68f);
+    mask.type = ui::ImageType::Filled;
+    mask.fillMethod = ui::FillMethod::Radial360;
+    mask.fillOrigin = ui::FillOrigin::Top;
+    mask.fillAmount = 0.0f;
+    elem.RemainingMask = mask;
+    item.SetActive(false);
 }
 
 void BuildMessage(HudBuilder& b, engine::Transform& root, GameplayView& view) {

@@ -16,16 +16,12 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vector2;
 
-namespace {
-
-Model::Gameplay::Asset<Model::Gameplay::AudioEvent> ClipEvent(const char* name, const char* clip) {
+Model::Gameplay::Asset<Model::Gameplay::AudioEvent> ClipSound(const std::string& clip) {
     auto event = std::make_shared<Model::Gameplay::SimpleAudioEvent>();
-    event->name = name;
+    event->name = clip;
     event->clips = {clip};
     return event;
 }
-
-}  // namespace
 
 void PressedSprite::Update() {
     auto* button = GetComponent<ui::Button>();
@@ -38,12 +34,12 @@ void PressedSprite::Update() {
 }
 
 Model::Gameplay::Asset<Model::Gameplay::AudioEvent> ButtonClickSound() {
-    static const auto event = ClipEvent("sfx_button_click", "sfx_button_click");
+    static const auto event = ClipSound("sfx_button_click");
     return event;
 }
 
 Model::Gameplay::Asset<Model::Gameplay::AudioEvent> StageStartJingle() {
-    static const auto event = ClipEvent("jingle_stage_start", "jingle_stage_start");
+    static const auto event = ClipSound("jingle_stage_start");
     return event;
 }
 

@@ -54,6 +54,8 @@ std::function<void(engine::SceneObject&)> BuiltOnWakeTemplate(void (*build)(engi
 // Over the screen behind an overlay: dark enough for the panel to stand out.
 inline const engine::Color kOverlayDim{0.05f, 0.03f, 0.12f, 0.72f};
 
+// A sound event playing the one clip `clip` (a file of assets/audio without extension).
+Model::Gameplay::Asset<Model::Gameplay::AudioEvent> ClipSound(const std::string& clip);
 // The sound every screen button makes.
 Model::Gameplay::Asset<Model::Gameplay::AudioEvent> ButtonClickSound();
 // The stage-start card's jingle.

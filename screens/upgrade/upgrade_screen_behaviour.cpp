@@ -19,10 +19,13 @@
 #include "framework/app/state_behavior_extensions.h"
 #include "framework/msm/observer.h"
 #include "model/config/game/constants.h"
+#include "model/gameplay/daily/daily_streak.h"
 #include "model/gameplay/rewards/level_rewards.h"
 #include "model/gameplay/upgrades/upgrade_purchases.h"
 #include "presentation/audio/sfx_manager.h"
 #include "presentation/hud/text_updater.h"
+#include "screens/common/wall_clock.h"
+#include "screens/daily_rewards/daily_rewards_behaviour.h"
 #include "screens/quit/quit_confirm_behaviour.h"
 #include "services/events/analytics.h"
 
@@ -64,15 +67,6 @@ Model::Gameplay::Asset<Model::Gameplay::Gun> FindGun(const Model::GameConfig& co
     return nullptr;
 }
 
-// Calendar days from `last` to `today`, both as local dates.
-long long WholeDaysBetween(DateTime today, DateTime last) {
-    const auto day = [](DateTime d) {
-        const DateTime local = d.kind == Model::SaveFile::DateTimeKind::Utc ? d.ToLocalTime() : d;
-        return local.ticks / DateTime::kTicksPerDay;
-    };
-    return day(today) - day(last);
-}
-
 }  // namespace
 
 std::optional<std::string> UpgradeScreenBehaviour::StageHasGunReward(
@@ -94,17 +88,7 @@ std::optional<std::string> UpgradeScreenBehaviour::StageHasGunReward(
 }
 
 bool UpgradeScreenBehaviour::CountNewDay(Model::SaveFile::GameProgress& progress, DateTime today) {
-    const long long days = WholeDaysBetween(today, progress.lastDayPlay);
-    if (days == 0)
-        return false;
-    if (days == 1)
-        progress.consecutiveDaysPlayed += 1;
-    else if (days > 1)
-        progress.consecutiveDaysPlayed = 0;
-    DateTime date = today.kind == Model::SaveFile::DateTimeKind::Utc ? today.ToLocalTime() : today;
-    date.ticks -= date.ticks % DateTime::kTicksPerDay;
-    progress.lastDayPlay = date;
-    return true;
+    return Model::Gameplay::CountNewDay(progress, today);
 }
 
 void UpgradeScreenBehaviour::Enter() {
@@ -267,11 +251,10 @@ bool UpgradeScreenBehaviour::StartUpgradeTutorial() {
 }
 
 void UpgradeScreenBehaviour::DayCheck() {
-    if (!CountNewDay(Progress(), DateTime::Now()))
+    if (!CountNewDay(Progress(), WallClock::Of(*this).Now()))
         return;
     Save();
-    // The daily-reward popup floats over this screen once its behaviour exists.
-    engine::Log::Info("UpgradeScreenBehaviour: a new day began; daily rewards not built yet");
+    AddFloatingBehavior<DailyRewardsBehaviour>();
 }
 
 void UpgradeScreenBehaviour::Save() {

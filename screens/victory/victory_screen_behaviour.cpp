@@ -20,23 +20,14 @@
 #include "monetisation/ads/interstitial_ad_screen_behaviour.h"
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
 #include "presentation/audio/sfx_manager.h"
+#include "screens/common/debug_line.h"
 #include "screens/victory/victory_pose.h"
-#include "services/core/cv_main.h"
 #include "services/events/analytics.h"
 
 namespace Ombrel::Controllers::MainMachine {
 
 using Model::Constants;
 using Model::SaveFile::PersistentData;
-
-namespace {
-
-void DebugLine(const std::string& text) {
-    if (auto* root = Corvane::Runtime::CvMain::Inst())
-        root->Log().Debug("{0}", text);
-}
-
-}  // namespace
 
 void VictoryScreenBehaviour::Enter() {
     _leaving = false;

@@ -309,7 +309,7 @@ def _wheel_pointer():
 
 
 def _booster(kind):
-    colours = {"gold": GOLD, "power": RED, "shots": ORANGE, "sight": CYAN, "orbs": ORB}
+    colours = {"gold": GOLD, "power": RED, "shots": ORANGE, "sight": CYAN, "orbs": ORB, "orbs_big": PURPLE}
     base = [circle(90, 90, 82, fill=colours[kind], stroke=INK), circle(90, 90, 66, fill=WHITE, opacity=0.25)]
     inner = {"gold": coin(90, 90, 40),
              "power": [g(_fist(), transform="translate(90 90) scale(0.85) translate(-64 -64)")],
@@ -317,7 +317,10 @@ def _booster(kind):
              "sight": [circle(90, 90, 40, fill=WHITE, stroke=INK, sw=7), circle(90, 90, 14, fill=RED, stroke=INK, sw=5),
                        line(90, 36, 90, 62, stroke=INK, sw=8), line(90, 118, 90, 144, stroke=INK, sw=8),
                        line(36, 90, 62, 90, stroke=INK, sw=8), line(118, 90, 144, 90, stroke=INK, sw=8)],
-             "orbs": orb(90, 90, 40)}[kind]
+             "orbs": orb(90, 90, 40),
+             # a pile: two behind, a big one in front, a glint of gold
+             "orbs_big": orb(60, 74, 28) + orb(120, 74, 28) + orb(90, 106, 38) +
+                         [poly(star_points(138, 124, 18, 8, 5), fill=GOLD_LIGHT, stroke=INK, sw=4)]}[kind]
     return base + inner + [path("M36 48 Q56 22 90 20", stroke=WHITE, sw=8, opacity=0.6)]
 
 
@@ -442,7 +445,7 @@ def build(cat):
     cat.add("ui", "wheel_hub", 160, 160, _wheel_hub(), "Spin wheel hub")
     cat.add("ui", "wheel_pointer", 120, 170, _wheel_pointer(), "Spin wheel pointer (points down)",
             "tip at (60, 160)")
-    for kind in ("gold", "power", "shots", "sight", "orbs"):
+    for kind in ("gold", "power", "shots", "sight", "orbs", "orbs_big"):
         cat.add("ui", f"icon_booster_{kind}", 180, 180, _booster(kind), f"Booster icon: {kind}")
     cat.add("ui", "daily_chest_closed", 260, 240, _chest(False), "Daily reward chest, closed")
     cat.add("ui", "daily_chest_open", 260, 240, _chest(True), "Daily reward chest, open")

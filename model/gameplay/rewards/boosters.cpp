@@ -1,12 +1,20 @@
 // boosters.cpp -- booster effects on the saved modifiers, and their lifecycle.
 #include "model/gameplay/rewards/boosters.h"
 
+#include <cstdint>
+
 #include "model/progress/persistent_data.h"
 
 namespace Ombrel::Model::Gameplay {
 namespace {
 
 constexpr double kTicksPerMinute = 60.0 * static_cast<double>(SaveFile::DateTime::kTicksPerSecond);
+// How far the clock may step back before a running booster counts as expired.
+constexpr std::int64_t kClockJitterTicks = 120 * SaveFile::DateTime::kTicksPerSecond;
+
+std::int64_t UtcTicks(SaveFile::DateTime t) {
+    return t.kind == SaveFile::DateTimeKind::Utc ? t.ticks : t.ToUniversalTime().ticks;
+}
 
 BoosterLifecycle::SaveFunction& InstalledSave() {
     static BoosterLifecycle::SaveFunction save = nullptr;
@@ -75,7 +83,16 @@ float BoosterLifecycle::ElapsedFraction(const Booster& booster, SaveFile::DateTi
     const float duration = booster.DurationInMinutes.Value();
     if (duration <= 0.0f)
         return 1.0f;
-    const double minutes = static_cast<double>(now.ticks - activation.ticks) / kTicksPerMinute;
+    // In UTC, so a daylight-saving change neither adds nor takes an hour.
+    std::int64_t elapsed = UtcTicks(now) - UtcTicks(activation);
+    if (elapsed < 0) {
+        // The clock went back: how long the booster really ran is unknown, so it ends rather
+        // than run past its duration. A small step back (a clock being corrected) is jitter.
+        if (-elapsed > kClockJitterTicks)
+            return 1.0f;
+        elapsed = 0;
+    }
+    const double minutes = static_cast<double>(elapsed) / kTicksPerMinute;
     return static_cast<float>(minutes) / duration;
 }
 

@@ -62,7 +62,9 @@ struct BoosterLifecycle {
     static void Grant(const Booster& booster, SaveFile::PersistentData& data,
                       SaveFile::DateTime now);
     // Minutes since activation over the duration: 0 at the start, 1 or more once expired.
-    // A booster without a positive duration counts as expired.
+    // A booster without a positive duration counts as expired, and so does one whose
+    // activation lies more than two minutes after `now` (the clock was set back): a booster
+    // never runs longer than its duration.
     static float ElapsedFraction(const Booster& booster, SaveFile::DateTime activation,
                                  SaveFile::DateTime now);
     // Takes out every expired active booster of `boosters` (the configuration's list); saves once

@@ -459,10 +459,11 @@ TEST_P(UpgradeDayCheckTest, CountsTheStreakOnANewCalendarDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, UpgradeDayCheckTest,
-                         ::testing::Values(Day{1, 4, true, 5},     // yesterday
-                                           Day{2, 4, true, 0},     // two days ago
-                                           Day{0, 4, false, 4},    // today
-                                           Day{-1, 4, true, 4}));  // clock set back
+                         ::testing::Values(Day{1, 4, true, 5},   // yesterday
+                                           Day{2, 4, true, 0},   // two days ago
+                                           Day{0, 4, false, 4},  // today
+                                           Day{-1, 4, false,
+                                               4}));  // clock set back: nothing, even twice
 
 }  // namespace
 }  // namespace Ombrel::Controllers::MainMachine

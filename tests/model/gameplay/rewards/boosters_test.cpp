@@ -79,6 +79,19 @@ TEST_F(BoostersTest, ElapsedFractionRunsOverTheDuration) {
     EXPECT_FLOAT_EQ(BoosterLifecycle::ElapsedFraction(*gold, At(10, 0), At(11, 0)), 1.0f);
 }
 
+TEST_F(BoostersTest, AClockSetBackNeverMakesABoosterLastLongerThanItsDuration) {
+    auto gold = Make<GoldBooster>("gold", 60);
+    std::vector<Asset<Booster>> configured = {gold};
+    BoosterLifecycle::Grant(*gold, data, At(10, 0));
+    // A minute back is a clock being corrected: the booster runs on from its start.
+    EXPECT_FLOAT_EQ(BoosterLifecycle::ElapsedFraction(*gold, At(10, 0), At(9, 59)), 0.0f);
+    EXPECT_EQ(BoosterLifecycle::RemoveExpired(configured, data, At(9, 59)), 0);
+    // An hour back: unknown how long it really ran, so it ends now rather than later.
+    EXPECT_GE(BoosterLifecycle::ElapsedFraction(*gold, At(10, 0), At(9, 0)), 1.0f);
+    EXPECT_EQ(BoosterLifecycle::RemoveExpired(configured, data, At(9, 0)), 1);
+    EXPECT_EQ(data.gameProgress.boosterModifiers.GoldMultiplier, 1.0f);
+}
+
 TEST_F(BoostersTest, TimedBoosterIsRecordedAppliedAndRemovedOnceExpired) {
     auto gold = Make<GoldBooster>("gold", 60);
     gold->Multiplier = RemoteFloat::Fixed(2.0f);
