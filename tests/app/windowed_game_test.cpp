@@ -553,6 +553,22 @@ TEST_F(WindowedGame, NewPlayerWinsStageOneWithTheMouseAndReachesTheHub) {
         },
         60, 1.0))
         << "the victory screen did not lead to the hub";
+    // A new player's first hub visit of the day brings the daily reward; OK takes it.
+    const auto dailyOk = [&]() -> std::optional<Box> {
+        for (const json& b : game.Layout().value("buttons", json::array())) {
+            const std::string name = b["object"].get<std::string>();
+            if (name.find("DailyRewards") != std::string::npos && EndsWith(name, "/OkButton"))
+                return Box::Of(b["rect"]);
+        }
+        return std::nullopt;
+    };
+    if (WaitFor([&] { return dailyOk().has_value(); }, 5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));  // its intro has played
+        const auto ok = dailyOk();
+        ASSERT_TRUE(ok);
+        game.Click(ok->CenterX(), ok->CenterY());
+        EXPECT_TRUE(WaitFor([&] { return !dailyOk(); }, 5)) << "OK did not close the daily reward";
+    }
     game.Screenshot("hub");
 
     // Popups over the hub swallow every tap: the settings, then the quit question that Escape

@@ -17,7 +17,10 @@ namespace {
 class BackButtonTest : public TouchFixture {
 protected:
     void ToHub() {
-        WriteSave([](PersistentData& save) { save.gameProgress.currentStage = 3; });
+        WriteSave([](PersistentData& save) {
+            save.gameProgress.currentStage = 3;
+            save.gameProgress.lastDayPlay = Model::SaveFile::DateTime::Now();  // no daily popup
+        });
         Start();
         ASSERT_TRUE(RunUntil(MainMachineState::UPGRADE));
         Frame();

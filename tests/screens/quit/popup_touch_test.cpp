@@ -62,6 +62,8 @@ protected:
             WriteSave([](PersistentData& save) {
                 save.gameProgress.currentStage = 3;
                 save.gameProgress.GetCharacterProgress("Kripp").Unlocked = true;
+                // Played today: no daily reward popup over the hub.
+                save.gameProgress.lastDayPlay = Model::SaveFile::DateTime::Now();
             });
             Start();
             if (!RunUntil(MainMachineState::UPGRADE))

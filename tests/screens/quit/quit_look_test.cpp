@@ -43,7 +43,10 @@ protected:
 };
 
 TEST_F(QuitLook, TheQuestionOverTheHub) {
-    WriteSave([](PersistentData& save) { save.gameProgress.currentStage = 3; });
+    WriteSave([](PersistentData& save) {
+        save.gameProgress.currentStage = 3;
+        save.gameProgress.lastDayPlay = Model::SaveFile::DateTime::Now();  // no daily popup
+    });
     Start();
     ASSERT_TRUE(RunUntil(MainMachineState::UPGRADE));
     Frames(30);
