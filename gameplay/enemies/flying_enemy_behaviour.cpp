@@ -5,6 +5,7 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
 #include "gameplay/board/piece.h"
+#include "gameplay/common/match_feedback.h"
 #include "gameplay/common/sprite_animator.h"
 #include "services/core/cv_main.h"
 
@@ -66,6 +67,7 @@ void FlyingEnemyBehaviour::FlyIn() {
     t.SetLocalPosition(kArriveFrom);
     spawned = true;
     Play(ANIM_STATE_FLY);
+    MatchFeedback::Of(GetScene()).PlaySfx(flySfx);
     _flight.Kill();
     _flight = tw::LocalMove(t, {0.0f, 0.0f, 0.0f}, FLY_TIME)
                   .SetEase(engine::Ease::OutCubic)
@@ -79,6 +81,7 @@ void FlyingEnemyBehaviour::FlyOut() {
     _left = true;
     SetCanvasShown(false);
     Play(ANIM_STATE_FLY);
+    MatchFeedback::Of(GetScene()).PlaySfx(flySfx);
     _flight.Kill();
     _flight = tw::LocalMove(GetTransform(), kLeaveTo, FLY_TIME)
                   .SetEase(engine::Ease::InCubic)

@@ -11,6 +11,8 @@
 #include "engine/scene/handle.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tween.h"
+#include "model/gameplay/asset.h"
+#include "model/gameplay/audio_event.h"
 
 namespace Ombrel::Gameplay {
 
@@ -26,6 +28,8 @@ public:
     int stepsBeforeAppearing = 0;  // drawn in [0, 3) when created
     int stepsToLeave = 3;
     bool spawned = false;
+    // Played as it flies in and as it flies off.
+    Model::Gameplay::Asset<Model::Gameplay::AudioEvent> flySfx;
 
     void Awake() override;
     void OnDestroy() override;

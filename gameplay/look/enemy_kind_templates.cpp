@@ -25,7 +25,6 @@ constexpr float PX = 1.0f / ART_PIXELS_PER_UNIT;
 // The blast reaches the eight cells around the bomb (their nearest corners are 164 px away)
 // and no further (the next ring starts 336 px away).
 constexpr float BLAST_RADIUS = 210.0f * PX;
-constexpr float BLAST_ART_SCALE = 1.3f;  // the 360 px explosion art drawn over that circle
 constexpr int TARGET_HIT_SPRITES = 3;
 
 const char* const FLYER_GRAPHICS[] = {"piece_flying", "piece_flying_2", "piece_flying_3"};
@@ -37,11 +36,12 @@ public:
     void Start() override { MatchFeedback::Of(GetScene()).PlaySfx(sfx); }
 };
 
-Model::Gameplay::Asset<Model::Gameplay::AudioEvent> BlastSound() {
+// A sound of one synthesised clip of the same name, a little varied each time.
+Model::Gameplay::Asset<Model::Gameplay::AudioEvent> ClipSound(const char* clip, float volume) {
     auto event = std::make_shared<Model::Gameplay::SimpleAudioEvent>();
-    event->name = EnemyKindTemplateNames::BOMB_EXPLOSION_SFX;
-    event->clips = {EnemyKindTemplateNames::BOMB_EXPLOSION_SFX};
-    event->volume = {0.9f, 1.0f};
+    event->name = clip;
+    event->clips = {clip};
+    event->volume = {volume * 0.9f, volume};
     event->pitch = {0.92f, 1.08f};
     return event;
 }
@@ -51,10 +51,11 @@ Model::Gameplay::Asset<Model::Gameplay::AudioEvent> BlastSound() {
 void RegisterEnemyKindTemplates(engine::Scene& scene) {
     ObjectTemplates& templates = ObjectTemplates::Of(scene);
 
+    const auto whoosh = ClipSound(EnemyKindTemplateNames::FLYER_SFX, 0.8f);
     for (const char* name : FLYER_GRAPHICS) {
         // Last: it hides the finished graphic until the enemy arrives.
-        templates.Decorate(name, [](engine::Scene&, engine::SceneObject& graphic) {
-            graphic.AddComponent<FlyingEnemyBehaviour>();
+        templates.Decorate(name, [whoosh](engine::Scene&, engine::SceneObject& graphic) {
+            graphic.AddComponent<FlyingEnemyBehaviour>().flySfx = whoosh;
         });
     }
 
@@ -74,12 +75,12 @@ void RegisterEnemyKindTemplates(engine::Scene& scene) {
             graphic.SetActive(true);
         });
 
-    const auto sound = BlastSound();
+    const auto sound = ClipSound(EnemyKindTemplateNames::BOMB_EXPLOSION_SFX, 1.0f);
     templates.Register(
         EnemyKindTemplateNames::BOMB_EXPLOSION,
         [sound](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
-            engine::SceneObject& fx = ObjectTemplates::Of(s).Instantiate("fx_explosion", parent);
-            fx.GetTransform().SetLocalScale({BLAST_ART_SCALE, BLAST_ART_SCALE, 1.0f});
+            engine::SceneObject& fx =
+                ObjectTemplates::Of(s).Instantiate(EnemyKindTemplateNames::BLAST_ART, parent);
             auto& trigger = fx.AddComponent<engine::physics::CircleCollider>();
             trigger.SetRadius(BLAST_RADIUS);
             trigger.SetTrigger(true);

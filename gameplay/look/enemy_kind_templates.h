@@ -10,6 +10,8 @@ struct EnemyKindTemplateNames {
     static constexpr const char* BOMB_EXPLOSION = "fx_bomb_explosion";
     static constexpr const char* TARGET = "piece_target";
     static constexpr const char* BOMB_EXPLOSION_SFX = "sfx_bomb_explosion";
+    static constexpr const char* BLAST_ART = "fx_bomb_blast";  // its frames, 14 a second
+    static constexpr const char* FLYER_SFX = "sfx_flyer_whoosh";
 };
 
 // After the common graphics and effects are registered.

@@ -467,6 +467,10 @@ void RegisterMatchTemplates(Scene& scene, const Model::GameConfig& config) {
     templates.Register("fx_explosion", [](Scene& s, Transform* p) -> SceneObject& {
         return MakeEffect(s, p, "fx_explosion", 12.0f);
     });
+    templates.Register(EnemyKindTemplateNames::BLAST_ART,
+                       [](Scene& s, Transform* p) -> SceneObject& {
+                           return MakeEffect(s, p, EnemyKindTemplateNames::BLAST_ART, 14.0f);
+                       });
     templates.Register(TemplateNames::WALL_HIT, [](Scene& s, Transform* p) -> SceneObject& {
         return MakeEffect(s, p, "fx_wall_hit", 12.0f, {0.5f, 20.0f / 160.0f});
     });
