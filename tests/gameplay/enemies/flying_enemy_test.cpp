@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 #include "gameplay/common/sprite_animator.h"
 #include "gameplay/shooting/player.h"
+#include "tests/gameplay/enemies/column_shot.h"
 #include "tests/gameplay/support/match_fixture.h"
 
 namespace Ombrel::Gameplay {
@@ -109,20 +110,15 @@ TEST(FlyingEnemy, BulletsPassWhereItWillArriveAndHitItOnceItIsThere) {
         {Testing::MakeGun("Rifle", Testing::MakeBulletTemplate("bullet_basic"), {0.0f}, 1, 5)});
     Flyer f = SpawnFlyer(m, 5, 2);
     f.flying->stepsBeforeAppearing = 1;
-    const engine::Vector2 col = m.GetBoard().GetTilePosition(0, 2);
+    const float x = Testing::ArmUnderColumn(m, 2);
     Player& p = m.GetPlayer();
-    const engine::Vector3 at = p.GetTransform().Position();
-    p.GetTransform().SetPosition({col.x, at.y, at.z});
-    p.InitializeGun(m.config.Guns[0], 0, 0, {}, false);
-    p.SetEnabled(true);
-    m.Step();
-    ASSERT_TRUE(p.ShootAt({col.x, 2.0f}));
+    ASSERT_TRUE(p.ShootAt({x, 2.0f}));
     m.StepSeconds(1.0);
     EXPECT_EQ(f.piece->Health(), 8);
     Step(m, f);
     m.StepSeconds(FlyingEnemyBehaviour::FLY_TIME + 0.05);
     m.StepSeconds(3.0);  // the first bullet is back
-    ASSERT_TRUE(p.ShootAt({col.x, 2.0f}));
+    ASSERT_TRUE(p.ShootAt({x, 2.0f}));
     m.StepSeconds(1.0);
     EXPECT_LT(f.piece->Health(), 8);
 }

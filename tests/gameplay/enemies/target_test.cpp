@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "gameplay/board/layers.h"
 #include "gameplay/shooting/player.h"
+#include "tests/gameplay/enemies/column_shot.h"
 #include "tests/gameplay/support/match_fixture.h"
 
 namespace Ombrel::Gameplay {
@@ -26,16 +27,10 @@ TEST(Target, OfHealthThreeShowsThreeTwoOneAndDiesOnTheThirdContact) {
     EXPECT_EQ(target->ShownEntry(), 2);  // three hits left
 
     // A real bullet of power 5: one contact, one hit, no damage of its own.
-    const engine::Vector2 col = m.GetBoard().GetTilePosition(0, 2);
-    Player& p = m.GetPlayer();
-    const engine::Vector3 at = p.GetTransform().Position();
-    p.GetTransform().SetPosition({col.x, at.y, at.z});
-    p.InitializeGun(m.config.Guns[0], 0, 0, {}, false);
-    p.SetEnabled(true);
+    const float x = Testing::ArmUnderColumn(m, 2);
     int bounces = 0;
     auto count = piece.OnBulletBouncedOnShield.Subscribe([&](Piece&) { ++bounces; });
-    m.Step();
-    ASSERT_TRUE(p.ShootAt({col.x, 2.0f}));
+    ASSERT_TRUE(m.GetPlayer().ShootAt({x, 2.0f}));
     m.StepSeconds(0.8);
     EXPECT_EQ(bounces, 1);
     EXPECT_EQ(piece.Health(), 2);

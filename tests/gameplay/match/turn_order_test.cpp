@@ -13,21 +13,14 @@
 #include "gameplay/common/shooting_finished_msg.h"
 #include "gameplay/match/match_session.h"
 #include "gameplay/shooting/player.h"
-#include "model/config/loader/designer_data.h"
+#include "tests/gameplay/support/shipped_config.h"
 
 namespace Ombrel::Gameplay {
 namespace {
 
 using State = GameController::State;
 
-std::shared_ptr<const Model::GameConfig> ShippedConfig() {
-    static std::shared_ptr<const Model::GameConfig> config = [] {
-        auto c = std::make_shared<Model::GameConfig>(Model::LoadDesignerData(BB_DATA_DIR).config);
-        c->Initialize();
-        return c;
-    }();
-    return config;
-}
+using Testing::ShippedConfig;
 
 // What a match did against the state table.
 struct Breaches {
