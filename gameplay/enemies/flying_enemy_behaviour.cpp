@@ -2,6 +2,8 @@
 #include "gameplay/enemies/flying_enemy_behaviour.h"
 
 #include "engine/core/random.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
 #include "gameplay/board/piece.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr engine::Vector3 kArriveFrom{-7.0f, 4.0f, 0.0f};
 constexpr engine::Vector3 kLeaveTo{7.0f, 4.0f, 0.0f};
 constexpr int kStepsBeforeAppearingLimit = 3;  // drawn in [0, limit)
+// While it flies it passes over the pieces: drawn above them (and under bullets and effects).
+constexpr int kFlightSortingLift = 12;
 }  // namespace
 
 void FlyingEnemyBehaviour::Awake() {
@@ -69,9 +73,11 @@ void FlyingEnemyBehaviour::FlyIn() {
     Play(ANIM_STATE_FLY);
     MatchFeedback::Of(GetScene()).PlaySfx(flySfx);
     _flight.Kill();
+    LiftWhileFlying(true);
     _flight = tw::LocalMove(t, {0.0f, 0.0f, 0.0f}, FLY_TIME)
                   .SetEase(engine::Ease::OutCubic)
                   .OnComplete([this] {
+                      LiftWhileFlying(false);
                       Play(ANIM_STATE_IDLE);
                       SetCanvasShown(true);
                   });
@@ -83,9 +89,11 @@ void FlyingEnemyBehaviour::FlyOut() {
     Play(ANIM_STATE_FLY);
     MatchFeedback::Of(GetScene()).PlaySfx(flySfx);
     _flight.Kill();
+    LiftWhileFlying(true);
     _flight = tw::LocalMove(GetTransform(), kLeaveTo, FLY_TIME)
                   .SetEase(engine::Ease::InCubic)
                   .OnComplete([this] {
+                      LiftWhileFlying(false);
                       Play(ANIM_STATE_IDLE);
                       GetObject().SetActive(false);
                   });
@@ -95,6 +103,15 @@ void FlyingEnemyBehaviour::Play(const std::string& state) {
     for (auto& h : _animators)
         if (SpriteAnimator* a = h.Get(); a && a->HasState(state))
             a->Play(state);
+}
+
+void FlyingEnemyBehaviour::LiftWhileFlying(bool lifted) {
+    if (lifted == _lifted)
+        return;
+    _lifted = lifted;
+    const int by = lifted ? kFlightSortingLift : -kFlightSortingLift;
+    for (auto* r : GetObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+        r->sortingOrder += by;
 }
 
 void FlyingEnemyBehaviour::SetCanvasShown(bool shown) {

@@ -44,6 +44,7 @@ private:
     void FlyOut();
     void Play(const std::string& state);
     void SetCanvasShown(bool shown);
+    void LiftWhileFlying(bool lifted);
 
     engine::Handle<Piece> _piece;
     // Every animator of the graphic that knows the state plays it (face and wings).
@@ -52,6 +53,7 @@ private:
     engine::Subscription _advanced;
     engine::Tween _flight;
     bool _left = false;
+    bool _lifted = false;
 };
 
 }  // namespace Ombrel::Gameplay

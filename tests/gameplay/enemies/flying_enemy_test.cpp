@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "gameplay/common/sprite_animator.h"
@@ -75,7 +76,11 @@ TEST_P(FlyerArrivals, ComeAfterTheirStepsFlyInAndLeaveOnTheThirdStepAfter) {
     auto* animator = f.graphic->GetComponentInChildren<SpriteAnimator>();
     EXPECT_EQ(animator->CurrentState(), FlyingEnemyBehaviour::ANIM_STATE_FLY);
     EXPECT_FALSE(f.CanvasShown());
+    auto* body =
+        f.graphic->GetTransform().Find("Body")->GetObject().GetComponent<engine::SpriteRenderer>();
+    const int flyingOrder = body->sortingOrder;
     m.StepSeconds(FlyingEnemyBehaviour::FLY_TIME + 0.05);
+    EXPECT_LT(body->sortingOrder, flyingOrder);  // over the other pieces only while it flies
     EXPECT_FALSE(f.flying->IsFlying());
     EXPECT_NEAR(f.graphic->GetTransform().LocalPosition().x, 0.0f, 1e-4f);
     EXPECT_EQ(animator->CurrentState(), FlyingEnemyBehaviour::ANIM_STATE_IDLE);
