@@ -25,11 +25,11 @@ float AngleFromLeft(engine::Vector2 d) {
 bool HasValidAngle(engine::Vector2 d) {
     if (IsZero(d))
         return false;
-    // The clamped directions themselves sit on the limits: float rounding must not refuse them.
-    constexpr float kSlack = 1e-3f;
     // The angle is unsigned: below the horizontal it mirrors the upward cone.
     if (d.y <= 0.0f)
         return false;
+    // The clamped directions themselves sit on the limits: float rounding must not refuse them.
+    constexpr float kSlack = 1e-3f;
     const float a = AngleFromLeft(d);
     return a >= MIN_ANGLE - kSlack && a <= 180.0f - MIN_ANGLE + kSlack;
 }
