@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/physics/collider.h"
-#include "engine/physics/rigid_body.h"  // collider.h needs it complete
+#include "engine/physics/rigid_body.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"

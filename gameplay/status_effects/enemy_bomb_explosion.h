@@ -6,7 +6,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_receiver.h"
-#include "engine/physics/rigid_body.h"  // collider.h needs it complete
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
