@@ -22,6 +22,7 @@
 #include "gameplay/enemies/target_behaviour.h"
 #include "gameplay/status_effects/enemy_bomb_explosion.h"
 #include "model/progress/persistent_data.h"
+#include "screens/playing/play_view.h"
 
 namespace Ombrel::App {
 namespace {
@@ -219,6 +220,37 @@ TEST(GameRoot, TheShippedWavesBringFlyersBombsAndChallengeTargets) {
     EXPECT_GE(challenge.targets, 6);
     EXPECT_TRUE(challenge.targetsOnShieldLayer);
     EXPECT_TRUE(challenge.targetShowedItsHits);
+}
+
+}  // namespace
+}  // namespace Ombrel::App
+
+namespace Ombrel::App {
+namespace {
+
+// The poison's end-of-turn dose kills the last piece: the real game goes into the final kill
+// with the gun cold, and nothing of the match moves after the win.
+TEST(GameRoot, APoisonKillOfTheLastPieceNeverHandsTheGunBackDuringTheFinalKill) {
+    for (std::uint32_t seed : {1u, 2u}) {
+        MatchStart start;
+        start.stage = 3;
+        start.gun = "Venom Blaster";
+        ScopedMatchSeed seeded(seed);
+        GameRoot root(MatchRootOptions({}, FreshFolder("poison-" + std::to_string(seed)),
+                                       DisplayKind::None, true, seed));
+        WriteMatchProgress(start);
+        int slowWhileAiming = 0;
+        auto check = [&] {
+            auto* view = root.Scene().FindObjectOfType<UI::PlayView>();
+            const Gameplay::GameController* gc = view ? view->GameController.Get() : nullptr;
+            if (gc && root.Scene().GetTime().TimeScale() < 1.0f && gc->IsPlayerTurn())
+                ++slowWhileAiming;
+        };
+        const Gameplay::MatchSummary summary =
+            PlayMatch(root, start, 60 * 60 * 20, [&](int) { check(); });
+        EXPECT_EQ(summary.result, "victory") << seed;
+        EXPECT_EQ(slowWhileAiming, 0) << "seed " << seed;
+    }
 }
 
 }  // namespace
