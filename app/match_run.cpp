@@ -40,7 +40,8 @@ public:
     bool Finished() const { return _summary.result != "unfinished"; }
     Gameplay::MatchSummary Summary(Model::SaveFile::GameMode mode) const {
         Gameplay::MatchSummary s = _summary;
-        s.mode = mode;
+        if (!_watched.Get() && !Finished())
+            s.mode = mode;
         if (!Finished()) {
             if (const Gameplay::GameController* gc = _watched.Get()) {
                 Fill(s, *gc);
@@ -60,6 +61,7 @@ private:
             Fill(_summary, *gc);
     }
     static void Fill(Gameplay::MatchSummary& s, const Gameplay::GameController& gc) {
+        s.mode = gc.Match().mode;  // the mode the hub started, not the one asked for
         s.stage = gc.Match().stage;
         s.waves = gc.Match().wave;
         if (const auto* results = gc.Results()) {
@@ -74,6 +76,31 @@ private:
     Gameplay::MatchSummary _summary;
     float _startTime = 0.0f;
 };
+
+// The hub opens on regular play: the asked mode is chosen on its toggles as a player would
+// (a mode the hub offers no toggle for goes straight into the progress).
+void ChooseMode(UI::UpgradeView& hub, Model::SaveFile::GameProgress& progress,
+                Model::SaveFile::GameMode mode) {
+    using Model::SaveFile::GameMode;
+    engine::ui::Toggle* toggle = nullptr;
+    switch (mode) {
+        case GameMode::Regular:
+            toggle = hub.GameModeRegularToggle.Get();
+            break;
+        case GameMode::Endless:
+            toggle = hub.GameModeEndlessToggle.Get();
+            break;
+        case GameMode::Challenge:
+            toggle = hub.GameModeChallengesToggle.Get();
+            break;
+        case GameMode::Emergency:
+            break;
+    }
+    if (toggle && toggle->GetObject().ActiveInHierarchy())
+        toggle->SetIsOn(true);
+    if (progress.currentGameMode != mode)
+        progress.currentGameMode = mode;
+}
 
 }  // namespace
 
@@ -150,6 +177,7 @@ Gameplay::MatchSummary PlayMatch(GameRoot& root, const MatchStart& start, int ma
                         if (auto save = machine->GetData<Model::SaveFile::PersistentData>()) {
                             save->gameProgress.selectedGunId = start.gun;
                             save->gameProgress.selectedCharacterId = start.character;
+                            ChooseMode(*hub, save->gameProgress, start.mode);
                         }
                         play->onClick.Invoke();
                     }

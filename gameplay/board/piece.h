@@ -62,6 +62,8 @@ public:
     float Die();
 
     engine::SceneObject* EnemyGraphic() const { return _enemyAsset.Get(); }
+    // The health display and the popups (null when the template has none).
+    engine::SceneObject* CanvasRoot() const { return _canvas.root.Get(); }
     const Model::Gameplay::EnemySpawn& EnemyData() const { return _enemyData; }
     int MaxHealth() const { return _startingHealth; }
     int GoldReward() const;

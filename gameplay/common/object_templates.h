@@ -17,9 +17,15 @@ public:
     using Recipe = std::function<engine::SceneObject&(engine::Scene&, engine::Transform* parent)>;
 
     explicit ObjectTemplates(engine::Scene& scene) : _scene(scene) {}
-    static ObjectTemplates& Of(engine::Scene& scene) { return scene.GetExtension<ObjectTemplates>(); }
+    static ObjectTemplates& Of(engine::Scene& scene) {
+        return scene.GetExtension<ObjectTemplates>();
+    }
 
     void Register(const std::string& name, Recipe recipe) { _recipes[name] = std::move(recipe); }
+    // Adds a step after the recipe of `name` (parts a kind of object carries on top of a
+    // common look); false when no such recipe is registered.
+    bool Decorate(const std::string& name,
+                  std::function<void(engine::Scene&, engine::SceneObject&)> step);
     bool Has(const std::string& name) const { return _recipes.count(name) > 0; }
 
     // An unknown name gives an empty object of that name (warned once per name), so a missing

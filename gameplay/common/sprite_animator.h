@@ -33,6 +33,7 @@ public:
     // Restarts `name`; an unknown name is ignored.
     void Play(const std::string& name);
     const std::string& CurrentState() const { return _current; }
+    bool HasState(const std::string& name) const { return Find(name) >= 0; }
     // Seconds one pass of the current state lasts.
     float CurrentStateLength() const;
     float StateLength(const std::string& name) const;

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "engine/physics/rigid_body.h"  // collider.h needs it complete
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"  // collider.h needs it complete
 #include "engine/physics/rigid_body.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -22,10 +22,12 @@
 #include "gameplay/common/sprite_animator.h"
 #include "gameplay/common/world_bar.h"
 #include "gameplay/common/world_text.h"
+#include "gameplay/look/enemy_kind_templates.h"
 #include "gameplay/look/weapon_swap.h"
 #include "gameplay/shooting/bullet.h"
 #include "gameplay/shooting/bullet_modifiers.h"
 #include "gameplay/shooting/gun_indicator_controller.h"
+#include "gameplay/status_effects/bomb.h"
 
 namespace Ombrel::Gameplay {
 
@@ -227,6 +229,7 @@ SceneObject& MakeEnemyGraphic(Scene& scene, Transform* parent, const std::string
         spark.frames = {art.Sprite("enemy_bomb"), art.Sprite("enemy_bomb_lit")};
     fuse.AddState(spark);
     bombPart.Bomb = bomb.GetHandle();
+    bomb.AddComponent<Bomb>().explosionTemplate = EnemyKindTemplateNames::BOMB_EXPLOSION;
     return root;
 }
 
@@ -267,7 +270,8 @@ void AddModifiers(SceneObject& obj, const Model::Gameplay::BulletTemplate& tmpl)
     }
 }
 
-SceneObject& MakeBullet(Scene& scene, Transform* parent, const Model::Gameplay::BulletTemplate& tmpl) {
+SceneObject& MakeBullet(Scene& scene, Transform* parent,
+                        const Model::Gameplay::BulletTemplate& tmpl) {
     MatchArt& art = MatchArt::Of(scene);
     SceneObject& root = scene.CreateObject(tmpl.name, parent);
     root.SetLayer(Layers::Bullet);
@@ -291,9 +295,10 @@ SceneObject& MakeBullet(Scene& scene, Transform* parent, const Model::Gameplay::
     return root;
 }
 
-void CollectBulletTemplates(const Model::Gameplay::Asset<Model::Gameplay::BulletTemplate>& tmpl,
-                            std::vector<Model::Gameplay::Asset<Model::Gameplay::BulletTemplate>>& out,
-                            std::set<std::string>& seen) {
+void CollectBulletTemplates(
+    const Model::Gameplay::Asset<Model::Gameplay::BulletTemplate>& tmpl,
+    std::vector<Model::Gameplay::Asset<Model::Gameplay::BulletTemplate>>& out,
+    std::set<std::string>& seen) {
     if (!tmpl || seen.count(tmpl->name))
         return;
     seen.insert(tmpl->name);
@@ -334,7 +339,8 @@ SceneObject& MakeCharacter(Scene& scene, Transform* parent, const std::string& p
         std::vector<engine::SpritePtr> out;
         if (!art.HasImages())
             return out;
-        for (const char* n : names) out.push_back(art.Sprite(prefix + "_" + n, feet));
+        for (const char* n : names)
+            out.push_back(art.Sprite(prefix + "_" + n, feet));
         return out;
     };
     animator.AddState({"Idle", frames({"idle_0", "idle_1"}), 2.0f, true, {}, 0.0f});
@@ -370,10 +376,14 @@ void RegisterMaterials(MatchMaterials& materials) {
     materials.Register(MakeMaterial("bullet_red", Color::FromBytes(0xFF, 0x6B, 0x6B)));
     materials.Register(MakeMaterial("bullet_magenta", Color::FromBytes(0xF2, 0x7B, 0xF0)));
     materials.Register(MakeMaterial("bullet_cyan", Color::FromBytes(0x6B, 0xF0, 0xFF)));
-    materials.Register(MakeMaterial("glow_soft", Color::FromBytes(0xFF, 0xFF, 0xFF, 0xB0), BlendMode::Additive));
-    materials.Register(MakeMaterial("glow_bright", Color::FromBytes(0xFF, 0xF2, 0xA0, 0xE0), BlendMode::Additive));
-    materials.Register(MakeMaterial("glow_flame", Color::FromBytes(0xFF, 0x9A, 0x40, 0xF0), BlendMode::Additive));
-    materials.Register(MakeMaterial("glow_plasma", Color::FromBytes(0x9A, 0x7B, 0xFF, 0xF0), BlendMode::Additive));
+    materials.Register(
+        MakeMaterial("glow_soft", Color::FromBytes(0xFF, 0xFF, 0xFF, 0xB0), BlendMode::Additive));
+    materials.Register(
+        MakeMaterial("glow_bright", Color::FromBytes(0xFF, 0xF2, 0xA0, 0xE0), BlendMode::Additive));
+    materials.Register(
+        MakeMaterial("glow_flame", Color::FromBytes(0xFF, 0x9A, 0x40, 0xF0), BlendMode::Additive));
+    materials.Register(
+        MakeMaterial("glow_plasma", Color::FromBytes(0x9A, 0x7B, 0xFF, 0xF0), BlendMode::Additive));
 }
 
 }  // namespace
@@ -382,7 +392,8 @@ void RegisterMatchTemplates(Scene& scene, const Model::GameConfig& config) {
     ObjectTemplates& templates = ObjectTemplates::Of(scene);
     RegisterMaterials(MatchMaterials::Of(scene));
 
-    templates.Register(TemplateNames::PIECE, [](Scene& s, Transform* p) -> SceneObject& { return MakePiece(s, p); });
+    templates.Register(TemplateNames::PIECE,
+                       [](Scene& s, Transform* p) -> SceneObject& { return MakePiece(s, p); });
 
     const struct {
         const char* name;
@@ -416,7 +427,8 @@ void RegisterMatchTemplates(Scene& scene, const Model::GameConfig& config) {
     for (const auto& gun : config.Guns) {
         if (!gun)
             continue;
-        for (const auto& b : gun->bullets) CollectBulletTemplates(b.bulletTemplate, bullets, seen);
+        for (const auto& b : gun->bullets)
+            CollectBulletTemplates(b.bulletTemplate, bullets, seen);
     }
     for (const auto& tmpl : bullets) {
         templates.Register(tmpl->name, [tmpl](Scene& s, Transform* p) -> SceneObject& {
@@ -424,7 +436,8 @@ void RegisterMatchTemplates(Scene& scene, const Model::GameConfig& config) {
         });
     }
 
-    templates.Register(TemplateNames::AIM_LINE, [](Scene& s, Transform* p) -> SceneObject& { return MakeAimLine(s, p); });
+    templates.Register(TemplateNames::AIM_LINE,
+                       [](Scene& s, Transform* p) -> SceneObject& { return MakeAimLine(s, p); });
 
     for (const auto& character : config.Characters) {
         if (!character || character->ingameTemplate.empty())
@@ -445,9 +458,19 @@ void RegisterMatchTemplates(Scene& scene, const Model::GameConfig& config) {
         fx.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
         return fx;
     });
-    templates.Register("fx_burst", [](Scene& s, Transform* p) -> SceneObject& { return MakeEffect(s, p, "fx_burst", 15.0f); });
-    templates.Register("fx_pop", [](Scene& s, Transform* p) -> SceneObject& { return MakeEffect(s, p, "fx_pop", 15.0f); });
-    templates.Register("fx_explosion", [](Scene& s, Transform* p) -> SceneObject& { return MakeEffect(s, p, "fx_explosion", 12.0f); });
+    templates.Register("fx_burst", [](Scene& s, Transform* p) -> SceneObject& {
+        return MakeEffect(s, p, "fx_burst", 15.0f);
+    });
+    templates.Register("fx_pop", [](Scene& s, Transform* p) -> SceneObject& {
+        return MakeEffect(s, p, "fx_pop", 15.0f);
+    });
+    templates.Register("fx_explosion", [](Scene& s, Transform* p) -> SceneObject& {
+        return MakeEffect(s, p, "fx_explosion", 12.0f);
+    });
+    templates.Register(EnemyKindTemplateNames::BLAST_ART,
+                       [](Scene& s, Transform* p) -> SceneObject& {
+                           return MakeEffect(s, p, EnemyKindTemplateNames::BLAST_ART, 14.0f);
+                       });
     templates.Register(TemplateNames::WALL_HIT, [](Scene& s, Transform* p) -> SceneObject& {
         return MakeEffect(s, p, "fx_wall_hit", 12.0f, {0.5f, 20.0f / 160.0f});
     });
@@ -468,6 +491,7 @@ void RegisterMatchTemplates(Scene& scene, const Model::GameConfig& config) {
         return marker;
     });
     (void)order::BOARD;
+    RegisterEnemyKindTemplates(scene);
 }
 
 }  // namespace Ombrel::Gameplay

@@ -245,9 +245,11 @@ void GameController::SetState(State newState) {
             break;
         case State::Advancing:
             OnAllBulletsReturned.Invoke();
-            StartAdvance();
+            // The turn's end is heard before the advance looks at the board: a dose that kills
+            // the last piece then leads straight into the final kill, never back to aiming.
             if (auto* messager = Util::Messager::Instance(GetScene()))
                 messager->SendMessage(ShootingFinishedMsg{});
+            StartAdvance();
             break;
         default:
             break;
@@ -262,8 +264,9 @@ void GameController::SetState(State newState) {
 
 void GameController::Update() {
     CheckBulletSpeed();
+    // The gun goes cold first: the advance may run the final kill.
     if (_match.turn == State::Aiming && _activePieces->empty() && !_advanceRoutine.IsRunning())
-        StartAdvance();
+        SetState(State::Advancing);
 }
 
 void GameController::StartAdvance() {
@@ -405,8 +408,9 @@ engine::Routine GameController::Advance() {
         }
         OnWaveChanged.Invoke();
     }
-    // 12. Nothing left to shoot at: the next row comes at once.
-    if (_match.wave < waveCount && _activePieces->empty()) {
+    // 12. Nothing left to shoot at: the next row comes at once, or the final kill when the
+    // waves are out (a blast or a dose during the wait took the last piece).
+    if (_activePieces->empty()) {
         if (_match.mode == GameMode::Endless && ++_emptyWavesInARow >= kMaxEmptyEndlessWaves) {
             engine::Log::Error("GameController: " + std::to_string(kMaxEmptyEndlessWaves) +
                                " endless waves in a row spawned nothing; give the endless "

@@ -35,7 +35,7 @@ void GameController::HandleFiredGun() {
     if (_stageResults && _match.gun)
         _stageResults->AddToStat(STAT_FIRED_GUN + _match.gun->name, 1);
     std::erase_if(_activeBullets, [](const engine::Handle<Bullet>& b) { return !b.Get(); });
-    if (_activeBullets.empty())
+    if (_activeBullets.empty() && _match.turn == State::Attacking)
         SetState(State::Advancing);
     _lastBulletInteractionTime = _lastHitTime = Now();
     OnFiredGun.Invoke();
@@ -67,8 +67,9 @@ void GameController::HandleBulletTouchedWall(Bullet& bullet) {
     std::erase_if(_activeBullets,
                   [self](const engine::Handle<Bullet>& b) { return !b.Get() || b.Get() == self; });
     engine::Destroy(&bullet.GetObject());
+    // Only the volley's own turn ends here: a kill in the same physics step may have ended it.
     const Player* p = player.Get();
-    if (_activeBullets.empty() && !(p && p->IsShooting())) {
+    if (_match.turn == State::Attacking && _activeBullets.empty() && !(p && p->IsShooting())) {
         OnVolleyBack.Invoke();
         SetState(State::Advancing);
     }

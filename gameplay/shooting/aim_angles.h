@@ -9,10 +9,11 @@ namespace Ombrel::Gameplay::AimAngles {
 inline constexpr float MIN_ANGLE = 15.0f;  // degrees above horizontal, either side
 
 float AngleFromLeft(engine::Vector2 direction);
-// Not zero and between 15 and 165 degrees, both included.
+// Pointing up, between 15 and 165 degrees, both included.
 bool HasValidAngle(engine::Vector2 direction);
 // Clamps a direction to the allowed cone: too flat (or zero) on the left gives 15 degrees above
-// the left horizontal, too flat on the right its mirror. Others come back unchanged.
+// the left horizontal, too flat on the right its mirror; below the horizontal, the limit on its
+// side. Others come back unchanged.
 engine::Vector2 Clamp(engine::Vector2 direction);
 
 }  // namespace Ombrel::Gameplay::AimAngles

@@ -15,8 +15,14 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/board/board.h"
+#include "gameplay/board/layers.h"
+#include "gameplay/board/piece.h"
 #include "gameplay/common/match_feedback.h"
+#include "gameplay/enemies/flying_enemy_behaviour.h"
+#include "gameplay/enemies/target_behaviour.h"
+#include "gameplay/status_effects/enemy_bomb_explosion.h"
 #include "model/progress/persistent_data.h"
+#include "screens/playing/play_view.h"
 #include "tests/app/run_until.h"
 
 namespace Ombrel::App {
@@ -92,7 +98,9 @@ TEST(GameRoot, MatchRunPlaysTheAskedStageGunAndModeThroughTheHub) {
         WriteMatchProgress(start);
         std::string gunInPlay;
         int backdropOrder = 0, lowestBoardOrder = 0;
-        const Gameplay::MatchSummary summary = PlayMatch(root, start, 60 * 60 * 20, [&](int) {
+        const int frames =
+            c.mode == Model::SaveFile::GameMode::Challenge ? 60 * 60 * 3 : 60 * 60 * 20;
+        const Gameplay::MatchSummary summary = PlayMatch(root, start, frames, [&](int) {
             if (root.Machine()->CurrentStateId() != static_cast<int>(MainMachineState::PLAYING))
                 return;
             if (auto save = root.Machine()->GetData<Model::SaveFile::PersistentData>())
@@ -104,9 +112,15 @@ TEST(GameRoot, MatchRunPlaysTheAskedStageGunAndModeThroughTheHub) {
                     lowestBoardOrder = std::min(lowestBoardOrder, s->sortingOrder);
             }
         });
-        EXPECT_NE(summary.result, "unfinished") << c.stage;
-        EXPECT_EQ(summary.stage, c.stage);
-        EXPECT_EQ(summary.mode, c.mode);
+        EXPECT_EQ(summary.mode, c.mode) << "the hub started another mode";
+        // A challenge run counts its rounds from 1, and the automatic aim clears round after
+        // round for longer than the run is given.
+        if (c.mode == Model::SaveFile::GameMode::Challenge) {
+            EXPECT_GE(summary.stage, 2) << summary.ToJson();
+        } else {
+            EXPECT_NE(summary.result, "unfinished") << c.stage;
+            EXPECT_EQ(summary.stage, c.stage);
+        }
         EXPECT_GT(summary.turns, 0);
         EXPECT_GT(summary.gameSeconds, 1.0);
         EXPECT_EQ(gunInPlay, c.gun) << c.stage;
@@ -136,6 +150,99 @@ TEST(GameRoot, UnreadableDesignerDataIsAClearErrorNotACrash) {
         FAIL() << "built a game without designer data";
     } catch (const GameRootError& e) {
         EXPECT_NE(std::string(e.what()).find("designer data"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace Ombrel::App
+
+namespace Ombrel::App {
+namespace {
+
+// What the shipped waves put on the board of one match of the real game.
+struct KindsSeen {
+    int flyersArrived = 0;  // frames with a flying enemy in sight
+    int flyersHidden = 0;   // frames with one still out of sight
+    int blasts = 0;         // frames with a bomb's blast on the board
+    int targets = 0;        // most targets on the board at once
+    bool targetsOnShieldLayer = true;
+    bool targetShowedItsHits = false;  // a target's look changed with a hit
+    Gameplay::MatchSummary summary;
+};
+
+KindsSeen PlayAndLook(int stage, Model::SaveFile::GameMode mode, const std::string& folder,
+                      int maxFrames) {
+    MatchStart start;
+    start.stage = stage;
+    start.mode = mode;
+    ScopedMatchSeed seeded(7);
+    GameRoot root(MatchRootOptions({}, FreshFolder(folder), DisplayKind::None, true, 7));
+    WriteMatchProgress(start);
+    KindsSeen seen;
+    seen.summary = PlayMatch(root, start, maxFrames, [&](int) {
+        engine::Scene& scene = root.Scene();
+        for (auto* f : scene.FindObjectsOfType<Gameplay::FlyingEnemyBehaviour>(true)) {
+            seen.flyersArrived += f->IsPresent() ? 1 : 0;
+            seen.flyersHidden += f->spawned ? 0 : 1;
+        }
+        seen.blasts += scene.FindObjectsOfType<Gameplay::EnemyBombExplosion>().empty() ? 0 : 1;
+        const auto targets = scene.FindObjectsOfType<Gameplay::TargetBehaviour>();
+        seen.targets = std::max(seen.targets, static_cast<int>(targets.size()));
+        for (auto* t : targets) {
+            const auto* piece = t->GetObject().GetComponentInParent<Gameplay::Piece>();
+            seen.targetsOnShieldLayer = seen.targetsOnShieldLayer && piece &&
+                                        piece->GetObject().Layer() == Gameplay::Layers::Shield;
+            seen.targetShowedItsHits =
+                seen.targetShowedItsHits || (t->ShownEntry() >= 0 && t->ShownEntry() < 2);
+        }
+    });
+    return seen;
+}
+
+TEST(GameRoot, TheShippedWavesBringFlyersBombsAndChallengeTargets) {
+    const KindsSeen regular =
+        PlayAndLook(10, Model::SaveFile::GameMode::Regular, "kinds-regular", 60 * 60 * 20);
+    EXPECT_NE(regular.summary.result, "unfinished");
+    EXPECT_GT(regular.flyersHidden, 0) << "no flyer waiting out of sight";
+    EXPECT_GT(regular.flyersArrived, 0) << "no flyer flew in";
+    EXPECT_GT(regular.blasts, 0) << "no bomb went off";
+
+    const KindsSeen challenge =
+        PlayAndLook(12, Model::SaveFile::GameMode::Challenge, "kinds-challenge", 60 * 60 * 2);
+    EXPECT_EQ(challenge.summary.mode, Model::SaveFile::GameMode::Challenge);
+    EXPECT_GE(challenge.targets, 6);
+    EXPECT_TRUE(challenge.targetsOnShieldLayer);
+    EXPECT_TRUE(challenge.targetShowedItsHits);
+}
+
+}  // namespace
+}  // namespace Ombrel::App
+
+namespace Ombrel::App {
+namespace {
+
+// The poison's end-of-turn dose kills the last piece: the real game goes into the final kill
+// with the gun cold, and nothing of the match moves after the win.
+TEST(GameRoot, APoisonKillOfTheLastPieceNeverHandsTheGunBackDuringTheFinalKill) {
+    for (std::uint32_t seed : {1u, 2u}) {
+        MatchStart start;
+        start.stage = 3;
+        start.gun = "Venom Blaster";
+        ScopedMatchSeed seeded(seed);
+        GameRoot root(MatchRootOptions({}, FreshFolder("poison-" + std::to_string(seed)),
+                                       DisplayKind::None, true, seed));
+        WriteMatchProgress(start);
+        int slowWhileAiming = 0;
+        auto check = [&] {
+            auto* view = root.Scene().FindObjectOfType<UI::PlayView>();
+            const Gameplay::GameController* gc = view ? view->GameController.Get() : nullptr;
+            if (gc && root.Scene().GetTime().TimeScale() < 1.0f && gc->IsPlayerTurn())
+                ++slowWhileAiming;
+        };
+        const Gameplay::MatchSummary summary =
+            PlayMatch(root, start, 60 * 60 * 20, [&](int) { check(); });
+        EXPECT_EQ(summary.result, "victory") << seed;
+        EXPECT_EQ(slowWhileAiming, 0) << "seed " << seed;
     }
 }
 

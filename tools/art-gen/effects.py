@@ -119,6 +119,41 @@ def _explosion(frame):
     return parts
 
 
+def _bomb_blast(frame):
+    """A bomb-carrier's blast over the 3 x 3 cells it reaches: flash, fireball, shock ring."""
+    c = 240
+    t = (frame + 1) / 5
+    fade = [1, 1, 0.9, 0.6, 0.3][frame]
+    parts = []
+    # the shock ring runs out to the reach of the blast (210 px)
+    ring = 90 + 125 * t
+    parts.append(circle(c, c, ring, stroke=GOLD_LIGHT, sw=max(6, 30 * (1 - t)), opacity=0.5 + 0.5 * fade))
+    parts.append(circle(c, c, ring + 8, stroke=INK, sw=4, opacity=0.6 * fade))
+    if frame >= 2:  # smoke puffs riding the ring
+        for i in range(9):
+            a = math.radians(i * 40 + 15)
+            d = ring - 20
+            parts.append(circle(c + d * math.cos(a), c + d * math.sin(a), 34 - 4 * frame, fill=GREY,
+                                stroke=INK, sw=5, opacity=0.75 * fade))
+    if frame <= 3:
+        scale = [0.6, 1.0, 1.1, 0.8][frame]
+        parts += [poly(star_points(c, c, 150 * scale, 95 * scale, 12), fill=RED, stroke=INK, sw=6,
+                       opacity=fade),
+                  poly(star_points(c, c, 118 * scale, 80 * scale, 12, rot=-15), fill=ORANGE, opacity=fade),
+                  poly(star_points(c, c, 86 * scale, 58 * scale, 10, rot=12), fill=GOLD, opacity=fade),
+                  circle(c, c, 44 * scale, fill=GOLD_LIGHT, opacity=fade)]
+    if frame == 0:
+        parts.append(circle(c, c, 70, fill=WHITE, opacity=0.9))
+    # shrapnel of the bomb shell
+    for i in range(6):
+        a = math.radians(i * 60 + 30)
+        d = 60 + 150 * t
+        x, y = c + d * math.cos(a), c + d * math.sin(a)
+        parts.append(poly([(x - 12, y - 6), (x + 10, y - 10), (x + 6, y + 10)], fill=NAVY, stroke=INK,
+                          sw=4, opacity=fade, transform=f"rotate({i * 50 + frame * 40} {n(x)} {n(y)})"))
+    return parts
+
+
 def _muzzle(frame):
     s = [0.7, 1.0, 0.6][frame]
     cx, base = 60, 150
@@ -316,6 +351,9 @@ def build(cat):
                 "white: tint with the piece colour; 15 fps")
         cat.add("fx", f"fx_explosion_{f}", 360, 360, _explosion(f), f"Bomb explosion frame {f}",
                 "bomb carriers and the bomber's bombs; 12 fps")
+    for f in range(5):
+        cat.add("fx", f"fx_bomb_blast_{f}", 480, 480, _bomb_blast(f), f"Bomb-carrier blast frame {f}",
+                "pivot centre; the ring reaches the eight cells around; 14 fps")
     for v in (1, 2, 3):
         cat.add("fx", f"fx_splatter_{v}", 600, 600, _splatter(v), f"Splatter goo overlay {v}",
                 "white with alpha: the HUD tints it; place at screen edges")

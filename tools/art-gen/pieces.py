@@ -178,7 +178,27 @@ def _target(hits):
     for i in range(3):
         lit = i < hits
         parts.append(circle(c - 30 + i * 30, 186, 9, fill=GOLD if lit else GREY_DARK, stroke=INK, sw=4))
+    # the hits left as a numeral on a badge (strokes, not a font glyph)
+    bx, by = 172, 40
+    parts += [circle(bx, by, 28, fill=INK, stroke=WHITE, sw=4),
+              path(_numeral(hits, bx, by), stroke=GOLD_LIGHT, sw=7)]
     return parts
+
+
+def _numeral(digit, x, y):
+    """A digit 1, 2 or 3 as one stroked path centred on (x, y), about 32 px tall."""
+    shapes = {
+        1: "M-6 -9 L3 -16 L3 16",
+        2: "M-10 -8 Q-9 -16 0 -16 Q10 -16 10 -7 Q10 1 -10 16 L11 16",
+        3: "M-10 -12 Q0 -19 8 -12 Q12 -4 -1 -1 Q13 2 9 11 Q2 20 -11 12",
+    }
+    out = []
+    # tokens alternate x and y; a command letter leads its first x
+    for i, token in enumerate(shapes[digit].split(" ")):
+        cmd = token[0] if token[0].isalpha() else ""
+        value = float(token[len(cmd):]) + (x if i % 2 == 0 else y)
+        out.append(cmd + n(value))
+    return " ".join(out)
 
 
 def _backup_box():

@@ -239,6 +239,16 @@ std::vector<Recipe> Build() {
         },
         0.2f);
     add(
+        "sfx_flyer_whoosh", "a flying enemy flying in or off (for event sfx_flyer_whoosh)", 0.8f,
+        [](Buffer& b) {
+            // air rushing past, rising then falling, with four wing beats on top
+            b.Add(Noise(0, 0.75f, 0.45f, Env(0.25f, 0.3f, 0.4f, 0.2f), 700, 120, 2600));
+            for (int i = 0; i < 4; ++i)
+                b.Add(Tone(0.08f + i * 0.14f, 0.07f, 180, 120, 0.35f, Wave::Sine,
+                           Env(0.005f, 0.06f, 0, 0.02f)));
+        },
+        0.13f);
+    add(
         "sfx_freeze", "the freeze powerup icing pieces", 1.0f,
         [](Buffer& b) {
             b.Add(Noise(0, 0.7f, 0.3f, Env(0.15f, 0.6f, 0.3f, 0.2f), 9000, 3000));

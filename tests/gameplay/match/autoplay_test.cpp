@@ -8,19 +8,12 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "gameplay/match/match_session.h"
-#include "model/config/loader/designer_data.h"
+#include "tests/gameplay/support/shipped_config.h"
 
 namespace Ombrel::Gameplay {
 namespace {
 
-std::shared_ptr<const Model::GameConfig> RealConfig() {
-    static std::shared_ptr<const Model::GameConfig> config = [] {
-        auto c = std::make_shared<Model::GameConfig>(Model::LoadDesignerData(BB_DATA_DIR).config);
-        c->Initialize();
-        return c;
-    }();
-    return config;
-}
+using Testing::ShippedConfig;
 
 MatchSummary Play(int stage, std::uint32_t seed,
                   Model::SaveFile::GameMode mode = Model::SaveFile::GameMode::Regular) {
@@ -32,7 +25,7 @@ MatchSummary Play(int stage, std::uint32_t seed,
     o.mode = mode;
     o.autoplay = true;
     o.seed = seed;
-    MatchSession session(scene, RealConfig(), o);
+    MatchSession session(scene, ShippedConfig(), o);
     session.Begin();
     return RunHeadless(session, loop, 60 * 60 * 20);
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "model/main_machine/main_machine_state.h"
-#include "model/main_machine/messages.h"
 #include "framework/msm/msm.h"
+#include "framework/util/messager.h"
+#include "gameplay/common/shooting_finished_msg.h"
 #include "gameplay/shooting/wall_controller.h"
 #include "model/main_machine/main_machine_state.h"
 #include "model/main_machine/messages.h"
@@ -623,6 +623,140 @@ TEST(GameControllerMachine, SharesThePiecesAndReportsAimingInteractionAndCoins) 
     ASSERT_TRUE(f.WaitForAim());
     EXPECT_EQ(aims, 2);
     EXPECT_EQ(interaction, (std::vector<bool>{false, true, false, true}));
+}
+
+}  // namespace
+}  // namespace Ombrel::Gameplay::Testing
+
+namespace Ombrel::Gameplay::Testing {
+namespace {
+
+// Counts every way a turn's end is heard.
+struct TurnEnds {
+    explicit TurnEnds(ControllerFixture& f) {
+        returned = f.Gc().OnAllBulletsReturned.Subscribe([this] { ++allBack; });
+        if (auto* messager = Util::Messager::Instance(f.scene))
+            finished = messager->AddMessageHandler<ShootingFinishedMsg>(
+                [this](const ShootingFinishedMsg&) { ++shootingFinished; });
+        aims = f.Gc().OnAimingStarted.Subscribe([this] { ++aimsStarted; });
+    }
+    int allBack = 0, shootingFinished = 0, aimsStarted = 0;
+    Subscription returned, finished, aims;
+};
+
+TEST(GameControllerTurns, AKillAndAReturningBulletInOneStepEndTheTurnOnce) {
+    MatchSetup s;
+    s.waves = {"x.....", "n....."};
+    s.bulletSpeed = 2.0f;
+    ControllerFixture f(s);
+    f.Start();
+    ASSERT_TRUE(f.ShootAt({0.3f, 2.0f}));
+    f.Step();
+    ASSERT_EQ(f.M().turn, State::Attacking);
+    ASSERT_EQ(f.Gc().ActiveBullets().size(), 1u);
+    TurnEnds ends(f);
+    // One physics step: the bullet kills the last piece and the same bullet falls through the
+    // bottom boundary.
+    Bullet& bullet = *f.Gc().ActiveBullets()[0].Get();
+    f.KillAll();
+    bullet.SetVelocity({0.0f, -5.0f});
+    f.board.wallController.Get()->OnBulletTouchedWall.Invoke(bullet);
+    EXPECT_EQ(ends.allBack, 1);
+    EXPECT_EQ(ends.shootingFinished, 1);
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(f.M().wave, 2);  // one advance, one new row
+    EXPECT_EQ(f.Gc().ActivePieces().size(), 1u);
+}
+
+TEST(GameControllerTurns, AKillDuringTheLastAdvanceRunsTheFinalKillWithTheGunCold) {
+    MatchSetup s;
+    s.waves = {"n....."};
+    ControllerFixture f(s);
+    int victories = 0;
+    f.Start();
+    auto v = f.Gc().OnGameVictory.Subscribe([&] { ++victories; });
+    ASSERT_TRUE(f.SkipTurn());
+    ASSERT_EQ(f.M().turn, State::Advancing);
+    f.Step(5);  // the pieces are stepping down
+    TurnEnds ends(f);
+    f.KillAll();  // a blast or a dose, while the advance waits for the steps
+    bool aimedOrLive = false;
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            aimedOrLive = aimedOrLive || f.M().turn == State::Aiming || f.Gc().IsPlayerTurn();
+            return victories > 0;
+        },
+        10.0));
+    f.StepSeconds(2.0);
+    EXPECT_FALSE(aimedOrLive);
+    EXPECT_EQ(ends.aimsStarted, 0);
+    EXPECT_EQ(victories, 1);
+    EXPECT_EQ(f.CountLog("#####VICTORY####"), 1);
+    EXPECT_EQ(f.scene.GetTime().TimeScale(), 1.0f);
+}
+
+TEST(GameControllerTurns, APieceReachingTheWallAfterTheLastWaveWinsOnceASecondLater) {
+    MatchSetup s;
+    s.rows = 3;  // the last row's piece arrives one row lower: on the last row at once
+    s.waves = {"n....."};
+    ControllerFixture f(s);
+    int victories = 0;
+    float wonAt = -1.0f, hitAt = -1.0f;
+    f.Start();
+    auto v = f.Gc().OnGameVictory.Subscribe([&] {
+        ++victories;
+        wonAt = f.Now();
+    });
+    auto w = f.Gc().OnWallHealthChanged.Subscribe([&](bool hit) {
+        if (hit)
+            hitAt = f.Now();
+    });
+    ASSERT_TRUE(f.SkipTurn());
+    ASSERT_TRUE(f.RunUntil([&] { return f.M().turn == State::Victory; }, 5.0));
+    EXPECT_EQ(f.M().wallHealth, 9);
+    // A bullet left over from the last volley comes back meanwhile: no new turn.
+    TurnEnds ends(f);
+    f.board.wallController.Get()->OnBulletTouchedWall.Invoke(f.FallingBullet(0.5f));
+    EXPECT_EQ(f.M().turn, State::Victory);
+    ASSERT_TRUE(f.RunUntil([&] { return victories > 0; }, 5.0));
+    f.StepSeconds(3.0);
+    EXPECT_EQ(victories, 1);
+    EXPECT_NEAR(wonAt - hitAt, 1.0f, 0.05f);
+    EXPECT_EQ(ends.allBack, 0);
+    EXPECT_EQ(ends.aimsStarted, 0);
+    EXPECT_EQ(f.results->stats["GamesWon"], 1);
+}
+
+TEST(GameControllerTurns, PreloadedWavesFallInABurstAfterTheNextAdvanceThenAimOnce) {
+    MatchSetup s;
+    s.waves = {"n.....", ".n....", "..n...", "...n..", "....n.", ".....n"};
+    ControllerFixture f(s);
+    Util::ModularStateMachine::Msm<Controllers::MainMachine::MainMachineState> machine;
+    int preloaded = 0;
+    machine.AddMessageHandler<Controllers::MainMachine::WavesPreloadedMsg>(
+        [&](const Controllers::MainMachine::WavesPreloadedMsg&) { ++preloaded; });
+    f.Start(&machine);
+    ASSERT_TRUE(f.WaitForAim());
+    f.Gc().PreloadWaves(2);
+    TurnEnds ends(f);
+    f.Gc().DestroyActiveBullets();
+    f.StepSeconds(0.8);  // the advance is over, the burst is still falling
+    EXPECT_EQ(f.M().turn, State::Advancing);
+    EXPECT_EQ(preloaded, 0);
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(preloaded, 1);
+    EXPECT_EQ(ends.aimsStarted, 1);
+    EXPECT_EQ(f.M().wave, 4);
+    EXPECT_EQ(f.results->stats["WavesPlayed"], 4);
+    std::vector<int> rows;
+    for (const auto& h : f.Gc().ActivePieces())
+        rows.push_back(h.Get()->Row());
+    EXPECT_EQ(rows, (std::vector<int>{4, 3, 2, 1}));
+    // Only the next advance bursts.
+    f.Gc().DestroyActiveBullets();
+    ASSERT_TRUE(f.WaitForAim());
+    EXPECT_EQ(f.M().wave, 5);
+    EXPECT_EQ(preloaded, 1);
 }
 
 }  // namespace

@@ -86,6 +86,46 @@ TEST_F(Shooting, FlatAimsAreClampedFifteenDegreesAboveHorizontal) {
     p.CancelAim();
 }
 
+struct UnderCase {
+    const char* name;
+    float beside;  // x of the point from the shooter
+    float sideX;   // sign of the x the shot must take
+};
+
+class PointsUnderTheShooter : public Shooting, public ::testing::WithParamInterface<UnderCase> {};
+
+// The aim accepts points down to 0.1 below the shooter; their direction points into the floor.
+TEST_P(PointsUnderTheShooter, ShootAtTheLimitOnTheirSideNeverDownward) {
+    const UnderCase c = GetParam();
+    Player& p = Arm(smg);
+    m.Step();
+    const Vector2 s = Shooter();
+    ASSERT_TRUE(p.ShootAt({s.x + c.beside, s.y - 0.05f}));
+    EXPECT_GT(p.ShootDirection().y, 0.0f);
+    EXPECT_NEAR(AngleAboveHorizontal(p.ShootDirection()), 15.0f, 1e-3f);
+    EXPECT_EQ(p.ShootDirection().x > 0.0f ? 1.0f : -1.0f, c.sideX);
+    m.StepSeconds(0.3);
+    auto bullets = Bullets();
+    ASSERT_EQ(bullets.size(), 1u);
+    EXPECT_GT(bullets[0]->Velocity().y, 0.0f);
+    EXPECT_GT(bullets[0]->GetTransform().Position().y, s.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shooting, PointsUnderTheShooter,
+                         ::testing::Values(UnderCase{"Right", 0.02f, 1.0f},
+                                           UnderCase{"Left", -0.02f, -1.0f},
+                                           UnderCase{"StraightDown", 0.0f, -1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Shooting, AFanLineTurnedBelowTheHorizontalIsNotAValidAim) {
+    // 15 degrees above the left horizontal turned 30 more counter-clockwise: 15 below it.
+    auto wide = MakeGun("Wide", basic, {0.0f, 30.0f}, 1);
+    Player& p = Arm(wide);
+    const Vector2 s = Shooter();
+    EXPECT_FALSE(p.IsValidAim({s.x - 3.0f, s.y + 0.01f}));
+    EXPECT_TRUE(p.IsValidAim({s.x - 1.0f, s.y + 3.0f}));
+}
+
 TEST_F(Shooting, AFanAtTheLimitIsRefusedAndShowsNoLine) {
     Player& p = Arm(shotgun);
     const Vector2 s = Shooter();
