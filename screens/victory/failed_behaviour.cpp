@@ -9,6 +9,7 @@
 #include "framework/app/state_behavior_extensions.h"
 #include "framework/app/view_creation_data.h"
 #include "model/config/game/constants.h"
+#include "model/gameplay/saturating.h"
 #include "model/main_machine/messages.h"
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
@@ -171,8 +172,9 @@ void FailedBehaviour::DoubleCollect() {
 void FailedBehaviour::AdClosedDoubleReward(const RewardedAdClosedMsg& m) {
     auto& progress = _data->gameProgress;
     if (m.GiveReward && _config) {
-        progress.Coins.SetValue(progress.Coins.Value() +
-                                _results->earnedCoins * _config->RewardedAdsBonusMultiplier);
+        progress.Coins.SetValue(Model::Gameplay::CurrencySum(
+            progress.Coins.Value(),
+            std::int64_t{_results->earnedCoins} * _config->RewardedAdsBonusMultiplier.Value()));
         const Gameplay::GameController* controller = Controller();
         const std::string gun = progress.selectedGunId.value_or("");
         Util::Analytics::MatchLoseRVSuccess(controller ? controller->Match().stage : 0,
@@ -186,7 +188,8 @@ void FailedBehaviour::AdClosedDoubleReward(const RewardedAdClosedMsg& m) {
 void FailedBehaviour::Collect() {
     _leaving = true;
     auto& progress = _data->gameProgress;
-    progress.Coins.SetValue(progress.Coins.Value() + _results->earnedCoins);
+    progress.Coins.SetValue(
+        Model::Gameplay::CurrencySum(progress.Coins.Value(), _results->earnedCoins));
     PersistentData::Save(*_data);
     ChangeState(MainMachineState::UPGRADE);
 }

@@ -14,6 +14,7 @@
 #include "model/config/game/constants.h"
 #include "model/gameplay/gun.h"
 #include "model/gameplay/rewards/level_rewards.h"
+#include "model/gameplay/saturating.h"
 #include "model/main_machine/messages.h"
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/interstitial_ad_screen_behaviour.h"
@@ -89,8 +90,10 @@ void VictoryScreenBehaviour::Enter() {
     if (view != nullptr)
         view->StartRoutine(view->PlayVictorySfx());
 
-    _gameProgress->Orbs.SetValue(_gameProgress->Orbs.Value() + _results->earnedOrbs);
-    _gameProgress->Coins.SetValue(_gameProgress->Coins.Value() + _results->earnedCoins);
+    _gameProgress->Orbs.SetValue(
+        Model::Gameplay::CurrencySum(_gameProgress->Orbs.Value(), _results->earnedOrbs));
+    _gameProgress->Coins.SetValue(
+        Model::Gameplay::CurrencySum(_gameProgress->Coins.Value(), _results->earnedCoins));
     PersistentData::Save(*_data);
 
     Util::Analytics::ViewVictoryScreen(_gameProgress->currentStage);
@@ -176,8 +179,11 @@ void VictoryScreenBehaviour::ShowRewardedAd() {
 void VictoryScreenBehaviour::AdClosed(const RewardedAdClosedMsg& m) {
     if (m.GiveReward) {
         const auto config = Constants::Config;
-        const int bonus = config ? _results->earnedCoins * config->RewardedAdsBonusMultiplier : 0;
-        _gameProgress->Coins.SetValue(_gameProgress->Coins.Value() + bonus);
+        const std::int64_t bonus = config ? std::int64_t{_results->earnedCoins} *
+                                                config->RewardedAdsBonusMultiplier.Value()
+                                          : 0;
+        _gameProgress->Coins.SetValue(
+            Model::Gameplay::CurrencySum(_gameProgress->Coins.Value(), bonus));
         Util::Analytics::VictoryScreenRVSuccess(
             _results->LastStage, kRewardedSuccessWave, _results->LastSelectedGunId,
             _results->LastWeaponPowerLevel, _results->LastMatchTime);

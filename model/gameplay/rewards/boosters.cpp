@@ -1,6 +1,7 @@
 // boosters.cpp -- booster effects on the saved modifiers, and their lifecycle.
 #include "model/gameplay/rewards/boosters.h"
 
+#include "model/gameplay/saturating.h"
 #include "model/progress/persistent_data.h"
 
 namespace Ombrel::Model::Gameplay {
@@ -49,7 +50,7 @@ void SightBooster::Unapply(SaveFile::PersistentData& data) const {
 
 void OrbsBooster::Apply(SaveFile::PersistentData& data) const {
     auto& orbs = data.gameProgress.Orbs;
-    orbs.SetValue(orbs.Value() + Orbs);
+    orbs.SetValue(CurrencySum(orbs.Value(), Orbs));
     BoosterLifecycle::Save(data);
 }
 
