@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "save/nrbf/nrbf_schema.h"
 #include "save/nrbf/save_codec.h"
@@ -233,6 +234,8 @@ public:
             }
         }
     }
+
+    std::size_t InputSize() const { return _data.size(); }
 
     [[noreturn]] static void Fail(const std::string& what, std::size_t offset) {
         throw Refused{what + At(offset)};
@@ -680,18 +683,17 @@ private:
         }
         CheckedClass checked;
         checked.map.fill(-1);
+        std::unordered_set<std::string_view> unknownNames;
         if (spec.members.size() > kMaxSpecMembers || info.members.size() > 0x7FFF)
             Parser::Fail("class " + spec.name + " has too many members", info.offset);
         for (std::size_t i = 0; i < info.members.size(); ++i) {
             const MemberInfo& m = info.members[i];
             int at = FindMember(spec, m.name);
             if (at < 0) {
-                for (std::int16_t seen : checked.unknown) {
-                    if (info.members[static_cast<std::size_t>(seen)].name == m.name)
-                        Parser::Fail("member '" + std::string(m.name) +
-                                         "' appears twice in class " + spec.name,
-                                     info.offset);
-                }
+                if (!unknownNames.insert(m.name).second)
+                    Parser::Fail(
+                        "member '" + std::string(m.name) + "' appears twice in class " + spec.name,
+                        info.offset);
                 checked.unknown.push_back(static_cast<std::int16_t>(i));
                 continue;
             }
@@ -744,8 +746,11 @@ private:
                         _p.objects[v.index].kind == Object::Kind::String)) {
                 kept.kind = KeptMember::Kind::String;
                 if (v.kind != Value::Kind::Null)
-                    kept.text = std::string(_p.objects[v.index].text);
+                    kept.text = Copy(_p.objects[v.index].text, v.offset);
             } else {
+                simple = false;
+            }
+            if (simple && _kept.size() >= kMaxKeptMembers) {
                 simple = false;
             }
             if (simple) {
@@ -791,7 +796,15 @@ private:
         const Object& s = _p.objects[v.index];
         if (s.kind != Object::Kind::String)
             Parser::Fail(std::string(what) + " is not a string", v.offset);
-        return std::string(s.text);
+        return Copy(s.text, v.offset);
+    }
+    // Strings may be shared, so copies are counted: a file naming one long string from many
+    // places must not make the records far larger than itself.
+    std::string Copy(std::string_view text, std::size_t offset) const {
+        _copiedBytes += text.size();
+        if (_copiedBytes > kCopyBytesPerInputByte * _p.InputSize() + kCopySlack)
+            Parser::Fail("strings repeated far beyond the size of the file", offset);
+        return std::string(text);
     }
     std::optional<std::string> String(const Object& o, MemberMap m, int i) const {
         const Value* v = Member(o, m, i);
@@ -1093,6 +1106,11 @@ private:
     std::vector<bool> _warnedDropped;       // by class index
     std::vector<std::string> _warnings;
     KeptMembers _kept;
+    // More than any newer game would add; the rest is dropped (with the warning).
+    static constexpr std::size_t kMaxKeptMembers = 4096;
+    static constexpr std::size_t kCopyBytesPerInputByte = 4;
+    static constexpr std::size_t kCopySlack = 64 * 1024;
+    mutable std::size_t _copiedBytes = 0;
 };
 
 }  // namespace

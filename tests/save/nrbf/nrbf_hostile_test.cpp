@@ -216,6 +216,17 @@ TEST(SaveHostileFiles, TableOfBrokenFilesIsRefused) {
              PutI32(b, value + 4, 0x3FFFFFFF);
          },
          "date-time out of range"},
+        {"one long string named from many places",
+         [](Bytes& b) {
+             PersistentData save;
+             const std::string name(100000, 'n');  // written once, referenced by each booster
+             for (int i = 0; i < 2000; ++i) {
+                 SaveRecordAccess::ActiveBoosters(save.gameProgress)
+                     .Add("b" + std::to_string(i), TimedBoosterId({}, name));
+             }
+             b = EncodeSave(save);
+         },
+         "strings repeated far beyond the size of the file"},
         {"oversized input", [](Bytes& b) { b.resize(kMaxSaveBytes + 1); }, "larger than any save"},
     };
     for (const auto& c : cases) {
