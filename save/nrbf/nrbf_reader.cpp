@@ -619,6 +619,10 @@ private:
                ")";
     }
 
+    // Names as the runtime binds them; most files spell them as we do, which needs no rewriting.
+    static bool SameTypeName(std::string_view a, std::string_view b) {
+        return a == b || PlainTypeName(a) == PlainTypeName(b);
+    }
     bool InGameLibrary(std::int32_t libraryId) const {
         return IsLibrary(_p.libraries.at(libraryId), kGameLibraryName);
     }
@@ -634,11 +638,10 @@ private:
                    (m.type != BinaryType::Primitive || m.primitive == want.primitive);
         if (m.type != BinaryType::Class && m.type != BinaryType::SystemClass)
             return false;
-        const std::string plain = PlainTypeName(m.className);
         if (want.className == _schema.comparer.name) {
-            if (!IsStringComparer(plain))
+            if (m.className != want.className && !IsStringComparer(PlainTypeName(m.className)))
                 return false;
-        } else if (plain != PlainTypeName(want.className)) {
+        } else if (!SameTypeName(m.className, want.className)) {
             return false;
         }
         const bool system = want.type == BinaryType::SystemClass;
@@ -668,7 +671,7 @@ private:
         if (_memberMaps[o.classIndex].spec == &spec)
             return _memberMaps[o.classIndex];
         const ClassInfo& info = _p.classes[o.classIndex];
-        if (PlainTypeName(info.name) != PlainTypeName(spec.name)) {
+        if (!SameTypeName(info.name, spec.name)) {
             Parser::Fail(
                 "unexpected class '" + std::string(info.name) + "' where " + spec.name + " belongs",
                 o.offset);
@@ -727,14 +730,17 @@ private:
 
     // The members of `o` the game does not know: simple values are kept under `record` (written
     // back with it), others are dropped with a warning. With `keep` false all are dropped.
-    void Keep(const Object& o, const ClassSpec& spec, std::string_view record, bool keep = true) {
+    void Keep(const Object& o, const ClassSpec& spec, std::string_view record,
+              std::string_view key = {}, bool keep = true) {
         const CheckedClass& checked = Checked(o, spec);
+        if (checked.unknown.empty())
+            return;
         const ClassInfo& info = _p.classes[o.classIndex];
         for (std::int16_t index : checked.unknown) {
             const MemberInfo& m = info.members[static_cast<std::size_t>(index)];
             const Value& v = o.values[static_cast<std::size_t>(index)];
             KeptMember kept;
-            kept.record = std::string(record);
+            kept.record = Concat({record, key});
             kept.name = std::string(m.name);
             bool simple = keep;
             if (m.type == BinaryType::Primitive) {
@@ -926,7 +932,7 @@ private:
         Enter(IndexOf(*o));
         const auto& m = Members(*o, _schema.observableInt);
         out = Util::Observable<int>(Int(*o, m, 0));
-        Keep(*o, _schema.observableInt, {}, false);
+        Keep(*o, _schema.observableInt, {}, {}, false);
         Leave(IndexOf(*o));
         return true;
     }
@@ -938,7 +944,7 @@ private:
         Read(o, m, 1, out.ExtraShots);
         Read(o, m, 2, out.GoldMultiplier);
         Read(o, m, 3, out.LaserSight);
-        Keep(o, _schema.boosterModifiers, {}, false);
+        Keep(o, _schema.boosterModifiers, {}, {}, false);
         Leave(IndexOf(o));
     }
 
@@ -947,7 +953,7 @@ private:
         const auto& m = Members(o, _schema.timedBoosterId);
         Read(o, m, 0, out.TimeOfActivation);
         Read(o, m, 1, out.BoosterName);
-        Keep(o, _schema.timedBoosterId, {}, false);
+        Keep(o, _schema.timedBoosterId, {}, {}, false);
         Leave(IndexOf(o));
     }
 
@@ -959,7 +965,7 @@ private:
         Read(o, m, 2, out.powerLevel);
         Read(o, m, 3, out.extraShots);
         out.level = Int(o, m, 4);  // a record without it is repaired by Migrate
-        Keep(o, _schema.weaponProgress, "weaponProgress/" + id);
+        Keep(o, _schema.weaponProgress, "weaponProgress/", id);
         out.Migrate();
         Leave(IndexOf(o));
     }
@@ -969,7 +975,7 @@ private:
         const auto& m = Members(o, _schema.characterProgress);
         Read(o, m, 0, out.Unlocked);
         Read(o, m, 1, out.HasBeenUsed);
-        Keep(o, _schema.characterProgress, "characterProgress/" + id);
+        Keep(o, _schema.characterProgress, "characterProgress/", id);
         out.Migrate();
         Leave(IndexOf(o));
     }
@@ -982,7 +988,7 @@ private:
                          &t.UseBomberBackup, &t.Shield};
         for (int i = 0; i < 10; ++i)
             Read(o, m, i, *flags[i]);
-        Keep(o, _schema.tutorialProgress, {}, false);
+        Keep(o, _schema.tutorialProgress, {}, {}, false);
         Leave(IndexOf(o));
     }
 
@@ -1005,7 +1011,7 @@ private:
                     value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
                 });
         }
-        Keep(o, _schema.stats, {}, false);
+        Keep(o, _schema.stats, {}, {}, false);
         Leave(IndexOf(o));
     }
 
@@ -1019,7 +1025,7 @@ private:
         if (c.kind != Object::Kind::Class)
             Parser::Fail("a dictionary's comparer is not an object", c.offset);
         const ClassInfo& info = _p.classes[c.classIndex];
-        if (!IsStringComparer(PlainTypeName(info.name)))
+        if (info.name != _schema.comparer.name && !IsStringComparer(PlainTypeName(info.name)))
             Parser::Fail(
                 "unexpected class '" + std::string(info.name) + "' where a string comparer belongs",
                 c.offset);
@@ -1050,7 +1056,7 @@ private:
         if (pairs) {
             Enter(IndexOf(*pairs));
             if (pairs->kind != Object::Kind::Array ||
-                PlainTypeName(pairs->elementClass) != PlainTypeName(spec.pair.name)) {
+                !SameTypeName(pairs->elementClass, spec.pair.name)) {
                 Parser::Fail(
                     "entries of " + ClassLabel(o) + " are not an array of " + spec.pair.name,
                     pairs->offset);
@@ -1067,7 +1073,7 @@ private:
                 std::optional<std::string> key = String(pair, pm, 0);
                 if (!key)
                     Parser::Fail("a dictionary key is null", pair.offset);
-                Keep(pair, spec.pair, {}, false);
+                Keep(pair, spec.pair, {}, {}, false);
                 const Value* stored = Member(pair, pm, 1);
                 if (!stored || stored->kind == Value::Kind::Null) {
                     // The runtime reads this, but the game cannot use an entry without a value.
