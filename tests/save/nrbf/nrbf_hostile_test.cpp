@@ -10,6 +10,7 @@
 
 #include "save/nrbf/save_codec.h"
 #include "tests/save/support/save_cases.h"
+#include "tests/save/support/warnings.h"
 
 namespace {
 
@@ -387,14 +388,7 @@ TEST(SaveRuntimeVariants, TableOfVariantsReadsWithTheProgress) {
         EXPECT_EQ(d.data->gameProgress.ActiveBoosterIds(),
                   expected->gameProgress.ActiveBoosterIds());
         c.check(*d.data);
-        std::string warnings;
-        for (const auto& w : d.warnings)
-            warnings += w + "\n";
-        if (*c.warning == '\0') {
-            EXPECT_TRUE(d.warnings.empty()) << warnings;
-        } else {
-            EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
-        }
+        EXPECT_TRUE(SaveTest::WarnsOf(d.warnings, c.warning));
         // Written back, it reads the same (a kept member included).
         DecodedSave again = DecodeSave(EncodeSave(*d.data));
         ASSERT_TRUE(again.data) << again.error;

@@ -10,6 +10,7 @@
 #include "tests/save/support/save_cases.h"
 #include "tests/save/support/save_dump.h"
 #include "tests/save/support/temp_folder.h"
+#include "tests/save/support/warnings.h"
 
 namespace {
 
@@ -184,14 +185,7 @@ TEST_F(SaveInterop, RuntimeVariantsReadWithTheProgress) {
         if (v.sameAsRich) {
             EXPECT_EQ(Dump(save), rich);
         }
-        std::string warnings;
-        for (const auto& w : decoded.warnings)
-            warnings += w + "\n";
-        if (*v.warning == '\0') {
-            EXPECT_TRUE(decoded.warnings.empty()) << warnings;
-        } else {
-            EXPECT_NE(warnings.find(v.warning), std::string::npos) << warnings;
-        }
+        EXPECT_TRUE(SaveTest::WarnsOf(decoded.warnings, v.warning));
         // Written back by us, the runtime reads the same progress.
         EXPECT_EQ(PeerDump("back_" + file), Dump(save));
     }
