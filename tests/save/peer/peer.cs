@@ -4,6 +4,7 @@
 //   peer bench FILE COUNT     times COUNT writes, reads and round trips of FILE's graph
 //   peer variants DIR         writes the rich case as other runtimes and versions do, as
 //                             DIR/variant_<name>.save
+//   peer variant NAME FILE    writes one of them, of a record the shipped game can play, as FILE
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -151,6 +152,16 @@ public static class Peer
 #if !LEGACY
     // ---- the rich case as other runtimes and game versions write it ----
 
+    // The record the variants are written of: the rich case, or one the shipped game can play.
+    static Func<PersistentData> Base = Rich;
+
+    static PersistentData Playable()
+    {
+        var save = Rich();
+        save.gameProgress.selectedGunId = "Submachine Gun";
+        return save;
+    }
+
     const string Core = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
     const string Game = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
@@ -209,14 +220,14 @@ public static class Peer
     }
     static byte[] Renamed(string from, string to)
     {
-        return WriteWith(Rich(), new Renamer(n => n.Replace(from, to)), null);
+        return WriteWith(Base(), new Renamer(n => n.Replace(from, to)), null);
     }
     static byte[] NewerWeapons(bool extra, bool renamed)
     {
         var selector = new SurrogateSelector();
         selector.AddSurrogate(typeof(WeaponProgress), new StreamingContext(StreamingContextStates.All),
                               new NewerWeapon(extra, renamed));
-        return WriteWith(Rich(), null, selector);
+        return WriteWith(Base(), null, selector);
     }
 
     static Dictionary<string, byte[]> Variants()
@@ -226,7 +237,7 @@ public static class Peer
         v["comparer_internal"] = Renamed(generic, "System.Collections.Generic.InternalStringComparer");
         v["comparer_object"] = Renamed(generic, "System.Collections.Generic.ObjectEqualityComparer`1[[System.String, " + Core + "]]");
         {
-            var save = Rich();
+            var save = Base();
             var p = save.gameProgress;
             p.weaponProgress = new Dictionary<string, WeaponProgress>(p.weaponProgress, StringComparer.Ordinal);
             p.characterProgress = new Dictionary<string, CharacterProgress>(p.characterProgress, StringComparer.Ordinal);
@@ -240,8 +251,8 @@ public static class Peer
         v["game_bare"] = Renamed(Game, "Assembly-CSharp");
         {
             // The one byte that tells the two files apart is disableAds: make it 2.
-            var on = Write(Rich());
-            var offSave = Rich();
+            var on = Write(Base());
+            var offSave = Base();
             offSave.gameProgress.disableAds = false;
             var off = Write(offSave);
             int at = -1;
@@ -251,26 +262,26 @@ public static class Peer
             v["boolean_2"] = on;
         }
         {
-            var bytes = Write(Rich());
+            var bytes = Write(Base());
             bytes[13] = 1;  // header: record type, root id, header id, major version, minor version
             v["minor_version_1"] = bytes;
         }
         {
-            var bytes = Write(Rich());
+            var bytes = Write(Base());
             var longer = new byte[bytes.Length + 7];
             Array.Copy(bytes, longer, bytes.Length);
             for (int i = bytes.Length; i < longer.Length; i++) longer[i] = (byte)(0x11 * (i - bytes.Length));
             v["trailing_bytes"] = longer;
         }
         {
-            var save = Rich();
+            var save = Base();
             save.gameProgress.currentGameMode = (GameMode)99;
             v["game_mode_99"] = Write(save);
         }
         v["unknown_members"] = NewerWeapons(true, false);
         v["renamed_member"] = NewerWeapons(false, true);
         {
-            var save = Rich();
+            var save = Base();
             save.gameProgress.weaponProgress["Broken Gun"] = null;
             save.gameProgress.weaponProgress["After Broken"] = new WeaponProgress { Unlocked = true, powerLevel = 8 };
             v["null_weapon"] = Write(save);
@@ -399,6 +410,12 @@ public static class Peer
             {
                 foreach (var v in Variants())
                     File.WriteAllBytes(Path.Combine(args[1], "variant_" + v.Key + ".save"), v.Value);
+            }
+            else if (args.Length == 3 && args[0] == "variant")
+            {
+                Base = Playable;
+                Directory.CreateDirectory(Path.GetDirectoryName(Path.GetFullPath(args[2])));
+                File.WriteAllBytes(args[2], Variants()[args[1]]);
             }
 #endif
             else if (args.Length >= 2 && args[0] == "dump")
