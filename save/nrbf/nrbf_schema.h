@@ -1,5 +1,6 @@
 // nrbf_schema.h -- the classes of the save as they appear in the stream: names, members in
-// order, member types. The writer emits exactly this; the reader accepts nothing else.
+// order, member types. The writer emits exactly this; the reader takes these classes only,
+// matching their names as the runtime does and skipping members it does not know.
 #pragma once
 
 #include <string>
