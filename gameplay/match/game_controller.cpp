@@ -121,7 +121,7 @@ void GameController::Initialize(std::shared_ptr<const Model::GameConfig> config,
     _stageResults =
         results ? std::move(results) : std::make_shared<Model::Gameplay::StageResults>();
     MatchConfig::Of(GetScene()).config = _config.get();
-    _match.mode = progress.currentGameMode;
+    _match.mode = Model::SaveFile::EffectiveGameMode(progress.currentGameMode);
     _match.stage = progress.currentStage;
     const std::string gunId =
         progress.selectedGunId.value_or(std::string(Model::SaveFile::GameProgress::kDefaultGunId));

@@ -36,9 +36,11 @@ int Gun::GetAttackPower(int upgradedPower, int upgradedShots) const {
 }
 
 int Gun::GetUpgradeCost(int upgradedPower, int upgradedShots) const {
-    float perShot = static_cast<float>(kCostPerPowerLevel * upgradedPower + kBaseCostPerShot);
+    // In 64 bits: a stored power level may be anything.
+    float perShot =
+        static_cast<float>(std::int64_t{kCostPerPowerLevel} * upgradedPower + kBaseCostPerShot);
     float cost = bulletCostModifier * perShot * static_cast<float>(GetShots(upgradedShots));
-    return SaturateToInt(engine::mathf::RoundHalfEven(cost));
+    return SaturatePrice(engine::mathf::RoundHalfEven(cost));
 }
 
 }  // namespace Ombrel::Model::Gameplay

@@ -21,9 +21,9 @@ struct Wall {
     std::int32_t healthBase = 10;
     std::int32_t healthMultiplier = 1;
 
-    // Pinned to the int range: a damaged or edited save may hold any level.
+    // A price (SaturatePrice): a damaged or edited save may hold any level.
     std::int32_t GetUpgradeCost(int currentLevel) const {
-        return SaturateToInt(static_cast<double>(upgradeBaseCost) +
+        return SaturatePrice(static_cast<double>(upgradeBaseCost) +
                              static_cast<double>(currentLevel) * upgradeMultiplier);
     }
     std::int32_t GetHitPoints(int currentLevel) const {

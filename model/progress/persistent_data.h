@@ -10,6 +10,7 @@
 #include "model/progress/date_time.h"
 #include "model/progress/game_prefs.h"
 #include "model/progress/game_progress.h"
+#include "model/progress/kept_members.h"
 #include "model/progress/stats.h"
 
 namespace Ombrel::Model::SaveFile {
@@ -24,6 +25,7 @@ public:
     GameProgress gameProgress;
     GamePrefs preferences;
     Stats stats;
+    KeptMembers kept;  // members of a newer game, written back as read (never in the cloud copy)
 
     // When set, Save writes the local copy only.
     void SetLocalModeOnly(bool value) { _localModeOnly = value; }

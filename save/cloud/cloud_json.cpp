@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "save/cloud/iso_date_time.h"
 
@@ -15,11 +16,18 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::size_t kMaxStringBytes = 4096;
-constexpr std::size_t kMaxEntries = 100000;
+// JSON has no NaN or infinities: they are written as these texts (as Json.NET writes them when
+// asked for strings), so every float the local file holds survives the cloud copy.
+constexpr std::string_view kNaN = "NaN";
+constexpr std::string_view kInfinity = "Infinity";
+constexpr std::string_view kNegativeInfinity = "-Infinity";
 
 // A float as the shortest decimal that reads back to it ("0.1", not 0.10000000149011612).
 Json FloatJson(float f) {
+    if (std::isnan(f))
+        return Json(kNaN);
+    if (std::isinf(f))
+        return Json(f > 0 ? kInfinity : kNegativeInfinity);
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
     *end = '\0';
@@ -134,7 +142,22 @@ std::int32_t Int(const Json& j, const std::string& path) {
     }
     return static_cast<std::int32_t>(v);
 }
-float Float(const Json& j, const std::string& path) {
+// A float member; null (what an older writer made of NaN and infinities) keeps `out` as it is.
+void Float(const Json& j, const std::string& path, float& out) {
+    if (j.is_null())
+        return;
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s == kNaN)
+            out = std::numeric_limits<float>::quiet_NaN();
+        else if (s == kInfinity)
+            out = std::numeric_limits<float>::infinity();
+        else if (s == kNegativeInfinity)
+            out = -std::numeric_limits<float>::infinity();
+        else
+            Fail(path, "expected a number");
+        return;
+    }
     if (!j.is_number())
         Fail(path, "expected a number");
     // Anything that rounds to a finite float is taken (the largest float prints as 3.4028235e+38).
@@ -142,20 +165,19 @@ float Float(const Json& j, const std::string& path) {
     double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) >= kLargestRoundingToFloat)
         Fail(path, "number out of range");
-    return static_cast<float>(d);
+    out = static_cast<float>(d);
 }
 bool Bool(const Json& j, const std::string& path) {
     if (!j.is_boolean())
         Fail(path, "expected true or false");
     return j.get<bool>();
 }
+// Strings have no length limit of their own: the local file takes any, and the document's size
+// bounds them.
 std::string Text(const Json& j, const std::string& path) {
     if (!j.is_string())
         Fail(path, "expected a string");
-    const auto& s = j.get_ref<const std::string&>();
-    if (s.size() > kMaxStringBytes)
-        Fail(path, "string longer than " + std::to_string(kMaxStringBytes) + " bytes");
-    return s;
+    return j.get_ref<const std::string&>();
 }
 std::optional<std::string> NullableText(const Json& j, const std::string& path) {
     if (j.is_null())
@@ -181,11 +203,7 @@ bool Observable(const Json& j, const std::string& path, Util::Observable<int>& o
 template <typename V, typename F>
 void Dictionary(const Json& j, const std::string& path, StringMap<V>& out, F readValue) {
     ExpectObject(j, path);
-    if (j.size() > kMaxEntries)
-        Fail(path, "more than " + std::to_string(kMaxEntries) + " entries");
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key().size() > kMaxStringBytes)
-            Fail(path, "key longer than " + std::to_string(kMaxStringBytes) + " bytes");
         V value{};
         readValue(it.value(), path + "[" + it.key() + "]", value);
         if (!out.Add(it.key(), std::move(value)))
@@ -194,7 +212,10 @@ void Dictionary(const Json& j, const std::string& path, StringMap<V>& out, F rea
 }
 
 void ReadProgress(const Json& j, const std::string& path, GameProgress& p, JsonForm form) {
-    GameProgress::MissingMembers missing;
+    // Absent counts as missing as much as null does: a document from before Coins existed has
+    // only the old coins.
+    GameProgress::MissingMembers missing{!j.contains("Orbs"), !j.contains("Coins"),
+                                         !j.contains("boosterModifiers")};
     auto members = {"levelCurrentTry",
                     "selectedGunId",
                     "coins",
@@ -252,11 +273,11 @@ void ReadProgress(const Json& j, const std::string& path, GameProgress& p, JsonF
             Members(v, at, {"PowerMultiplier", "ExtraShots", "GoldMultiplier", "LaserSight"},
                     [&](const std::string& name, const Json& x, const std::string& xp) {
                         if (name == "PowerMultiplier")
-                            m.PowerMultiplier = Float(x, xp);
+                            Float(x, xp, m.PowerMultiplier);
                         else if (name == "ExtraShots")
                             m.ExtraShots = Int(x, xp);
                         else if (name == "GoldMultiplier")
-                            m.GoldMultiplier = Float(x, xp);
+                            Float(x, xp, m.GoldMultiplier);
                         else
                             m.LaserSight = Bool(x, xp);
                     });
@@ -283,12 +304,9 @@ void ReadProgress(const Json& j, const std::string& path, GameProgress& p, JsonF
             p.lastDayPlay = Time(v, at);
         else if (k == "consecutiveDaysPlayed")
             p.consecutiveDaysPlayed = Int(v, at);
-        else if (k == "currentGameMode") {
-            std::int32_t mode = Int(v, at);
-            if (mode < 0 || mode > static_cast<std::int32_t>(GameMode::Emergency))
-                Fail(at, "unknown game mode");
-            p.currentGameMode = static_cast<GameMode>(mode);
-        } else if (k == "availableGunUnlocks")
+        else if (k == "currentGameMode")
+            p.currentGameMode = static_cast<GameMode>(Int(v, at));  // a newer mode: kept as is
+        else if (k == "availableGunUnlocks")
             p.availableGunUnlocks = Int(v, at);
         else if (k == "availableBulletUpgrades")
             p.availableBulletUpgrades = Int(v, at);
@@ -362,6 +380,11 @@ void ReadProgress(const Json& j, const std::string& path, GameProgress& p, JsonF
                 });
         }
     }
+    // The modifiers are the effect of the active boosters. Without their record (the cloud copy
+    // never has it) nothing would ever expire them, so a booster running when the copy was made
+    // would last for ever: the restored progress starts with no booster in effect.
+    if (!j.contains("activeBoosters"))
+        p.boosterModifiers = BoosterModifiers{};
     p.Migrate(missing);
 }
 
@@ -405,9 +428,9 @@ JsonReadResult FromSaveJson(std::string_view text, JsonForm form) {
                     } else if (name == "preferences") {
                         Members(v, path, {"SFXVolume", "MusicVolume"},
                                 [&](const std::string& n, const Json& x, const std::string& xp) {
-                                    (n == "SFXVolume" ? save->preferences.SFXVolume
-                                                      : save->preferences.MusicVolume) =
-                                        Float(x, xp);
+                                    Float(x, xp,
+                                          n == "SFXVolume" ? save->preferences.SFXVolume
+                                                           : save->preferences.MusicVolume);
                                 });
                     } else {
                         Members(v, path, {"stats"},

@@ -18,8 +18,9 @@ enum class JsonForm {
 
 std::string ToSaveJson(const PersistentData& save, JsonForm form = JsonForm::Cloud);
 
-// Larger documents are refused unread.
-constexpr std::size_t kMaxSaveJsonBytes = 4u << 20;
+// Larger documents are refused unread. Room for the cloud copy of the largest local file the
+// reader takes (4 MiB): a string byte can take six in JSON ("\u0001").
+constexpr std::size_t kMaxSaveJsonBytes = 32u << 20;
 
 struct JsonReadResult {
     std::unique_ptr<PersistentData> data;  // null for a refused document and for "null"
@@ -27,8 +28,9 @@ struct JsonReadResult {
 };
 
 // Reads a document into a new PersistentData: members present overwrite the new record's
-// values, types and sizes are checked, unknown members are refused; Migrate hooks run.
-// activeBoosters is accepted only in the support form.
+// values, types and sizes are checked, unknown members are refused; Migrate hooks run (an absent
+// Coins, Orbs or boosterModifiers counts as missing, as null does). activeBoosters is accepted
+// only in the support form; a record without it (every cloud copy) gets neutral booster modifiers.
 JsonReadResult FromSaveJson(std::string_view text, JsonForm form = JsonForm::Cloud);
 
 }  // namespace Ombrel::Model::SaveFile

@@ -57,6 +57,19 @@ bool Digits(std::string_view s, std::size_t at, std::size_t n, int& out) {
     return true;
 }
 
+// "+hh:mm" of an offset in seconds. Minutes only, as ISO 8601 has it: historic offsets with
+// seconds (Europe/Berlin's +00:53:28 before 1893) lose them.
+std::string OffsetText(std::int64_t offsetSeconds) {
+    char sign = offsetSeconds < 0 ? '-' : '+';
+    if (offsetSeconds < 0)
+        offsetSeconds = -offsetSeconds;
+    char buf[16];
+    int n =
+        std::snprintf(buf, sizeof buf, "%c%02d:%02d", sign, static_cast<int>(offsetSeconds / 3600),
+                      static_cast<int>(offsetSeconds / 60 % 60));
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
 }  // namespace
 
 std::string FormatIso8601(DateTime value) {
@@ -82,13 +95,7 @@ std::string FormatIso8601(DateTime value) {
     if (value.kind == DateTimeKind::Utc) {
         out += 'Z';
     } else if (value.kind == DateTimeKind::Local) {
-        std::int64_t offset = DateTime::LocalOffsetSecondsAtLocal(value.ticks);
-        char sign = offset < 0 ? '-' : '+';
-        if (offset < 0)
-            offset = -offset;
-        n = std::snprintf(buf, sizeof buf, "%c%02d:%02d", sign, static_cast<int>(offset / 3600),
-                          static_cast<int>(offset / 60 % 60));
-        out.append(buf, static_cast<std::size_t>(n));
+        out += OffsetText(DateTime::LocalOffsetSecondsAtLocal(value.ticks));
     }
     return out;
 }
@@ -134,10 +141,15 @@ std::optional<DateTime> ParseIso8601(std::string_view s) {
         s[at + 3] != ':' || !Digits(s, at + 4, 2, om) || oh > 14 || om > 59) {
         return std::nullopt;
     }
+    // This zone's own offset at that reading, as the writer puts it: the reading is this zone's
+    // local time, taken as it is (exact even where the offset has seconds, or at the ends of the
+    // range).
+    if (s.substr(at) == OffsetText(DateTime::LocalOffsetSecondsAtLocal(ticks)))
+        return DateTime{ticks, DateTimeKind::Local};
+    // Another zone's: the same instant in local time, pinned to the range at its ends.
     std::int64_t offset = (oh * 60 + om) * 60 * DateTime::kTicksPerSecond;
     std::int64_t utc = s[at] == '+' ? ticks - offset : ticks + offset;
-    if (utc < 0 || utc > DateTime::kMaxTicks)
-        return std::nullopt;
+    // (ToLocalTime pins the local result; the instant itself may lie just outside.)
     return DateTime{utc, DateTimeKind::Utc}.ToLocalTime();
 }
 

@@ -13,8 +13,9 @@ namespace Ombrel::Model::SaveFile {
 
 std::string FormatIso8601(DateTime value);
 
-// Accepts yyyy-MM-ddTHH:mm:ss[.fffffff][Z|+hh:mm|-hh:mm]. A text with an offset becomes the
-// same instant in local time (local kind). Nothing for anything else or an out-of-range date.
+// Accepts yyyy-MM-ddTHH:mm:ss[.fffffff][Z|+hh:mm|-hh:mm]. A text with this zone's offset at that
+// reading reads back as exactly that local time; one with another offset becomes the same instant
+// in local time (pinned to the range at its ends). Nothing for anything else or a bad date.
 std::optional<DateTime> ParseIso8601(std::string_view text);
 
 }  // namespace Ombrel::Model::SaveFile

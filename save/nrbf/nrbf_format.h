@@ -2,6 +2,7 @@
 // save's classes in it. Internal to the save codec and its tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -46,19 +47,58 @@ enum class BinaryType : std::uint8_t {
 enum class PrimitiveType : std::uint8_t {
     None = 0,
     Boolean = 1,
+    Byte = 2,
+    Double = 6,
+    Int16 = 7,
     Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
     Single = 11,
+    TimeSpan = 12,
     DateTime = 13,
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
 };
+
+// Bytes of a fixed-size primitive in the stream; 0 for the kinds a save cannot hold (Char and
+// Decimal are variable-length, Null and String are not values).
+constexpr std::size_t PrimitiveSize(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
+            return 1;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Double:
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 0;
+    }
+}
 
 enum class BinaryArrayType : std::uint8_t { Single = 0 };
 
 constexpr std::int32_t kMajorVersion = 1;
+// Writers put 0 here; readers take any minor version of major version 1.
 constexpr std::int32_t kMinorVersion = 0;
 constexpr std::int32_t kHeaderId = -1;
 
 constexpr std::string_view kGameLibrary =
     "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+// The simple names the reader matches libraries by.
+constexpr std::string_view kGameLibraryName = "Assembly-CSharp";
+constexpr std::string_view kCoreLibraryName = "mscorlib";
 constexpr std::string_view kCoreLibrary =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 

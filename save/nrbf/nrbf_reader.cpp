@@ -12,7 +12,9 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "save/nrbf/nrbf_schema.h"
 #include "save/nrbf/save_codec.h"
@@ -175,6 +177,7 @@ public:
     IdTable byId;
     std::unordered_map<std::int32_t, std::string_view> libraries;
     std::int32_t rootId = 0;
+    std::vector<std::string> warnings;
 
     void Run() {
         // About what a save holds per byte, so the tables rarely grow.
@@ -191,7 +194,7 @@ public:
         I32();  // header id: unused by the format
         std::int32_t major = I32();
         std::int32_t minor = I32();
-        if (major != kMajorVersion || minor != kMinorVersion) {
+        if (major != kMajorVersion || minor < 0) {
             Fail(
                 "unsupported stream version " + std::to_string(major) + "." + std::to_string(minor),
                 start);
@@ -201,9 +204,10 @@ public:
             auto type = static_cast<RecordType>(Byte());
             switch (type) {
                 case RecordType::MessageEnd:
+                    // The runtime stops reading here too; whatever follows is not the save's.
                     if (_pos != _data.size())
-                        Fail(std::to_string(_data.size() - _pos) + " bytes after the end record",
-                             _pos);
+                        warnings.push_back(std::to_string(_data.size() - _pos) +
+                                           " bytes after the end record ignored" + At(_pos));
                     for (auto& o : objects)
                         o.values = std::span(_pool.data() + o.first, o.count);
                     for (auto& c : classes)
@@ -230,6 +234,8 @@ public:
             }
         }
     }
+
+    std::size_t InputSize() const { return _data.size(); }
 
     [[noreturn]] static void Fail(const std::string& what, std::size_t offset) {
         throw Refused{what + At(offset)};
@@ -380,18 +386,12 @@ private:
                 std::size_t infoAt = _pos;
                 if (m.type == BinaryType::Primitive) {
                     m.primitive = static_cast<PrimitiveType>(Byte());
-                    switch (m.primitive) {
-                        case PrimitiveType::Boolean:
-                        case PrimitiveType::Int32:
-                        case PrimitiveType::Single:
-                        case PrimitiveType::DateTime:
-                            break;
-                        default:
-                            Fail("member '" + std::string(m.name) + "' of " +
-                                     std::string(info.name) + " has primitive type " +
-                                     std::to_string(static_cast<int>(m.primitive)) +
-                                     ", which a save never holds",
-                                 infoAt);
+                    if (PrimitiveSize(m.primitive) == 0) {
+                        Fail("member '" + std::string(m.name) + "' of " + std::string(info.name) +
+                                 " has primitive type " +
+                                 std::to_string(static_cast<int>(m.primitive)) +
+                                 ", which a save never holds",
+                             infoAt);
                     }
                 } else if (m.type == BinaryType::SystemClass) {
                     m.className = Lps("a member class name");
@@ -439,18 +439,11 @@ private:
             v.offset = static_cast<std::uint32_t>(_pos);
             if (m.type == BinaryType::Primitive) {
                 v.kind = Value::Kind::Primitive;
-                switch (m.primitive) {
-                    case PrimitiveType::Boolean:
-                        v.bits = Byte();
-                        break;
-                    case PrimitiveType::Int32:
-                    case PrimitiveType::Single:
-                        v.bits = U32();
-                        break;
-                    default:
-                        v.bits = U64();
-                        break;
-                }
+                const std::size_t size = PrimitiveSize(m.primitive);
+                Need(size, "a record");
+                for (std::size_t b = 0; b < size; ++b)
+                    v.bits |= static_cast<std::uint64_t>(_data[_pos + b]) << (8 * b);
+                _pos += size;
             } else {
                 v = ValueRecord(depth + 1);
             }
@@ -557,7 +550,13 @@ private:
 
 class Binder {
 public:
-    explicit Binder(Parser& p) : _p(p), _schema(SaveSchema()), _state(p.objects.size(), 0) {}
+    explicit Binder(Parser& p)
+        : _p(p),
+          _schema(SaveSchema()),
+          _state(p.objects.size(), 0),
+          _warnedDropped(p.classes.size(), false) {}
+
+    std::vector<std::string>& Warnings() { return _warnings; }
 
     std::unique_ptr<PersistentData> Run() {
         std::optional<std::uint32_t> root = _p.byId.Find(_p.rootId);
@@ -570,8 +569,12 @@ public:
         auto m = Members(o, _schema.persistentData);
         save->lastSavedTime = Time(o, m, 0);
         BindGameProgress(Child(o, m, 1, _schema.gameProgress), save->gameProgress);
-        BindGamePrefs(Child(o, m, 2, _schema.gamePrefs), save->preferences);
-        BindStats(Child(o, m, 3, _schema.stats), save->stats);
+        if (const Object* prefs = ChildOrNull(o, m, 2))
+            BindGamePrefs(*prefs, save->preferences);
+        if (const Object* stats = ChildOrNull(o, m, 3))
+            BindStats(*stats, save->stats);
+        Keep(o, _schema.persistentData, "");
+        save->kept = std::move(_kept);
         Leave(*root);
         return save;
     }
@@ -616,9 +619,47 @@ private:
                ")";
     }
 
+    // Names as the runtime binds them; most files spell them as we do, which needs no rewriting.
+    static bool SameTypeName(std::string_view a, std::string_view b) {
+        return a == b || PlainTypeName(a) == PlainTypeName(b);
+    }
+    bool InGameLibrary(std::int32_t libraryId) const {
+        return IsLibrary(_p.libraries.at(libraryId), kGameLibraryName);
+    }
+    // A runtime class may come as a system record or as a record of a library named mscorlib.
+    bool InLibraryOf(const ClassSpec& spec, bool system, std::int32_t libraryId) const {
+        if (spec.system)
+            return system || IsLibrary(_p.libraries.at(libraryId), kCoreLibraryName);
+        return !system && InGameLibrary(libraryId);
+    }
+    bool SameMemberType(const MemberInfo& m, const MemberSpec& want) const {
+        if (want.type == BinaryType::Primitive || want.type == BinaryType::String)
+            return m.type == want.type &&
+                   (m.type != BinaryType::Primitive || m.primitive == want.primitive);
+        if (m.type != BinaryType::Class && m.type != BinaryType::SystemClass)
+            return false;
+        if (want.className == _schema.comparer.name) {
+            if (m.className != want.className && !IsStringComparer(PlainTypeName(m.className)))
+                return false;
+        } else if (!SameTypeName(m.className, want.className)) {
+            return false;
+        }
+        const bool system = want.type == BinaryType::SystemClass;
+        if (m.type == BinaryType::SystemClass)
+            return system;
+        return system ? IsLibrary(_p.libraries.at(m.libraryId), kCoreLibraryName)
+                      : InGameLibrary(m.libraryId);
+    }
+
     // Checks that `o` is an instance of `spec` and maps spec members to the object's values
-    // (-1 for an optional member the record lacks). Cached per class record.
+    // (-1 for a member the record lacks). Names are matched as the runtime binds them; a member
+    // the record lacks keeps the new record's value, one the game does not know is skipped (see
+    // Keep). Cached per class record.
     const MemberIndex& Members(const Object& o, const ClassSpec& spec) {
+        return Checked(o, spec).map;
+    }
+    struct CheckedClass;
+    const CheckedClass& Checked(const Object& o, const ClassSpec& spec) {
         if (o.kind != Object::Kind::Class) {
             Parser::Fail("expected an object of class " + spec.name + ", found " +
                              (o.kind == Object::Kind::String ? "a string" : "an array"),
@@ -628,58 +669,105 @@ private:
             _memberMaps.resize(_p.classes.size());
         // A class record already checked against this very spec needs no second look.
         if (_memberMaps[o.classIndex].spec == &spec)
-            return _memberMaps[o.classIndex].map;
+            return _memberMaps[o.classIndex];
         const ClassInfo& info = _p.classes[o.classIndex];
-        if (info.name != spec.name) {
+        if (!SameTypeName(info.name, spec.name)) {
             Parser::Fail(
                 "unexpected class '" + std::string(info.name) + "' where " + spec.name + " belongs",
                 o.offset);
         }
-        if (info.system != spec.system)
-            Parser::Fail("class " + spec.name + " is declared in the wrong library", info.offset);
-        if (!spec.system && _p.libraries.at(info.libraryId) != kGameLibrary) {
+        if (!InLibraryOf(spec, info.system, info.libraryId)) {
+            if (spec.system || info.system)
+                Parser::Fail("class " + spec.name + " is declared in the wrong library",
+                             info.offset);
             Parser::Fail("class " + spec.name + " belongs to library '" +
                              std::string(_p.libraries.at(info.libraryId)) + "', not the game's",
                          info.offset);
         }
-        MemberIndex map;
-        map.fill(-1);
+        CheckedClass checked;
+        checked.map.fill(-1);
+        std::unordered_set<std::string_view> unknownNames;
         if (spec.members.size() > kMaxSpecMembers || info.members.size() > 0x7FFF)
             Parser::Fail("class " + spec.name + " has too many members", info.offset);
         for (std::size_t i = 0; i < info.members.size(); ++i) {
             const MemberInfo& m = info.members[i];
             int at = FindMember(spec, m.name);
-            if (at < 0)
-                Parser::Fail("unknown member '" + std::string(m.name) + "' in class " + spec.name,
-                             info.offset);
-            if (map[at] >= 0)
+            if (at < 0) {
+                if (!unknownNames.insert(m.name).second)
+                    Parser::Fail(
+                        "member '" + std::string(m.name) + "' appears twice in class " + spec.name,
+                        info.offset);
+                checked.unknown.push_back(static_cast<std::int16_t>(i));
+                continue;
+            }
+            if (checked.map[at] >= 0)
                 Parser::Fail(
                     "member '" + std::string(m.name) + "' appears twice in class " + spec.name,
                     info.offset);
             const MemberSpec& want = spec.members[at];
-            bool same = m.type == want.type;
-            if (same && m.type == BinaryType::Primitive)
-                same = m.primitive == want.primitive;
-            if (same && (m.type == BinaryType::Class || m.type == BinaryType::SystemClass))
-                same = m.className == want.className;
-            if (same && m.type == BinaryType::Class)
-                same = _p.libraries.at(m.libraryId) == kGameLibrary;
-            if (!same) {
+            if (!SameMemberType(m, want)) {
                 Parser::Fail(
                     "member '" + want.name + "' of class " + spec.name + " has the wrong type",
                     info.offset);
             }
-            map[at] = static_cast<std::int16_t>(i);
+            checked.map[at] = static_cast<std::int16_t>(i);
         }
         for (std::size_t i = 0; i < spec.members.size(); ++i) {
-            if (map[i] < 0 && !spec.members[i].optional) {
-                Parser::Fail("required member '" + spec.members[i].name +
-                                 "' is missing from class " + spec.name,
-                             info.offset);
+            if (checked.map[i] < 0 && !spec.members[i].optional) {
+                if (spec.members[i].name == "gameProgress") {  // no progress: nothing to keep
+                    Parser::Fail(
+                        "required member 'gameProgress' is missing from class " + spec.name,
+                        info.offset);
+                }
+                _warnings.push_back("member '" + spec.members[i].name + "' is missing from class " +
+                                    spec.name + ": it keeps the new record's value" +
+                                    At(info.offset));
             }
         }
-        _memberMaps[o.classIndex] = {&spec, std::move(map)};
-        return _memberMaps[o.classIndex].map;
+        _memberMaps[o.classIndex] = {&spec, checked.map, std::move(checked.unknown)};
+        return _memberMaps[o.classIndex];
+    }
+
+    // The members of `o` the game does not know: simple values are kept under `record` (written
+    // back with it), others are dropped with a warning. With `keep` false all are dropped.
+    void Keep(const Object& o, const ClassSpec& spec, std::string_view record,
+              std::string_view key = {}, bool keep = true) {
+        const CheckedClass& checked = Checked(o, spec);
+        if (checked.unknown.empty())
+            return;
+        const ClassInfo& info = _p.classes[o.classIndex];
+        for (std::int16_t index : checked.unknown) {
+            const MemberInfo& m = info.members[static_cast<std::size_t>(index)];
+            const Value& v = o.values[static_cast<std::size_t>(index)];
+            KeptMember kept;
+            kept.record = Concat({record, key});
+            kept.name = std::string(m.name);
+            bool simple = keep;
+            if (m.type == BinaryType::Primitive) {
+                kept.kind = KeptMember::Kind::Primitive;
+                kept.primitiveType = static_cast<std::uint8_t>(m.primitive);
+                kept.bits = v.bits;
+            } else if (m.type == BinaryType::String &&
+                       (v.kind == Value::Kind::Null ||
+                        _p.objects[v.index].kind == Object::Kind::String)) {
+                kept.kind = KeptMember::Kind::String;
+                if (v.kind != Value::Kind::Null)
+                    kept.text = Copy(_p.objects[v.index].text, v.offset);
+            } else {
+                simple = false;
+            }
+            if (simple && _kept.size() >= kMaxKeptMembers) {
+                simple = false;
+            }
+            if (simple) {
+                _kept.push_back(std::move(kept));
+            } else if (!_warnedDropped[o.classIndex]) {
+                _warnedDropped[o.classIndex] = true;
+                _warnings.push_back("member '" + kept.name + "' of class " + spec.name +
+                                    " is not known to this version and is dropped" +
+                                    At(info.offset));
+            }
+        }
     }
 
     const Value* Member(const Object& o, MemberMap m, int specIndex) const {
@@ -696,12 +784,8 @@ private:
     }
     bool Bool(const Object& o, MemberMap m, int i) const {
         const Value* v = Member(o, m, i);
-        if (!v)
-            return false;
-        if (v->bits > 1)
-            Parser::Fail("Boolean value " + std::to_string(v->bits) + " in " + ClassLabel(o),
-                         v->offset);
-        return v->bits == 1;
+        // The runtime takes any byte but 0 as true.
+        return v != nullptr && v->bits != 0;
     }
     DateTime Time(const Object& o, MemberMap m, int i) const {
         const Value* v = Member(o, m, i);
@@ -718,7 +802,15 @@ private:
         const Object& s = _p.objects[v.index];
         if (s.kind != Object::Kind::String)
             Parser::Fail(std::string(what) + " is not a string", v.offset);
-        return std::string(s.text);
+        return Copy(s.text, v.offset);
+    }
+    // Strings may be shared, so copies are counted: a file naming one long string from many
+    // places must not make the records far larger than itself.
+    std::string Copy(std::string_view text, std::size_t offset) const {
+        _copiedBytes += text.size();
+        if (_copiedBytes > kCopyBytesPerInputByte * _p.InputSize() + kCopySlack)
+            Parser::Fail("strings repeated far beyond the size of the file", offset);
+        return std::string(text);
     }
     std::optional<std::string> String(const Object& o, MemberMap m, int i) const {
         const Value* v = Member(o, m, i);
@@ -750,15 +842,36 @@ private:
 
     // ---- the records ----
 
+    // A member the record lacks keeps the value `out` already holds (the new record's).
+    void Read(const Object& o, MemberMap m, int i, std::int32_t& out) const {
+        out = Int(o, m, i, out);
+    }
+    void Read(const Object& o, MemberMap m, int i, bool& out) const {
+        if (Member(o, m, i))
+            out = Bool(o, m, i);
+    }
+    void Read(const Object& o, MemberMap m, int i, float& out) const {
+        if (Member(o, m, i))
+            out = Float(o, m, i);
+    }
+    void Read(const Object& o, MemberMap m, int i, DateTime& out) const {
+        if (Member(o, m, i))
+            out = Time(o, m, i);
+    }
+    void Read(const Object& o, MemberMap m, int i, std::optional<std::string>& out) const {
+        if (Member(o, m, i))
+            out = String(o, m, i);
+    }
+
     void BindGameProgress(const Object& o, GameProgress& p) {
         Enter(IndexOf(o));
         const auto& m = Members(o, _schema.gameProgress);
-        p.levelCurrentTry = Int(o, m, 0);
-        p.selectedGunId = String(o, m, 1);
-        p.coins = Int(o, m, 2);
-        p.currentStage = Int(o, m, 3);
-        p.wallLevel = Int(o, m, 4);
-        p.disableAds = Bool(o, m, 5);
+        Read(o, m, 0, p.levelCurrentTry);
+        Read(o, m, 1, p.selectedGunId);
+        Read(o, m, 2, p.coins);
+        Read(o, m, 3, p.currentStage);
+        Read(o, m, 4, p.wallLevel);
+        Read(o, m, 5, p.disableAds);
         GameProgress::MissingMembers missing;
         missing.Orbs = !BindObservable(ChildOrNull(o, m, 6), p.Orbs);
         missing.Coins = !BindObservable(ChildOrNull(o, m, 7), p.Coins);
@@ -771,43 +884,44 @@ private:
         active = {};
         if (const Object* d = ChildOrNull(o, m, 9)) {
             BindDictionary<TimedBoosterId>(
-                *d, _schema.timedBoosters, active, [&](const Value& v, TimedBoosterId& out) {
-                    BindTimedBoosterId(ValueObject(v, "an active booster"), out);
+                *d, _schema.timedBoosters, active,
+                [&](const Object& v, const std::string&, TimedBoosterId& out) {
+                    BindTimedBoosterId(v, out);
                 });
         }
-        p.bulletsLevel = Int(o, m, 10);
-        p.selectedCharacterId = String(o, m, 11);
-        p.lastDayPlay = Time(o, m, 12);
-        p.consecutiveDaysPlayed = Int(o, m, 13);
+        Read(o, m, 10, p.bulletsLevel);
+        Read(o, m, 11, p.selectedCharacterId);
+        Read(o, m, 12, p.lastDayPlay);
+        Read(o, m, 13, p.consecutiveDaysPlayed);
         p.currentGameMode = GameMode::Regular;
         if (const Object* mode = ChildOrNull(o, m, 14)) {
             Enter(IndexOf(*mode));
             const auto& mm = Members(*mode, _schema.gameMode);
-            std::int32_t value = Int(*mode, mm, 0);
-            if (value < 0 || value > static_cast<std::int32_t>(GameMode::Emergency)) {
-                Parser::Fail("unknown game mode " + std::to_string(value), mode->offset);
-            }
-            p.currentGameMode = static_cast<GameMode>(value);
+            // A mode of a newer game is kept as its number; the game plays it as Regular.
+            p.currentGameMode = static_cast<GameMode>(Int(*mode, mm, 0));
             Leave(IndexOf(*mode));
         }
-        p.availableGunUnlocks = Int(o, m, 15);
-        p.availableBulletUpgrades = Int(o, m, 16);
-        p.maxChallengeStage = Int(o, m, 17);
-        p.lastChallengeStage = Int(o, m, 18);
+        Read(o, m, 15, p.availableGunUnlocks);
+        Read(o, m, 16, p.availableBulletUpgrades);
+        Read(o, m, 17, p.maxChallengeStage);
+        Read(o, m, 18, p.lastChallengeStage);
         p.weaponProgress = {};
-        BindDictionary<WeaponProgress>(Child(o, m, 19, _schema.weapons.dictionary), _schema.weapons,
-                                       p.weaponProgress, [&](const Value& v, WeaponProgress& out) {
-                                           BindWeapon(ValueObject(v, "a weapon's progress"), out);
-                                       });
-        BindTutorials(Child(o, m, 20, _schema.tutorialProgress), p.tutorialProgress);
+        if (const Object* d = ChildOrNull(o, m, 19)) {
+            BindDictionary<WeaponProgress>(*d, _schema.weapons, p.weaponProgress,
+                                           [&](const Object& v, const std::string& key,
+                                               WeaponProgress& out) { BindWeapon(v, out, key); });
+        }
+        if (const Object* t = ChildOrNull(o, m, 20))
+            BindTutorials(*t, p.tutorialProgress);
         p.characterProgress = {};
         if (const Object* d = ChildOrNull(o, m, 21)) {
             BindDictionary<CharacterProgress>(
                 *d, _schema.characters, p.characterProgress,
-                [&](const Value& v, CharacterProgress& out) {
-                    BindCharacter(ValueObject(v, "a character's progress"), out);
+                [&](const Object& v, const std::string& key, CharacterProgress& out) {
+                    BindCharacter(v, out, key);
                 });
         }
+        Keep(o, _schema.gameProgress, "gameProgress");
         p.Migrate(missing);
         Leave(IndexOf(o));
     }
@@ -818,6 +932,7 @@ private:
         Enter(IndexOf(*o));
         const auto& m = Members(*o, _schema.observableInt);
         out = Util::Observable<int>(Int(*o, m, 0));
+        Keep(*o, _schema.observableInt, {}, {}, false);
         Leave(IndexOf(*o));
         return true;
     }
@@ -825,38 +940,42 @@ private:
     void BindModifiers(const Object& o, BoosterModifiers& out) {
         Enter(IndexOf(o));
         const auto& m = Members(o, _schema.boosterModifiers);
-        out.PowerMultiplier = Float(o, m, 0);
-        out.ExtraShots = Int(o, m, 1);
-        out.GoldMultiplier = Float(o, m, 2);
-        out.LaserSight = Bool(o, m, 3);
+        Read(o, m, 0, out.PowerMultiplier);
+        Read(o, m, 1, out.ExtraShots);
+        Read(o, m, 2, out.GoldMultiplier);
+        Read(o, m, 3, out.LaserSight);
+        Keep(o, _schema.boosterModifiers, {}, {}, false);
         Leave(IndexOf(o));
     }
 
     void BindTimedBoosterId(const Object& o, TimedBoosterId& out) {
         Enter(IndexOf(o));
         const auto& m = Members(o, _schema.timedBoosterId);
-        out.TimeOfActivation = Time(o, m, 0);
-        out.BoosterName = String(o, m, 1);
+        Read(o, m, 0, out.TimeOfActivation);
+        Read(o, m, 1, out.BoosterName);
+        Keep(o, _schema.timedBoosterId, {}, {}, false);
         Leave(IndexOf(o));
     }
 
-    void BindWeapon(const Object& o, WeaponProgress& out) {
+    void BindWeapon(const Object& o, WeaponProgress& out, const std::string& id) {
         Enter(IndexOf(o));
         const auto& m = Members(o, _schema.weaponProgress);
-        out.Unlocked = Bool(o, m, 0);
-        out.HasBeenUsed = Bool(o, m, 1);
-        out.powerLevel = Int(o, m, 2);
-        out.extraShots = Int(o, m, 3);
-        out.level = Int(o, m, 4);
+        Read(o, m, 0, out.Unlocked);
+        Read(o, m, 1, out.HasBeenUsed);
+        Read(o, m, 2, out.powerLevel);
+        Read(o, m, 3, out.extraShots);
+        out.level = Int(o, m, 4);  // a record without it is repaired by Migrate
+        Keep(o, _schema.weaponProgress, "weaponProgress/", id);
         out.Migrate();
         Leave(IndexOf(o));
     }
 
-    void BindCharacter(const Object& o, CharacterProgress& out) {
+    void BindCharacter(const Object& o, CharacterProgress& out, const std::string& id) {
         Enter(IndexOf(o));
         const auto& m = Members(o, _schema.characterProgress);
-        out.Unlocked = Bool(o, m, 0);
-        out.HasBeenUsed = Bool(o, m, 1);
+        Read(o, m, 0, out.Unlocked);
+        Read(o, m, 1, out.HasBeenUsed);
+        Keep(o, _schema.characterProgress, "characterProgress/", id);
         out.Migrate();
         Leave(IndexOf(o));
     }
@@ -868,15 +987,17 @@ private:
                          &t.UpgradeWeapon,   &t.PlayAgain,     &t.UpgradeWall, &t.UseRocketBackup,
                          &t.UseBomberBackup, &t.Shield};
         for (int i = 0; i < 10; ++i)
-            *flags[i] = Bool(o, m, i);
+            Read(o, m, i, *flags[i]);
+        Keep(o, _schema.tutorialProgress, {}, {}, false);
         Leave(IndexOf(o));
     }
 
     void BindGamePrefs(const Object& o, GamePrefs& out) {
         Enter(IndexOf(o));
         const auto& m = Members(o, _schema.gamePrefs);
-        out.SFXVolume = Float(o, m, 0);
-        out.MusicVolume = Float(o, m, 1);
+        Read(o, m, 0, out.SFXVolume);
+        Read(o, m, 1, out.MusicVolume);
+        Keep(o, _schema.gamePrefs, "preferences");
         Leave(IndexOf(o));
     }
 
@@ -884,11 +1005,13 @@ private:
         Enter(IndexOf(o));
         const auto& m = Members(o, _schema.stats);
         out.stats = {};
-        BindDictionary<std::int32_t>(
-            Child(o, m, 0, _schema.ints.dictionary), _schema.ints, out.stats,
-            [](const Value& v, std::int32_t& value) {
-                value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
-            });
+        if (const Object* d = ChildOrNull(o, m, 0)) {
+            BindDictionary<std::int32_t>(
+                *d, _schema.ints, out.stats, [](const Value& v, std::int32_t& value) {
+                    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
+                });
+        }
+        Keep(o, _schema.stats, {}, {}, false);
         Leave(IndexOf(o));
     }
 
@@ -896,6 +1019,19 @@ private:
         if (v.kind == Value::Kind::Null)
             Parser::Fail(std::string(what) + " is null", v.offset);
         return _p.objects[v.index];
+    }
+
+    void CheckComparer(const Object& c) const {
+        if (c.kind != Object::Kind::Class)
+            Parser::Fail("a dictionary's comparer is not an object", c.offset);
+        const ClassInfo& info = _p.classes[c.classIndex];
+        if (info.name != _schema.comparer.name && !IsStringComparer(PlainTypeName(info.name)))
+            Parser::Fail(
+                "unexpected class '" + std::string(info.name) + "' where a string comparer belongs",
+                c.offset);
+        if (!InLibraryOf(_schema.comparer, info.system, info.libraryId))
+            Parser::Fail("class " + std::string(info.name) + " is declared in the wrong library",
+                         info.offset);
     }
 
     // The runtime's dictionary form: Version, Comparer, HashSize, and KeyValuePairs once it
@@ -909,8 +1045,7 @@ private:
         const Object* comparer = ChildOrNull(o, m, 1);
         if (!comparer)
             Parser::Fail("dictionary " + ClassLabel(o) + " has no comparer", o.offset);
-        const auto& cm = Members(*comparer, _schema.comparer);  // shared by every dictionary
-        (void)cm;
+        CheckComparer(*comparer);  // shared by every dictionary: not entered
         const std::int32_t hashSize = Int(o, m, 2);
         if (hashSize < 0)
             Parser::Fail("negative HashSize in " + ClassLabel(o), o.offset);
@@ -920,7 +1055,8 @@ private:
                          o.offset);
         if (pairs) {
             Enter(IndexOf(*pairs));
-            if (pairs->kind != Object::Kind::Array || pairs->elementClass != spec.pair.name) {
+            if (pairs->kind != Object::Kind::Array ||
+                !SameTypeName(pairs->elementClass, spec.pair.name)) {
                 Parser::Fail(
                     "entries of " + ClassLabel(o) + " are not an array of " + spec.pair.name,
                     pairs->offset);
@@ -937,8 +1073,21 @@ private:
                 std::optional<std::string> key = String(pair, pm, 0);
                 if (!key)
                     Parser::Fail("a dictionary key is null", pair.offset);
+                Keep(pair, spec.pair, {}, {}, false);
+                const Value* stored = Member(pair, pm, 1);
+                if (!stored || stored->kind == Value::Kind::Null) {
+                    // The runtime reads this, but the game cannot use an entry without a value.
+                    _warnings.push_back("entry '" + *key + "' of " + ClassLabel(o) +
+                                        " has no value and is dropped" + At(pair.offset));
+                    Leave(IndexOf(pair));
+                    continue;
+                }
                 V value{};
-                bindValue(pair.values[pm[1]], value);
+                if constexpr (std::is_same_v<V, std::int32_t>) {
+                    bindValue(*stored, value);
+                } else {
+                    bindValue(_p.objects[stored->index], *key, value);
+                }
                 if (!out.Add(*key, std::move(value))) {
                     Parser::Fail("key '" + *key + "' appears twice in " + ClassLabel(o),
                                  pair.offset);
@@ -957,8 +1106,17 @@ private:
     struct CheckedClass {
         const ClassSpec* spec = nullptr;  // null until checked
         MemberIndex map;
+        std::vector<std::int16_t> unknown;  // value indices of members the game does not know
     };
     std::vector<CheckedClass> _memberMaps;  // by class index
+    std::vector<bool> _warnedDropped;       // by class index
+    std::vector<std::string> _warnings;
+    KeptMembers _kept;
+    // More than any newer game would add; the rest is dropped (with the warning).
+    static constexpr std::size_t kMaxKeptMembers = 4096;
+    static constexpr std::size_t kCopyBytesPerInputByte = 4;
+    static constexpr std::size_t kCopySlack = 64 * 1024;
+    mutable std::size_t _copiedBytes = 0;
 };
 
 }  // namespace
@@ -972,7 +1130,11 @@ DecodedSave DecodeSave(std::span<const std::uint8_t> bytes) {
     try {
         Parser parser(bytes);
         parser.Run();
-        result.data = Binder(parser).Run();
+        Binder binder(parser);
+        result.data = binder.Run();
+        result.warnings = std::move(parser.warnings);
+        for (auto& w : binder.Warnings())
+            result.warnings.push_back(std::move(w));
     } catch (const Refused& refused) {
         result.error = refused.message;
     }

@@ -113,6 +113,84 @@ const Schema& SaveSchema() {
     return schema;
 }
 
+namespace {
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = s[i];
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<char>(a - 'A' + 'a');
+        char b = prefix[i];
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<char>(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+bool IsAssemblyPart(std::string_view rest) {
+    return StartsWithNoCase(rest, "version=") || StartsWithNoCase(rest, "culture=") ||
+           StartsWithNoCase(rest, "publickeytoken=");
+}
+
+}  // namespace
+
+std::string PlainTypeName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    std::size_t i = 0;
+    while (i < name.size()) {
+        if (name[i] != ',') {
+            out += name[i++];
+            continue;
+        }
+        std::size_t next = i + 1;
+        while (next < name.size() && name[next] == ' ')
+            ++next;
+        if (IsAssemblyPart(name.substr(next))) {
+            while (next < name.size() && name[next] != ',' && name[next] != ']')
+                ++next;
+            i = next;
+            continue;
+        }
+        out += ',';
+        i = next;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+bool IsLibrary(std::string_view libraryName, std::string_view simpleName) {
+    std::string_view simple = libraryName.substr(0, libraryName.find(','));
+    while (!simple.empty() && simple.front() == ' ')
+        simple.remove_prefix(1);
+    while (!simple.empty() && simple.back() == ' ')
+        simple.remove_suffix(1);
+    return simple == simpleName;
+}
+
+bool IsStringComparer(std::string_view plainName) {
+    static constexpr std::string_view kComparers[] = {
+        "System.Collections.Generic.GenericEqualityComparer`1[[System.String,mscorlib]]",
+        "System.Collections.Generic.ObjectEqualityComparer`1[[System.String,mscorlib]]",
+        "System.Collections.Generic.InternalStringComparer",
+        "System.Collections.Generic.NonRandomizedStringEqualityComparer",
+        "System.Collections.Generic.RandomizedStringEqualityComparer",
+        "System.OrdinalComparer",
+        "System.OrdinalIgnoreCaseComparer",
+        "System.CultureAwareComparer",
+    };
+    for (std::string_view c : kComparers) {
+        if (plainName == c)
+            return true;
+    }
+    return false;
+}
+
 int FindMember(const ClassSpec& spec, std::string_view name) {
     for (std::size_t i = 0; i < spec.members.size(); ++i) {
         if (spec.members[i].name == name)

@@ -22,6 +22,12 @@ struct ObservableRef {
     std::int32_t value;
 };
 struct ComparerRef {};
+// A dictionary's value with its key (the kept members of a weapon or character go by it).
+template <typename V>
+struct EntryRef {
+    const V* value;
+    const std::string* key;
+};
 template <typename V>
 struct PairsRef {
     const StringMap<V>* map;
@@ -35,8 +41,8 @@ struct DictRef {
 
 using Pending =
     std::variant<const GameProgress*, const GamePrefs*, const Stats*, ObservableRef,
-                 const BoosterModifiers*, const TimedBoosterId*, const WeaponProgress*,
-                 const CharacterProgress*, ComparerRef, DictRef<TimedBoosterId>,
+                 const BoosterModifiers*, const TimedBoosterId*, EntryRef<WeaponProgress>,
+                 EntryRef<CharacterProgress>, ComparerRef, DictRef<TimedBoosterId>,
                  DictRef<WeaponProgress>, DictRef<CharacterProgress>, DictRef<std::int32_t>,
                  PairsRef<TimedBoosterId>, PairsRef<WeaponProgress>, PairsRef<CharacterProgress>,
                  PairsRef<std::int32_t>>;
@@ -47,6 +53,8 @@ public:
 
     std::vector<std::uint8_t> Run() {
         _out.reserve(8192);
+        for (const KeptMember& k : _save.kept)
+            _kept[k.record].push_back(k);
         const std::int32_t rootId = _nextId++;
         U8(RecordType::SerializedStreamHeader);
         I32(rootId);
@@ -58,11 +66,14 @@ public:
         I32(_libraryId);
         Lps(kGameLibrary);
 
-        ClassHeader(_schema.persistentData, rootId, _schema.persistentData.members.size());
+        const KeptMembers& rootKept = Kept("");
+        ClassHeader(_schema.persistentData, rootId, _schema.persistentData.members.size(),
+                    rootKept);
         U64(_save.lastSavedTime.ToBinaryRaw());
         Ref(&_save.gameProgress);
         Ref(&_save.preferences);
         Ref(&_save.stats);
+        KeptValues(rootKept);
 
         while (!_queue.empty()) {
             auto [id, item] = _queue.front();
@@ -102,26 +113,35 @@ private:
 
     // ---- records ----
     // A class record: the full member list the first time a class (with this many members)
-    // appears, a ClassWithId pointing back to it afterwards.
-    void ClassHeader(const ClassSpec& spec, std::int32_t id, std::size_t memberCount) {
-        for (const ClassWritten& c : _metadata) {
-            if (c.memberCount == memberCount && (c.spec == &spec || c.spec->name == spec.name)) {
-                U8(RecordType::ClassWithId);
-                I32(id);
-                I32(c.id);
-                return;
+    // appears, a ClassWithId pointing back to it afterwards. A record with members kept from a
+    // newer game always gets its own list, with those members after the known ones.
+    void ClassHeader(const ClassSpec& spec, std::int32_t id, std::size_t memberCount,
+                     const KeptMembers& kept = {}) {
+        if (kept.empty()) {
+            for (const ClassWritten& c : _metadata) {
+                if (c.memberCount == memberCount &&
+                    (c.spec == &spec || c.spec->name == spec.name)) {
+                    U8(RecordType::ClassWithId);
+                    I32(id);
+                    I32(c.id);
+                    return;
+                }
             }
+            _metadata.push_back({&spec, memberCount, id});
         }
-        _metadata.push_back({&spec, memberCount, id});
         U8(spec.system ? RecordType::SystemClassWithMembersAndTypes
                        : RecordType::ClassWithMembersAndTypes);
         I32(id);
         Lps(spec.name);
-        I32(static_cast<std::int32_t>(memberCount));
+        I32(static_cast<std::int32_t>(memberCount + kept.size()));
         for (std::size_t i = 0; i < memberCount; ++i)
             Lps(spec.members[i].name);
+        for (const KeptMember& k : kept)
+            Lps(k.name);
         for (std::size_t i = 0; i < memberCount; ++i)
             U8(static_cast<std::uint8_t>(spec.members[i].type));
+        for (const KeptMember& k : kept)
+            U8(k.kind == KeptMember::Kind::String ? BinaryType::String : BinaryType::Primitive);
         for (std::size_t i = 0; i < memberCount; ++i) {
             const MemberSpec& m = spec.members[i];
             switch (m.type) {
@@ -139,8 +159,34 @@ private:
                     break;
             }
         }
+        for (const KeptMember& k : kept) {
+            if (k.kind == KeptMember::Kind::Primitive)
+                U8(k.primitiveType);
+        }
         if (!spec.system)
             I32(_libraryId);
+    }
+    void U8(BinaryType t) { _out.push_back(static_cast<std::uint8_t>(t)); }
+
+    const KeptMembers& Kept(const std::string& record) const {
+        static const KeptMembers kNone;
+        if (_kept.empty())
+            return kNone;
+        auto found = _kept.find(record);
+        return found == _kept.end() ? kNone : found->second;
+    }
+
+    // The values of the kept members, in the order ClassHeader listed them.
+    void KeptValues(const KeptMembers& kept) {
+        for (const KeptMember& k : kept) {
+            if (k.kind == KeptMember::Kind::String) {
+                String(k.text);
+                continue;
+            }
+            const std::size_t size = PrimitiveSize(static_cast<PrimitiveType>(k.primitiveType));
+            for (std::size_t b = 0; b < size; ++b)
+                _out.push_back(static_cast<std::uint8_t>(k.bits >> (8 * b)));
+        }
     }
 
     void Ref(Pending item) {
@@ -184,7 +230,8 @@ private:
     // ---- objects ----
     void Write(std::int32_t id, const GameProgress* p) {
         const auto& s = _schema;
-        ClassHeader(s.gameProgress, id, s.gameProgress.members.size());
+        const KeptMembers& kept = Kept("gameProgress");
+        ClassHeader(s.gameProgress, id, s.gameProgress.members.size(), kept);
         I32(p->levelCurrentTry);
         String(p->selectedGunId);
         I32(p->coins);
@@ -214,11 +261,14 @@ private:
             Bool(flag);
         }
         Ref(DictRef<CharacterProgress>{&p->characterProgress, &s.characters});
+        KeptValues(kept);
     }
     void Write(std::int32_t id, const GamePrefs* p) {
-        ClassHeader(_schema.gamePrefs, id, 2);
+        const KeptMembers& kept = Kept("preferences");
+        ClassHeader(_schema.gamePrefs, id, 2, kept);
         F32(p->SFXVolume);
         F32(p->MusicVolume);
+        KeptValues(kept);
     }
     void Write(std::int32_t id, const Stats* p) {
         ClassHeader(_schema.stats, id, 1);
@@ -240,18 +290,24 @@ private:
         U64(b->TimeOfActivation.ToBinaryRaw());
         String(b->BoosterName);
     }
-    void Write(std::int32_t id, const WeaponProgress* w) {
-        ClassHeader(_schema.weaponProgress, id, 5);
+    void Write(std::int32_t id, EntryRef<WeaponProgress> entry) {
+        const WeaponProgress* w = entry.value;
+        const KeptMembers& kept = Kept("weaponProgress/" + *entry.key);
+        ClassHeader(_schema.weaponProgress, id, 5, kept);
         Bool(w->Unlocked);
         Bool(w->HasBeenUsed);
         I32(w->powerLevel);
         I32(w->extraShots);
         I32(w->level);
+        KeptValues(kept);
     }
-    void Write(std::int32_t id, const CharacterProgress* c) {
-        ClassHeader(_schema.characterProgress, id, 2);
+    void Write(std::int32_t id, EntryRef<CharacterProgress> entry) {
+        const CharacterProgress* c = entry.value;
+        const KeptMembers& kept = Kept("characterProgress/" + *entry.key);
+        ClassHeader(_schema.characterProgress, id, 2, kept);
         Bool(c->Unlocked);
         Bool(c->HasBeenUsed);
+        KeptValues(kept);
     }
     void Write(std::int32_t id, ComparerRef) { ClassHeader(_schema.comparer, id, 0); }
 
@@ -280,8 +336,10 @@ private:
             String(std::string_view(key));
             if constexpr (std::is_same_v<V, std::int32_t>) {
                 I32(value);
-            } else {
+            } else if constexpr (std::is_same_v<V, TimedBoosterId>) {
                 Ref(&value);
+            } else {
+                Ref(EntryRef<V>{&value, &key});
             }
         }
     }
@@ -300,6 +358,7 @@ private:
         std::int32_t id;
     };
     std::vector<ClassWritten> _metadata;
+    std::unordered_map<std::string, KeptMembers> _kept;  // by record
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {

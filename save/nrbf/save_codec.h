@@ -1,9 +1,13 @@
 // save_codec.h -- the local save file's binary form (MS-NRBF, as the C# runtime's
 // BinaryFormatter writes and reads it) for exactly the save's graph.
 //
-// The reader is strict: it accepts only the record types and classes of the save, checks every
-// length, count and reference against the file, refuses reference cycles and shared objects,
-// and never builds anything but the save's records. Its memory use is bounded by the input size.
+// The reader is strict on structure and tolerant on names, as the runtime is: it accepts only the
+// record types and classes of the save, checks every length, count and reference against the
+// file, refuses reference cycles and shared objects, and never builds anything but the save's
+// records; its memory use is bounded by the input size. Names are matched without their assembly
+// versions, any of the runtime's string comparers will do, members a record lacks keep the new
+// record's values and members this version does not know are skipped (simple ones kept to be
+// written back). What it let pass is listed in `warnings`.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +29,7 @@ std::vector<std::uint8_t> EncodeSave(const PersistentData& save);
 struct DecodedSave {
     std::unique_ptr<PersistentData> data;  // null when the input was refused
     std::string error;                     // what was wrong and where (byte offset)
+    std::vector<std::string> warnings;     // what was read leniently (a file that was read)
 };
 
 // Reads a save and runs the records' Migrate hooks.

@@ -116,8 +116,11 @@ Persistence::LocalCopy Persistence::LoadLocally() {
         std::string error;
         if (auto bytes = ReadFile(path, error)) {
             DecodedSave decoded = DecodeSave(*bytes);
-            if (decoded.data)
+            if (decoded.data) {
+                for (const std::string& warning : decoded.warnings)
+                    engine::Log::Warning("Save read leniently: " + warning);
                 return {std::move(decoded.data), false};
+            }
             error = decoded.error;
         }
         engine::Log::Error("Erro ao abrir arquivo de dados persistente: " + error);

@@ -661,7 +661,7 @@ void UpgradeScreenBehaviour::LayoutPlayButton() {
         SetText(view.StageText.Get(), Loc().Translate("upgrade_screen_emergency"));
         return;
     }
-    switch (progress.currentGameMode) {
+    switch (EffectiveGameMode(progress.currentGameMode)) {
         case GameMode::Challenge:
             SetText(view.StageText.Get(),
                     Loc().FormatTerm("upgrade_screen_challenge", progress.maxChallengeStage));

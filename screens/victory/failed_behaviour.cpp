@@ -10,6 +10,7 @@
 #include "framework/app/view_creation_data.h"
 #include "model/config/game/constants.h"
 #include "model/gameplay/rewards/advert_payout.h"
+#include "model/gameplay/saturating.h"
 #include "model/main_machine/messages.h"
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
@@ -175,7 +176,7 @@ void FailedBehaviour::DoubleCollect() {
 void FailedBehaviour::AdClosedDoubleReward(const RewardedAdClosedMsg& m) {
     auto& progress = _data->gameProgress;
     if (m.GiveReward && _config) {
-        progress.Coins.SetValue(Model::Gameplay::AddCoins(
+        progress.Coins.SetValue(Model::Gameplay::CurrencySum(
             progress.Coins.Value(),
             Model::Gameplay::AdvertBonusCoins(*_config, _results->earnedCoins)));
         const Gameplay::GameController* controller = Controller();
@@ -192,7 +193,7 @@ void FailedBehaviour::Collect() {
     _leaving = true;
     auto& progress = _data->gameProgress;
     progress.Coins.SetValue(
-        Model::Gameplay::AddCoins(progress.Coins.Value(), _results->earnedCoins));
+        Model::Gameplay::CurrencySum(progress.Coins.Value(), _results->earnedCoins));
     PersistentData::Save(*_data);
     ChangeState(MainMachineState::UPGRADE);
 }

@@ -15,6 +15,7 @@
 #include "model/gameplay/gun.h"
 #include "model/gameplay/rewards/advert_payout.h"
 #include "model/gameplay/rewards/level_rewards.h"
+#include "model/gameplay/saturating.h"
 #include "model/main_machine/messages.h"
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/interstitial_ad_screen_behaviour.h"
@@ -81,8 +82,10 @@ void VictoryScreenBehaviour::Enter() {
     if (view != nullptr)
         view->StartRoutine(view->PlayVictorySfx());
 
-    _gameProgress->Orbs.SetValue(_gameProgress->Orbs.Value() + _results->earnedOrbs);
-    _gameProgress->Coins.SetValue(_gameProgress->Coins.Value() + _results->earnedCoins);
+    _gameProgress->Orbs.SetValue(
+        Model::Gameplay::CurrencySum(_gameProgress->Orbs.Value(), _results->earnedOrbs));
+    _gameProgress->Coins.SetValue(
+        Model::Gameplay::CurrencySum(_gameProgress->Coins.Value(), _results->earnedCoins));
     PersistentData::Save(*_data);
 
     Util::Analytics::ViewVictoryScreen(_gameProgress->currentStage);
@@ -171,7 +174,7 @@ void VictoryScreenBehaviour::AdClosed(const RewardedAdClosedMsg& m) {
         const int bonus =
             config ? Model::Gameplay::AdvertBonusCoins(*config, _results->earnedCoins) : 0;
         _gameProgress->Coins.SetValue(
-            Model::Gameplay::AddCoins(_gameProgress->Coins.Value(), bonus));
+            Model::Gameplay::CurrencySum(_gameProgress->Coins.Value(), bonus));
         Util::Analytics::VictoryScreenRVSuccess(
             _results->LastStage, kRewardedSuccessWave, _results->LastSelectedGunId,
             _results->LastWeaponPowerLevel, _results->LastMatchTime);

@@ -15,6 +15,7 @@
 #include "framework/app/state_behavior_extensions.h"
 #include "model/config/game/constants.h"
 #include "model/gameplay/rewards/level_rewards.h"
+#include "model/gameplay/saturating.h"
 #include "model/gameplay/upgrades/upgrade_purchases.h"
 #include "presentation/audio/sfx_manager.h"
 #include "screens/upgrade/price_tag.h"
@@ -282,7 +283,8 @@ void WeaponSelectScreenBehaviour::UnlockRandom() {
         locked[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(locked.size())))];
     progress.GetWeaponProgress(id).Unlocked = true;
     progress.availableGunUnlocks -= 1;
-    progress.Coins.SetValue(progress.Coins.Value() - price);
+    progress.Coins.SetValue(
+        Model::Gameplay::CurrencySum(progress.Coins.Value(), -std::int64_t{price}));
     Model::SaveFile::PersistentData::Save(*_data);
     if (UI::GunCarousel* guns = _view ? _view->GunCarousel.Get() : nullptr) {
         guns->EnableGun(id);

@@ -28,8 +28,9 @@ Asset<T> Lookup(const std::map<std::string, Asset<T>>& map, const std::string& i
 
 // The floor in single precision, then the sum pinned to the int range (remote values can be
 // anything).
+// A price: pinned to the int range, never below 0.
 std::int32_t BasePlusFloor(std::int32_t base, float extra) {
-    return Gameplay::SaturateToInt(static_cast<double>(base) + std::floor(extra));
+    return Gameplay::SaturatePrice(static_cast<double>(base) + std::floor(extra));
 }
 
 }  // namespace

@@ -22,8 +22,4 @@ std::int32_t WatchedAdvertFactor(const GameConfig& config) {
     return SaturateToInt(static_cast<double>(Multiplier(config)) + 1.0);
 }
 
-std::int32_t AddCoins(std::int32_t coins, std::int32_t amount) {
-    return SaturateToInt(static_cast<double>(coins) + amount);
-}
-
 }  // namespace Ombrel::Model::Gameplay

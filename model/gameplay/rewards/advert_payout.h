@@ -17,7 +17,4 @@ std::int32_t AdvertBonusCoins(const GameConfig& config, std::int32_t earnedCoins
 // payout plus the bonus, so RewardedAdsBonusMultiplier + 1 ("x3" for a multiplier of 2).
 std::int32_t WatchedAdvertFactor(const GameConfig& config);
 
-// `coins` + `amount`, pinned to the int range.
-std::int32_t AddCoins(std::int32_t coins, std::int32_t amount);
-
 }  // namespace Ombrel::Model::Gameplay

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/gameplay/saturating.h"
 #include "model/progress/persistent_data.h"
 
 namespace Ombrel::Model::Gameplay {
@@ -57,7 +58,7 @@ void SightBooster::Unapply(SaveFile::PersistentData& data) const {
 
 void OrbsBooster::Apply(SaveFile::PersistentData& data) const {
     auto& orbs = data.gameProgress.Orbs;
-    orbs.SetValue(orbs.Value() + Orbs);
+    orbs.SetValue(CurrencySum(orbs.Value(), Orbs));
     BoosterLifecycle::Save(data);
 }
 

@@ -39,6 +39,28 @@ Asset<Gun> FindGun(const GameConfig& config, const std::string& id) {
     return nullptr;
 }
 
+// The unlocked guns the configuration knows, in the order their entries were made.
+std::vector<GunAndProgress> UnlockedGuns(GameProgress& progress, const GameConfig& config) {
+    std::vector<GunAndProgress> guns;
+    for (const std::string& id : progress.GetUnlockedWeaponIds()) {
+        if (Asset<Gun> gun = FindGun(config, id))
+            guns.push_back({gun, &progress.GetWeaponProgress(id)});
+    }
+    return guns;
+}
+
+// Where a stage past the list puts its extra shot: the gun with the fewest extra shots that can
+// take one, the earlier of equals; null when all are full. The victory screen and the replay at
+// start-up both go by it, so a relaunch rebuilds exactly the shots the victories gave.
+const GunAndProgress* TakesTheExtraShot(const std::vector<GunAndProgress>& guns) {
+    const GunAndProgress* chosen = nullptr;
+    for (const GunAndProgress& g : guns) {
+        if (g.CanTakeShot() && (!chosen || g.progress->extraShots < chosen->progress->extraShots))
+            chosen = &g;
+    }
+    return chosen;
+}
+
 void UnlockAndUse(GameProgress& progress, std::string_view characterOrGun, bool isGun) {
     if (isGun) {
         auto& entry = progress.GetWeaponProgress(characterOrGun);
@@ -94,22 +116,11 @@ RewardInfo LevelRewards::GetReward(GameProgress& progress, const GameConfig& con
     if (static_cast<std::size_t>(k) < Rewards.size())
         return Rewards[k].GiveReward(progress, k);
 
-    std::vector<GunAndProgress> candidates;
-    for (const std::string& id : progress.GetUnlockedWeaponIds()) {
-        Asset<Gun> gun = FindGun(config, id);
-        if (!gun)
-            continue;
-        GunAndProgress pair{gun, &progress.GetWeaponProgress(id)};
-        if (pair.CanTakeShot())
-            candidates.push_back(pair);
-    }
-    if (candidates.empty())
+    const std::vector<GunAndProgress> guns = UnlockedGuns(progress, config);
+    const GunAndProgress* chosen = TakesTheExtraShot(guns);
+    if (!chosen)
         return {};
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const GunAndProgress& a, const GunAndProgress& b) {
-                         return a.progress->extraShots < b.progress->extraShots;
-                     });
-    return ShotReward{candidates.front().gun}.GiveReward(progress, k);
+    return ShotReward{chosen->gun}.GiveReward(progress, k);
 }
 
 void LevelRewards::GiveAllRewards(GameProgress& progress, const GameConfig& config) const {
@@ -126,32 +137,22 @@ void LevelRewards::GiveAllRewards(GameProgress& progress, const GameConfig& conf
         entry.extraShots = 0;
     }
 
-    std::vector<GunAndProgress> rotation;
-    bool rotationBuilt = false;
-    std::size_t r = 0;
+    // Past the list nothing unlocks, so the unlocked guns are taken once.
+    std::vector<GunAndProgress> guns;
+    bool gunsTaken = false;
     for (int i = 0; i <= progress.currentStage; ++i) {
         if (static_cast<std::size_t>(i) < Rewards.size()) {
             Rewards[i].GiveReward(progress, i);
             continue;
         }
-        if (!rotationBuilt) {
-            rotationBuilt = true;
-            for (auto [id, entry] : progress.AllWeapons()) {
-                if (Asset<Gun> gun = FindGun(config, id))
-                    rotation.push_back({gun, &entry});
-            }
+        if (!gunsTaken) {
+            gunsTaken = true;
+            guns = UnlockedGuns(progress, config);
         }
-        if (rotation.empty())
-            return;
-        GunAndProgress& pair = rotation[r];
-        pair.progress->extraShots += 1;
-        if (!pair.CanTakeShot()) {
-            rotation.erase(rotation.begin() + static_cast<std::ptrdiff_t>(r));
-            if (rotation.empty())
-                return;
-        }
-        // Advances after a removal too: the pair that slid into place waits one round.
-        r = (r + 1) % rotation.size();
+        const GunAndProgress* chosen = TakesTheExtraShot(guns);
+        if (!chosen)
+            return;  // every gun is full
+        chosen->progress->extraShots += 1;
     }
 }
 

@@ -2,8 +2,9 @@
 //
 // The live system is a list of shot rewards by stage: each names a gun that is unlocked when
 // still locked, or gains one extra shot when already owned; past the list every stage gives one
-// extra shot to a gun chosen by rule. The list is replayed from the start at every application
-// start, so unlocks and extra shots are a pure function of the stage and the list. A second,
+// extra shot to the unlocked gun with the fewest that can take one (the earlier unlocked of
+// equals). The list is replayed from the start at every application start by the same rule, so
+// unlocks and extra shots are a pure function of the stage and the list. A second,
 // item-based catalogue can be driven by a remote string.
 #pragma once
 

@@ -1,12 +1,13 @@
 // reward.cpp -- item rewards granting themselves.
 #include "model/gameplay/rewards/reward.h"
 
+#include "model/gameplay/saturating.h"
 #include "model/progress/game_progress.h"
 
 namespace Ombrel::Model::Gameplay::Rewards {
 
 void CoinReward::GiveReward(SaveFile::GameProgress& progress) const {
-    progress.Coins.SetValue(progress.Coins.Value() + CoinAmmount.Value());
+    progress.Coins.SetValue(CurrencySum(progress.Coins.Value(), CoinAmmount.Value()));
 }
 
 void GunReward::GiveReward(SaveFile::GameProgress& progress) const {

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "model/gameplay/saturating.h"
+
 namespace Ombrel::Model::Gameplay {
 
 namespace {
@@ -18,7 +20,7 @@ bool Covers(const SaveFile::GameProgress& progress, std::int32_t price) {
 }
 
 void Debit(SaveFile::GameProgress& progress, std::int32_t price) {
-    progress.Coins.SetValue(progress.Coins.Value() - price);
+    progress.Coins.SetValue(CurrencySum(progress.Coins.Value(), -std::int64_t{price}));
 }
 
 }  // namespace

@@ -52,10 +52,9 @@ TEST(GameConfig, CostsReadRemoteValues) {
 }
 
 // Remote numbers can be anything; costs and powers built on them stay in the int range instead
-// of wrapping to a negative (or free) price.
+// of wrapping, and a price never goes below 0 (a purchase must not pay the player).
 TEST(GameConfig, OddRemoteNumbersArePinnedToTheIntRange) {
     constexpr int kMax = std::numeric_limits<std::int32_t>::max();
-    constexpr int kMin = std::numeric_limits<std::int32_t>::min();
     Testing::FakeRemote remote;
     ScopedRemoteSource scope(remote);
 
@@ -81,7 +80,7 @@ TEST(GameConfig, OddRemoteNumbersArePinnedToTheIntRange) {
     const Case cases[] = {
         {"plain", 100, 5, 10, 10, 2, 1.0f, 103, 102, 16, 160, 900},
         {"huge multiplier", 100, 5, 10, 10, 2, 1e30f, kMax, kMax, 16, 160, 900},
-        {"huge negative multiplier", 100, 5, 10, 10, 2, -1e30f, kMin, kMin, 16, 160, 900},
+        {"huge negative multiplier", 100, 5, 10, 10, 2, -1e30f, 0, 0, 16, 160, 900},
         {"base at the top", kMax, 5, 10, 10, 2, 1.0f, kMax, kMax, 16, 160, 900},
         {"huge power per level", 100, 5, 10, 10, 2000000000, 1.0f, 103, 102, kMax, kMax, 900},
         {"huge shot counts", 100, kMax, kMax, 10, 2, 1.0f, 103, 102, 16, kMax, kMax},

@@ -1,11 +1,15 @@
 // cloud_json_test.cpp -- the cloud copy's exact form, its round trip and its refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <random>
 
 #include "save/cloud/cloud_json.h"
 #include "save/cloud/iso_date_time.h"
+#include "save/nrbf/save_codec.h"
 #include "tests/save/support/save_cases.h"
 #include "tests/save/support/save_dump.h"
 
@@ -20,7 +24,10 @@ protected:
         const char* tz = std::getenv("TZ");
         _saved = tz ? tz : "";
         _had = tz != nullptr;
-        setenv("TZ", "XYZ-2", 1);
+        UseZone("XYZ-2");
+    }
+    static void UseZone(const char* zone) {
+        setenv("TZ", zone, 1);
         tzset();
     }
     void TearDown() override {
@@ -104,9 +111,13 @@ TEST_F(CloudJson, DateTimesKeepTheirKind) {
     for (const char* bad :
          {"", "2022-09-15", "2022-13-01T00:00:00Z", "2023-02-29T00:00:00Z", "2022-09-15T24:00:00Z",
           "2022-09-15T00:00:00.12345678Z", "2022-09-15T00:00:00+2:00", "2022-09-15 00:00:00Z",
-          "0000-01-01T00:00:00Z", "2022-09-15T00:00:00Zjunk", "0001-01-01T00:00:00+01:00"}) {
+          "0000-01-01T00:00:00Z", "2022-09-15T00:00:00Zjunk"}) {
         EXPECT_FALSE(ParseIso8601(bad)) << bad;
     }
+    // Another zone's instant before the first tick or after the last is pinned to the range.
+    EXPECT_EQ(ParseIso8601("0001-01-01T00:00:00+03:00"), (DateTime{0, DateTimeKind::Local}));
+    EXPECT_EQ(ParseIso8601("9999-12-31T23:00:00-03:00"),
+              (DateTime{DateTime::kMaxTicks, DateTimeKind::Local}));
 }
 
 TEST_F(CloudJson, ReaderOverwritesOnlyPresentMembersAndRepairs) {
@@ -142,7 +153,6 @@ TEST_F(CloudJson, BadDocumentsAreRefused) {
         {R"({"gameProgress":{"coins":-2147483649}})", "integer out of range"},
         {R"({"gameProgress":{"coins":1.5}})", "expected an integer"},
         {R"({"gameProgress":{"disableAds":1}})", "expected true or false"},
-        {R"({"gameProgress":{"currentGameMode":9}})", "unknown game mode"},
         {R"({"gameProgress":{"Coins":{"Value":1,"Extra":2}}})", "unknown member 'Extra'"},
         {R"({"gameProgress":{"activeBoosters":{}}})", "unknown member 'activeBoosters'"},
         {R"({"gameProgress":{"lastDayPlay":"yesterday"}})", "expected an ISO 8601 date-time"},
@@ -158,9 +168,127 @@ TEST_F(CloudJson, BadDocumentsAreRefused) {
         EXPECT_FALSE(r.data) << c.json;
         EXPECT_NE(r.error.find(c.expected), std::string::npos) << c.json << " -> " << r.error;
     }
-    std::string longName(5000, 'x');
-    JsonReadResult r = FromSaveJson(R"({"gameProgress":{"selectedGunId":")" + longName + "\"}}");
-    EXPECT_NE(r.error.find("string longer than 4096 bytes"), std::string::npos) << r.error;
+    JsonReadResult r = FromSaveJson(std::string(kMaxSaveJsonBytes + 1, ' '));
+    EXPECT_NE(r.error.find("larger than any save"), std::string::npos) << r.error;
+}
+
+TEST_F(CloudJson, DocumentWithOnlyTheOldCoinsMigratesThem) {
+    JsonReadResult r = FromSaveJson(R"({"gameProgress":{"coins":1234,"currentStage":5}})");
+    ASSERT_TRUE(r.data) << r.error;
+    EXPECT_EQ(r.data->gameProgress.Coins.Value(), 1234);
+    EXPECT_EQ(r.data->gameProgress.Orbs.Value(), 0);
+    JsonReadResult both = FromSaveJson(R"({"gameProgress":{"coins":1234,"Coins":{"Value":7}}})");
+    ASSERT_TRUE(both.data) << both.error;
+    EXPECT_EQ(both.data->gameProgress.Coins.Value(), 7);
+}
+
+TEST_F(CloudJson, CloudCopyCarriesNoBoosterEffect) {
+    // The copy has no active boosters, so nothing would ever expire these.
+    JsonReadResult r =
+        FromSaveJson(R"({"gameProgress":{"boosterModifiers":{"PowerMultiplier":2.0,"ExtraShots":3,)"
+                     R"("GoldMultiplier":2.0,"LaserSight":true}}})");
+    ASSERT_TRUE(r.data) << r.error;
+    EXPECT_EQ(r.data->gameProgress.boosterModifiers, BoosterModifiers{});
+    // The support form has the record, and the modifiers go with it.
+    auto save = SaveTest::RichCase();
+    JsonReadResult support = FromSaveJson(ToSaveJson(*save, JsonForm::Support), JsonForm::Support);
+    ASSERT_TRUE(support.data) << support.error;
+    EXPECT_EQ(support.data->gameProgress.boosterModifiers, save->gameProgress.boosterModifiers);
+}
+
+// What the local reader takes, the cloud copy writes and reads back.
+
+// NaNs of every payload read back as the one NaN JSON can say.
+std::string DumpWithOneNaN(PersistentData save) {
+    for (float* f : {&save.preferences.SFXVolume, &save.preferences.MusicVolume,
+                     &save.gameProgress.boosterModifiers.PowerMultiplier,
+                     &save.gameProgress.boosterModifiers.GoldMultiplier}) {
+        if (std::isnan(*f))
+            *f = std::numeric_limits<float>::quiet_NaN();
+    }
+    return SaveTest::Dump(save);
+}
+
+void ExpectCloudCopyReadsBack(const PersistentData& save) {
+    JsonReadResult support = FromSaveJson(ToSaveJson(save, JsonForm::Support), JsonForm::Support);
+    ASSERT_TRUE(support.data) << support.error;
+    EXPECT_EQ(DumpWithOneNaN(*support.data), DumpWithOneNaN(save));
+    JsonReadResult cloud = FromSaveJson(ToSaveJson(save));
+    ASSERT_TRUE(cloud.data) << cloud.error;
+    EXPECT_EQ(cloud.data->gameProgress.currentStage, save.gameProgress.currentStage);
+}
+
+TEST_F(CloudJson, ValuesTheLocalFileHoldsSurviveTheCloudCopy) {
+    struct Case {
+        const char* what;
+        const char* zone;
+        void (*edit)(PersistentData&);
+    };
+    const Case cases[] = {
+        {"NaN and infinite floats", "XYZ-2",
+         [](PersistentData& s) {
+             s.preferences.SFXVolume = std::numeric_limits<float>::quiet_NaN();
+             s.preferences.MusicVolume = std::numeric_limits<float>::infinity();
+             s.gameProgress.boosterModifiers.PowerMultiplier =
+                 -std::numeric_limits<float>::infinity();
+             s.gameProgress.boosterModifiers.GoldMultiplier =
+                 std::numeric_limits<float>::signaling_NaN();
+         }},
+        {"strings over 4096 bytes", "XYZ-2",
+         [](PersistentData& s) {
+             s.gameProgress.selectedGunId = std::string(5000, 'g');
+             s.gameProgress.GetWeaponProgress(std::string(70000, 'w')).Unlocked = true;
+             s.stats.stats.Set(std::string(4097, 's'), 1);
+         }},
+        {"the earliest local time where the offset has seconds", "Europe/Berlin",
+         [](PersistentData& s) {
+             s.gameProgress.lastDayPlay = {0, DateTimeKind::Local};
+             s.gameProgress.AddBoosterNamed("GOLD", {0, DateTimeKind::Local});
+         }},
+        {"the latest local time", "Europe/Berlin",
+         [](PersistentData& s) {
+             s.gameProgress.lastDayPlay = {DateTime::kMaxTicks, DateTimeKind::Local};
+         }},
+        {"a local time in the hour a clock change skips", "Europe/Berlin",
+         [](PersistentData& s) {
+             // 2023-03-26 02:30 does not exist in Berlin.
+             s.gameProgress.lastDayPlay = {638153946000000000, DateTimeKind::Local};
+         }},
+        {"a mode of a newer game", "XYZ-2",
+         [](PersistentData& s) { s.gameProgress.currentGameMode = static_cast<GameMode>(99); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseZone(c.zone);
+        auto save = SaveTest::RichCase();
+        c.edit(*save);
+        DecodedSave local = DecodeSave(EncodeSave(*save));
+        ASSERT_TRUE(local.data) << local.error;
+        ExpectCloudCopyReadsBack(*local.data);
+    }
+}
+
+TEST_F(CloudJson, EveryDamagedFileTheLocalReaderTakesHasACloudCopyThatReadsBack) {
+    const std::vector<std::uint8_t> good = EncodeSave(*SaveTest::RichCase());
+    std::mt19937 random(20261226);
+    int taken = 0;
+    for (const char* zone : {"XYZ-2", "Europe/Berlin"}) {
+        UseZone(zone);
+        for (int round = 0; round < 3000; ++round) {
+            std::vector<std::uint8_t> b = good;
+            for (int e = 0; e < 1 + static_cast<int>(random() % 3); ++e)
+                b[random() % b.size()] = static_cast<std::uint8_t>(random());
+            DecodedSave local = DecodeSave(b);
+            if (!local.data)
+                continue;
+            ++taken;
+            SCOPED_TRACE("round " + std::to_string(round) + " in " + zone);
+            ExpectCloudCopyReadsBack(*local.data);
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(taken, 200);  // a fair share of damage still makes a valid save
 }
 
 }  // namespace

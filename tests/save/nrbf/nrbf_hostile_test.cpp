@@ -1,5 +1,6 @@
 // nrbf_hostile_test.cpp -- broken and hostile save files are refused with an error that names
-// the fault, never a crash (this suite also runs under the sanitizer build).
+// the fault, never a crash, and the variations the runtime reads are read too (this suite also
+// runs under the sanitizer build).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "save/nrbf/save_codec.h"
 #include "tests/save/support/save_cases.h"
+#include "tests/save/support/warnings.h"
 
 namespace {
 
@@ -79,12 +81,26 @@ TEST(SaveHostileFiles, TableOfBrokenFilesIsRefused) {
         {"wrong header record", [](Bytes& b) { b[0] = 0x07; }, "header is missing"},
         {"wrong stream version", [](Bytes& b) { PutI32(b, 9, 2); },
          "unsupported stream version 2.0"},
+        {"negative minor version", [](Bytes& b) { PutI32(b, 13, -1); },
+         "unsupported stream version 1.-1"},
+        {"no progress", [](Bytes& b) { Replace(b, "\x0cgameProgress", "\x0cgameProgresz"); },
+         "required member 'gameProgress' is missing"},
+        {"comparer of another kind",
+         [](Bytes& b) {
+             // The comparer's own record (its name also appears in the members' types).
+             const std::string_view name =
+                 "System.Collections.Generic.GenericEqualityComparer`1[[System.String";
+             std::size_t at = Find(b, name);
+             while (b[at - 7] != 0x04)  // SystemClassWithMembersAndTypes, id, 2-byte length
+                 at = Find(b, name, at + 1);
+             std::memcpy(b.data() + at + name.size() - 6, "Object", 6);
+         },
+         "where a string comparer belongs"},
         {"text file",
          [](Bytes& b) {
              b.assign({'{', '"', 'a', '"', '}'});
          },
          "header is missing"},
-        {"bytes after the end", [](Bytes& b) { b.push_back(0); }, "after the end record"},
         {"huge string length",
          [](Bytes& b) {
              std::size_t at = Find(b, "Submachine Gun") - 1;
@@ -161,8 +177,6 @@ TEST(SaveHostileFiles, TableOfBrokenFilesIsRefused) {
              std::memcpy(b.data() + at, "System.Diagnostics.ProcessXXXXX", 31);
          },
          "unexpected class 'System.Diagnostics.ProcessXXXXX'"},
-        {"unknown member name", [](Bytes& b) { Replace(b, "\x0apowerLevel", "\x0apowerLevez"); },
-         "unknown member 'powerLevez'"},
         {"duplicate member",
          [](Bytes& b) {
              std::size_t at = Find(b, "\x0bMusicVolume");
@@ -195,13 +209,6 @@ TEST(SaveHostileFiles, TableOfBrokenFilesIsRefused) {
              PutI32(b, at + 9, 0);
          },
          "has HashSize 0 but holds 4 entries"},
-        {"Boolean out of range",
-         [](Bytes& b) {
-             std::size_t at = ClassRecord(b, "Ombrel.Model.SaveFile.CharacterProgress", "Unlocked");
-             std::size_t values = at + 6 + 39 + 4 + 9 + 12 + 2 + 2 + 4;
-             b[values] = 7;
-         },
-         "Boolean value 7"},
         {"date-time out of range",
          [](Bytes& b) {
              std::size_t at =
@@ -210,23 +217,17 @@ TEST(SaveHostileFiles, TableOfBrokenFilesIsRefused) {
              PutI32(b, value + 4, 0x3FFFFFFF);
          },
          "date-time out of range"},
-        {"missing required member",
+        {"one long string named from many places",
          [](Bytes& b) {
-             // Drop MusicVolume from the preferences record: its name, type, type info and value.
-             std::size_t at = ClassRecord(b, "Ombrel.Model.SaveFile.GamePrefs", "SFXVolume");
-             std::size_t count = at + 6 + 31;
-             PutI32(b, count, 1);
-             std::size_t music = count + 4 + 10;
-             b.erase(b.begin() + static_cast<std::ptrdiff_t>(music),
-                     b.begin() + static_cast<std::ptrdiff_t>(music) + 12);
-             std::size_t types = music;  // 00 00 0B 0B -> 00 0B
-             b.erase(b.begin() + static_cast<std::ptrdiff_t>(types) + 1);
-             b.erase(b.begin() + static_cast<std::ptrdiff_t>(types) + 2);
-             std::size_t values = types + 2 + 4;
-             b.erase(b.begin() + static_cast<std::ptrdiff_t>(values) + 4,
-                     b.begin() + static_cast<std::ptrdiff_t>(values) + 8);
+             PersistentData save;
+             const std::string name(100000, 'n');  // written once, referenced by each booster
+             for (int i = 0; i < 2000; ++i) {
+                 SaveRecordAccess::ActiveBoosters(save.gameProgress)
+                     .Add("b" + std::to_string(i), TimedBoosterId({}, name));
+             }
+             b = EncodeSave(save);
          },
-         "required member 'MusicVolume' is missing from class Ombrel.Model.SaveFile.GamePrefs"},
+         "strings repeated far beyond the size of the file"},
         {"oversized input", [](Bytes& b) { b.resize(kMaxSaveBytes + 1); }, "larger than any save"},
     };
     for (const auto& c : cases) {
@@ -285,6 +286,114 @@ TEST(SaveHostileFiles, RandomDamageIsReadOrRefusedCleanly) {
         }
         DecodedSave d = DecodeSave(b);
         ASSERT_TRUE(d.data || !d.error.empty()) << "round " << round;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the runtime reads, we read: the player's progress comes through.
+
+struct VariantCase {
+    const char* name;
+    std::function<void(Bytes&)> mutate;
+    std::function<void(const PersistentData&)> check;
+    const char* warning;  // part of a warning, or "" for none
+};
+
+TEST(SaveRuntimeVariants, TableOfVariantsReadsWithTheProgress) {
+    const std::vector<VariantCase> cases = {
+        {"header minor version 1", [](Bytes& b) { PutI32(b, 13, 1); }, [](const PersistentData&) {},
+         ""},
+        {"bytes after the end record",
+         [](Bytes& b) {
+             b.insert(b.end(), {0x0B, 0, 0, 0, 0});
+         },
+         [](const PersistentData&) {}, "5 bytes after the end record ignored"},
+        {"Boolean byte 7",
+         [](Bytes& b) {
+             std::size_t at = ClassRecord(b, "Ombrel.Model.SaveFile.CharacterProgress", "Unlocked");
+             std::size_t values = at + 6 + 39 + 4 + 9 + 12 + 2 + 2 + 4;
+             ASSERT_EQ(b[values + 1], 1);  // Dash: unlocked, used
+             b[values + 1] = 7;
+         },
+         [](const PersistentData& d) {
+             EXPECT_TRUE(d.gameProgress.characterProgress.Find("Dash")->HasBeenUsed);
+         },
+         ""},
+        {"game mode 99",
+         [](Bytes& b) {
+             std::size_t at = Find(b, "\x07value__") + 8 + 2 + 4;
+             ASSERT_EQ(GetI32(b, at), 2);
+             PutI32(b, at, 99);
+         },
+         [](const PersistentData& d) {
+             EXPECT_EQ(static_cast<int>(d.gameProgress.currentGameMode), 99);
+         },
+         ""},
+        {"renamed member", [](Bytes& b) { Replace(b, "\x0apowerLevel", "\x0apowerLevez"); },
+         [](const PersistentData& d) {
+             EXPECT_EQ(d.gameProgress.weaponProgress.Find("Laser 🔫")->powerLevel, 0);
+             EXPECT_EQ(d.gameProgress.weaponProgress.Find("Laser 🔫")->extraShots, 3);
+             ASSERT_EQ(d.kept.size(), 4u);
+             EXPECT_EQ(d.kept[3].record, "weaponProgress/Laser 🔫");
+             EXPECT_EQ(d.kept[3].name, "powerLevez");
+             EXPECT_EQ(d.kept[3].bits, 15u);
+         },
+         "member 'powerLevel' is missing from class Ombrel.Model.SaveFile.WeaponProgress"},
+        {"missing member",
+         [](Bytes& b) {
+             // Drop MusicVolume from the preferences record: its name, type, type info and value.
+             std::size_t at = ClassRecord(b, "Ombrel.Model.SaveFile.GamePrefs", "SFXVolume");
+             std::size_t count = at + 6 + 31;
+             PutI32(b, count, 1);
+             std::size_t music = count + 4 + 10;
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(music),
+                     b.begin() + static_cast<std::ptrdiff_t>(music) + 12);
+             std::size_t types = music;  // 00 00 0B 0B -> 00 0B
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(types) + 1);
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(types) + 2);
+             std::size_t values = types + 2 + 4;
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(values) + 4,
+                     b.begin() + static_cast<std::ptrdiff_t>(values) + 8);
+         },
+         [](const PersistentData& d) {
+             EXPECT_EQ(d.preferences.SFXVolume, 0.0f);
+             EXPECT_EQ(d.preferences.MusicVolume, 1.0f);  // the new record's value
+         },
+         "member 'MusicVolume' is missing"},
+        {"weapon without a value",
+         [](Bytes& b) {
+             // (Find compares bytes with chars: an ASCII pattern, then the rest of the key.)
+             std::size_t at = Find(b, "Escopeta ") + std::strlen("Escopeta ção");
+             ASSERT_EQ(b[at], 0x09);
+             b[at] = 0x0A;
+             b.erase(b.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                     b.begin() + static_cast<std::ptrdiff_t>(at) + 5);
+         },
+         [](const PersistentData& d) {
+             EXPECT_EQ(d.gameProgress.weaponProgress.Find("Escopeta ção"), nullptr);
+             EXPECT_EQ(d.gameProgress.weaponProgress.size(), 3u);
+             EXPECT_EQ(d.gameProgress.weaponProgress.Find("ロケット")->powerLevel, 10);
+         },
+         "has no value and is dropped"},
+    };
+    const auto expected = SaveTest::RichCase();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = Rich();
+        c.mutate(bytes);
+        DecodedSave d = DecodeSave(bytes);
+        ASSERT_TRUE(d.data) << d.error;
+        EXPECT_EQ(d.data->gameProgress.currentStage, 42);
+        EXPECT_EQ(d.data->gameProgress.Coins.Value(), expected->gameProgress.Coins.Value());
+        EXPECT_EQ(d.data->gameProgress.ActiveBoosterIds(),
+                  expected->gameProgress.ActiveBoosterIds());
+        c.check(*d.data);
+        EXPECT_TRUE(SaveTest::WarnsOf(d.warnings, c.warning));
+        // Written back, it reads the same (a kept member included).
+        DecodedSave again = DecodeSave(EncodeSave(*d.data));
+        ASSERT_TRUE(again.data) << again.error;
+        EXPECT_EQ(again.data->kept, d.data->kept);
+        EXPECT_EQ(EncodeSave(*again.data), EncodeSave(*d.data));
     }
 }
 

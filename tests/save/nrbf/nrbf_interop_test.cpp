@@ -10,6 +10,7 @@
 #include "tests/save/support/save_cases.h"
 #include "tests/save/support/save_dump.h"
 #include "tests/save/support/temp_folder.h"
+#include "tests/save/support/warnings.h"
 
 namespace {
 
@@ -44,6 +45,16 @@ protected:
         const std::string dir = _folder->Path().string();
         ASSERT_EQ(RunProcess({BB_SAVE_MONO, BB_SAVE_PEER_CURRENT, "write", dir}).exitCode, 0);
         ASSERT_EQ(RunProcess({BB_SAVE_MONO, BB_SAVE_PEER_LEGACY, "write", dir}).exitCode, 0);
+        ASSERT_EQ(RunProcess({BB_SAVE_MONO, BB_SAVE_PEER_CURRENT, "variants", dir}).exitCode, 0);
+        // Each variant as we write it back, for the runtime to read.
+        for (const auto& entry : std::filesystem::directory_iterator(_folder->Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("variant_", 0) != 0)
+                continue;
+            DecodedSave decoded = DecodeSave(ReadBytes(entry.path()));
+            if (decoded.data)
+                WriteBytes(*_folder / ("back_" + name), EncodeSave(*decoded.data));
+        }
         std::vector<std::string> dump = {BB_SAVE_MONO, BB_SAVE_PEER_CURRENT, "dump"};
         for (const auto& [name, save] : AllCases()) {
             WriteBytes(*_folder / ("ours_" + name + ".save"), EncodeSave(*save));
@@ -133,6 +144,73 @@ TEST_F(SaveInterop, DictionaryCountersSurviveOurRoundTrip) {
     EXPECT_EQ(again.data->gameProgress.ActiveBoosterIds().HashSize(), active.HashSize());
     EXPECT_EQ(again.data->gameProgress.ActiveBoosterIds().Version(), 2);
     EXPECT_FALSE(again.data->gameProgress.characterProgress.HasHeldEntry());
+}
+
+// Files the runtime writes under other names and versions, or that other builds of the game
+// write: the runtime reads every one with the player's progress, and so do we.
+TEST_F(SaveInterop, RuntimeVariantsReadWithTheProgress) {
+    struct Variant {
+        const char* name;
+        bool sameAsRich;      // holds exactly the rich case's data
+        const char* warning;  // part of a warning we report, or "" for none
+    };
+    const Variant variants[] = {
+        {"comparer_internal", true, ""},
+        {"comparer_object", true, ""},
+        {"comparer_ordinal", true, ""},
+        {"mscorlib_2", true, ""},
+        {"mscorlib_bare", true, ""},
+        {"game_version", true, ""},
+        {"game_token", true, ""},
+        {"game_bare", true, ""},
+        {"boolean_2", true, ""},
+        {"minor_version_1", true, ""},
+        {"trailing_bytes", true, "7 bytes after the end record ignored"},
+        {"game_mode_99", false, ""},
+        {"unknown_members", true, ""},
+        {"renamed_member", false, "member 'extraShots' is missing"},
+        {"null_weapon", false, "entry 'Broken Gun'"},
+    };
+    const std::string rich = Dump(*RichCase());
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        const std::string file = "variant_" + std::string(v.name) + ".save";
+        DecodedSave decoded = DecodeFile(file);
+        ASSERT_TRUE(decoded.data) << decoded.error;
+        const PersistentData& save = *decoded.data;
+        EXPECT_EQ(Dump(save), PeerDump(file));
+        EXPECT_EQ(save.gameProgress.currentStage, 42);
+        EXPECT_EQ(save.gameProgress.Coins.Value(), 123456);
+        EXPECT_EQ(save.gameProgress.weaponProgress.Find("ロケット")->powerLevel, 10);
+        if (v.sameAsRich) {
+            EXPECT_EQ(Dump(save), rich);
+        }
+        EXPECT_TRUE(SaveTest::WarnsOf(decoded.warnings, v.warning));
+        // Written back by us, the runtime reads the same progress.
+        EXPECT_EQ(PeerDump("back_" + file), Dump(save));
+    }
+}
+
+TEST_F(SaveInterop, UnknownModeIsKeptAsItsNumber) {
+    DecodedSave decoded = DecodeFile("variant_game_mode_99.save");
+    ASSERT_TRUE(decoded.data) << decoded.error;
+    EXPECT_EQ(static_cast<int>(decoded.data->gameProgress.currentGameMode), 99);
+    EXPECT_EQ(EffectiveGameMode(decoded.data->gameProgress.currentGameMode), GameMode::Regular);
+}
+
+TEST_F(SaveInterop, MembersOfANewerGameSurviveOurRoundTrip) {
+    DecodedSave decoded = DecodeFile("variant_unknown_members.save");
+    ASSERT_TRUE(decoded.data) << decoded.error;
+    const KeptMembers& kept = decoded.data->kept;
+    ASSERT_EQ(kept.size(), 16u);  // four weapons, four new members each
+    EXPECT_EQ(kept[4].record, "weaponProgress/Escopeta ção");
+    EXPECT_EQ(kept[4].name, "rarity");
+    EXPECT_EQ(kept[4].bits, 8u);
+    EXPECT_EQ(kept[5].text, "skin of 5");
+    DecodedSave back = DecodeFile("back_variant_unknown_members.save");
+    ASSERT_TRUE(back.data) << back.error;
+    EXPECT_EQ(back.data->kept, kept);
+    EXPECT_TRUE(back.warnings.empty());
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 //   peer write DIR            writes every case as DIR/<case>.save
 //   peer dump FILE...         prints each file's graph field by field (or "error: ...")
 //   peer bench FILE COUNT     times COUNT writes, reads and round trips of FILE's graph
+//   peer variants DIR         writes the rich case as other runtimes and versions do, as
+//                             DIR/variant_<name>.save
+//   peer variant NAME FILE    writes one of them, of a record the shipped game can play, as FILE
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
 using System.IO;
+using System.Runtime.Serialization;
 using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
 using Ombrel.Model.SaveFile;
@@ -145,6 +149,147 @@ public static class Peer
     }
 #endif
 
+#if !LEGACY
+    // ---- the rich case as other runtimes and game versions write it ----
+
+    // The record the variants are written of: the rich case, or one the shipped game can play.
+    static Func<PersistentData> Base = Rich;
+
+    static PersistentData Playable()
+    {
+        var save = Rich();
+        save.gameProgress.selectedGunId = "Submachine Gun";
+        return save;
+    }
+
+    const string Core = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+    const string Game = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+    // Writes other names for the types: the way a file of another runtime or build names them.
+    sealed class Renamer : SerializationBinder
+    {
+        readonly Func<string, string> _rename;
+        public Renamer(Func<string, string> rename) { _rename = rename; }
+        public override Type BindToType(string assemblyName, string typeName) { return null; }
+        public override void BindToName(Type type, out string assemblyName, out string typeName)
+        {
+            // The runtime's own types stay in its library; only their names change.
+            assemblyName = type.Assembly == typeof(object).Assembly ? null : _rename(type.Assembly.FullName);
+            typeName = _rename(type.FullName);
+        }
+    }
+
+    // A weapon's record as a newer game writes it: `extra` members added, `renamed` members
+    // under another name.
+    sealed class NewerWeapon : ISerializationSurrogate
+    {
+        readonly bool _extra, _renamed;
+        public NewerWeapon(bool extra, bool renamed) { _extra = extra; _renamed = renamed; }
+        public void GetObjectData(object obj, SerializationInfo info, StreamingContext context)
+        {
+            var w = (WeaponProgress)obj;
+            info.AddValue("Unlocked", w.Unlocked);
+            info.AddValue("HasBeenUsed", w.HasBeenUsed);
+            info.AddValue("powerLevel", w.powerLevel);
+            info.AddValue(_renamed ? "bonusShots" : "extraShots", w.extraShots);
+            info.AddValue("level", w.level);
+            if (_extra)
+            {
+                info.AddValue("rarity", 3 + w.powerLevel);
+                info.AddValue("skinId", "skin of " + w.powerLevel);
+                info.AddValue("discoveredAt", new DateTime(638000000000000000L, DateTimeKind.Utc));
+                info.AddValue("heat", 0.5);
+            }
+        }
+        public object SetObjectData(object obj, SerializationInfo info, StreamingContext context, ISurrogateSelector selector)
+        {
+            throw new NotSupportedException();
+        }
+    }
+
+    static byte[] WriteWith(PersistentData save, SerializationBinder binder, ISurrogateSelector selector)
+    {
+        using (var stream = new MemoryStream())
+        {
+            var formatter = new BinaryFormatter();
+            formatter.Binder = binder;
+            formatter.SurrogateSelector = selector;
+            formatter.Serialize(stream, save);
+            return stream.ToArray();
+        }
+    }
+    static byte[] Renamed(string from, string to)
+    {
+        return WriteWith(Base(), new Renamer(n => n.Replace(from, to)), null);
+    }
+    static byte[] NewerWeapons(bool extra, bool renamed)
+    {
+        var selector = new SurrogateSelector();
+        selector.AddSurrogate(typeof(WeaponProgress), new StreamingContext(StreamingContextStates.All),
+                              new NewerWeapon(extra, renamed));
+        return WriteWith(Base(), null, selector);
+    }
+
+    static Dictionary<string, byte[]> Variants()
+    {
+        var v = new Dictionary<string, byte[]>();
+        string generic = "System.Collections.Generic.GenericEqualityComparer`1[[System.String, " + Core + "]]";
+        v["comparer_internal"] = Renamed(generic, "System.Collections.Generic.InternalStringComparer");
+        v["comparer_object"] = Renamed(generic, "System.Collections.Generic.ObjectEqualityComparer`1[[System.String, " + Core + "]]");
+        {
+            var save = Base();
+            var p = save.gameProgress;
+            p.weaponProgress = new Dictionary<string, WeaponProgress>(p.weaponProgress, StringComparer.Ordinal);
+            p.characterProgress = new Dictionary<string, CharacterProgress>(p.characterProgress, StringComparer.Ordinal);
+            save.stats.stats = new Dictionary<string, int>(save.stats.stats, StringComparer.Ordinal);
+            v["comparer_ordinal"] = Write(save);
+        }
+        v["mscorlib_2"] = Renamed(Core, "mscorlib, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089");
+        v["mscorlib_bare"] = Renamed(Core, "mscorlib");
+        v["game_version"] = Renamed(Game, "Assembly-CSharp, Version=1.4.2.0, Culture=neutral, PublicKeyToken=null");
+        v["game_token"] = Renamed(Game, "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=0123456789abcdef");
+        v["game_bare"] = Renamed(Game, "Assembly-CSharp");
+        {
+            // The one byte that tells the two files apart is disableAds: make it 2.
+            var on = Write(Base());
+            var offSave = Base();
+            offSave.gameProgress.disableAds = false;
+            var off = Write(offSave);
+            int at = -1;
+            for (int i = 0; i < on.Length; i++)
+                if (on[i] != off[i]) { if (at >= 0) throw new Exception("more than one byte differs"); at = i; }
+            on[at] = 2;
+            v["boolean_2"] = on;
+        }
+        {
+            var bytes = Write(Base());
+            bytes[13] = 1;  // header: record type, root id, header id, major version, minor version
+            v["minor_version_1"] = bytes;
+        }
+        {
+            var bytes = Write(Base());
+            var longer = new byte[bytes.Length + 7];
+            Array.Copy(bytes, longer, bytes.Length);
+            for (int i = bytes.Length; i < longer.Length; i++) longer[i] = (byte)(0x11 * (i - bytes.Length));
+            v["trailing_bytes"] = longer;
+        }
+        {
+            var save = Base();
+            save.gameProgress.currentGameMode = (GameMode)99;
+            v["game_mode_99"] = Write(save);
+        }
+        v["unknown_members"] = NewerWeapons(true, false);
+        v["renamed_member"] = NewerWeapons(false, true);
+        {
+            var save = Base();
+            save.gameProgress.weaponProgress["Broken Gun"] = null;
+            save.gameProgress.weaponProgress["After Broken"] = new WeaponProgress { Unlocked = true, powerLevel = 8 };
+            v["null_weapon"] = Write(save);
+        }
+        return v;
+    }
+#endif
+
     static Dictionary<string, PersistentData> Cases()
     {
         var cases = new Dictionary<string, PersistentData>();
@@ -208,6 +353,7 @@ public static class Peer
             foreach (var e in p.weaponProgress)
             {
                 var w = e.Value;
+                if (w == null) continue;  // an entry the game cannot use: left out
                 o.Append(g + "weaponProgress[" + Hex(e.Key) + "]=" + B(w.Unlocked) + "," + B(w.HasBeenUsed) + "," +
                          w.powerLevel + "," + w.extraShots +
 #if !LEGACY
@@ -259,6 +405,19 @@ public static class Peer
                 foreach (var c in Cases())
                     File.WriteAllBytes(Path.Combine(args[1], c.Key + ".save"), Write(c.Value));
             }
+#if !LEGACY
+            else if (args.Length == 2 && args[0] == "variants")
+            {
+                foreach (var v in Variants())
+                    File.WriteAllBytes(Path.Combine(args[1], "variant_" + v.Key + ".save"), v.Value);
+            }
+            else if (args.Length == 3 && args[0] == "variant")
+            {
+                Base = Playable;
+                Directory.CreateDirectory(Path.GetDirectoryName(Path.GetFullPath(args[2])));
+                File.WriteAllBytes(args[2], Variants()[args[1]]);
+            }
+#endif
             else if (args.Length >= 2 && args[0] == "dump")
             {
                 for (int i = 1; i < args.Length; i++)

@@ -216,6 +216,32 @@ TEST_P(PersistWithStore, RestoredCloudCopyHasNoActiveBoostersAndIsStillMigrated)
     EXPECT_EQ(p.weaponProgress.Find("Laser")->level, 1);
 }
 
+TEST_P(PersistWithStore, CopyRestoredDuringABoosterLeavesNoLastingBonus) {
+    // Saved to the cloud while a gold booster ran; then the game is reinstalled.
+    PersistentData during;
+    during.lastSavedTime = {kT, DateTimeKind::Utc};
+    during.gameProgress.currentStage = 8;
+    during.gameProgress.AddBoosterNamed("BOOSTER_GOLD", {kT, DateTimeKind::Local});
+    during.gameProgress.boosterModifiers.GoldMultiplier = 2.0f;
+    SetCloudItem(ToSaveJson(during));
+    auto save = LoadAndPump();
+    EXPECT_EQ(save->gameProgress.currentStage, 8);
+    EXPECT_TRUE(save->gameProgress.ActiveBoosterIds().empty());
+    EXPECT_EQ(save->gameProgress.boosterModifiers, BoosterModifiers{});
+    DecodedSave onDisk = DecodeSave(ReadBytes(Persistence::GetDataPath()));
+    ASSERT_TRUE(onDisk.data) << onDisk.error;
+    EXPECT_EQ(onDisk.data->gameProgress.boosterModifiers, BoosterModifiers{});
+}
+
+TEST_P(PersistWithStore, CloudCopyWithOnlyTheOldCoinsKeepsThem) {
+    WriteLocal(4, kT);
+    SetCloudItem(R"({"lastSavedTime":"2030-01-01T00:00:00Z","gameProgress":{"coins":1234,)"
+                 R"("currentStage":6,"weaponProgress":{}}})");
+    auto save = LoadAndPump();
+    EXPECT_EQ(save->gameProgress.currentStage, 6);
+    EXPECT_EQ(save->gameProgress.Coins.Value(), 1234);
+}
+
 TEST_P(PersistWithStore, NewInstallationRestoresAnyCloudCopy) {
     // No local file: the record Load makes loses to the cloud copy however old it is.
     WriteCloud(12, kT - 1000);
@@ -284,6 +310,32 @@ TEST_P(PersistWithStore, AGivenUpCloudLoadUsesTheLocalCopyAndIgnoresTheLateAnswe
     EXPECT_EQ(StageOnDisk(), 4);
     task->GiveUpCloud("again");
     EXPECT_FALSE(_log.HasPart("again"));
+}
+
+TEST_F(Persist, LocalModeKeepsTheProgressOfAFileAnotherRuntimeWrote) {
+    // Minor version 1, a Boolean byte of 2 and bytes after the end record: the runtime reads it.
+    PersistentData written;
+    written.lastSavedTime = {kT, DateTimeKind::Utc};
+    written.gameProgress.currentStage = 42;
+    written.gameProgress.disableAds = true;
+    std::vector<std::uint8_t> bytes = EncodeSave(written);
+    bytes[13] = 1;
+    written.gameProgress.disableAds = false;
+    const std::vector<std::uint8_t> off = EncodeSave(written);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != off[i])
+            bytes[i] = 2;  // the one byte disableAds changes
+    }
+    bytes.insert(bytes.end(), {0, 0, 0});
+    WriteBytes(Persistence::GetDataPath(), bytes);
+    auto save = LoadAndPump(true);
+    EXPECT_EQ(save->gameProgress.currentStage, 42);
+    EXPECT_TRUE(save->gameProgress.disableAds);
+    EXPECT_TRUE(_log.HasPart("3 bytes after the end record ignored"));
+    EXPECT_EQ(_log.Count(engine::LogLevel::Error), 0);
+    for (const auto& e : std::filesystem::directory_iterator(_folder.Path()))
+        EXPECT_EQ(e.path().filename(), "gamesave.save");
+    EXPECT_EQ(StageOnDisk(), 42);
 }
 
 TEST_F(Persist, FailingCloudIsLoggedAndLocalDataIsUsed) {

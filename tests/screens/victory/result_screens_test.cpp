@@ -291,6 +291,33 @@ TEST_P(LevelReward, AGunWonIsEquippedAtOnceAndAShotLeavesTheSelection) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, LevelReward, ::testing::Values(0, 1, 2, 3));
 
+// Stages 1 to 40 won on the victory screen with the shipped rewards (the list ends at stage 25),
+// then a relaunch replays them: every gun keeps the extra shots the victories gave it.
+TEST_F(ResultScreens, ARelaunchKeepsTheExtraShotsOfFortyVictories) {
+    auto& progress = save->gameProgress;
+    Configure(Stage{});
+    Constants::Config->Rewards->GiveAllRewards(progress, *Constants::Config);  // a new record
+    for (int stage = 0; stage < 40; ++stage) {
+        Stage s;
+        s.lastStage = stage;
+        Enter(MainMachineState::VICTORY, s);
+        ASSERT_EQ(progress.currentStage, stage + 1);
+    }
+    PersistentData relaunched;
+    relaunched.gameProgress.currentStage = progress.currentStage;
+    Constants::Config->Rewards->GiveAllRewards(relaunched.gameProgress, *Constants::Config);
+    int shots = 0;
+    for (const auto& [id, weapon] : progress.AllWeapons()) {
+        SCOPED_TRACE(id);
+        const auto* again = relaunched.gameProgress.weaponProgress.Find(id);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->extraShots, weapon.extraShots);
+        EXPECT_EQ(again->Unlocked, weapon.Unlocked);
+        shots += weapon.extraShots;
+    }
+    EXPECT_GT(shots, 15);  // the fifteen stages past the list gave one each
+}
+
 struct InterstitialCase {
     int n;
     int lastStage;

@@ -33,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Multipliers, AdvertPayout,
                                            Case{kMax, 1000, kMax, kMax}));  // pinned, no overflow
 
 TEST(AdvertPayout, CoinsAddUpToTheIntRangeAtMost) {
-    EXPECT_EQ(AddCoins(100, 50), 150);
-    EXPECT_EQ(AddCoins(kMax - 1, 50), kMax);
+    EXPECT_EQ(CurrencySum(100, 50), 150);
+    EXPECT_EQ(CurrencySum(kMax - 1, 50), kMax);
 }
 
 }  // namespace

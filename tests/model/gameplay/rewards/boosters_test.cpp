@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 
 #include "model/progress/persistent_data.h"
@@ -130,6 +132,14 @@ TEST_F(BoostersTest, InstantOrbsAreAddedAndSavedWithoutARecord) {
     EXPECT_EQ(data.gameProgress.Orbs.Value(), 19);
     EXPECT_FALSE(data.gameProgress.IsBoosterActive(*orbs));
     EXPECT_EQ(g_saves, 2);  // OrbsBooster saves itself, then the grant saves
+}
+
+TEST_F(BoostersTest, InstantOrbsStopAtTheLargestBalance) {
+    auto orbs = Make<OrbsBooster>("orbs", 0);
+    orbs->Orbs = 15;
+    data.gameProgress.Orbs.SetValue(std::numeric_limits<std::int32_t>::max() - 5);
+    BoosterLifecycle::Grant(*orbs, data, At(9, 0));
+    EXPECT_EQ(data.gameProgress.Orbs.Value(), std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ bool Unlocked(GameProgress& p, const std::string& id) {
     return p.GetWeaponProgress(id).Unlocked;
 }
 
-TEST(LevelRewards, ReplayGivesTheListThenShotsByRotation) {
+TEST(LevelRewards, ReplayGivesTheListThenShotsAsVictoriesDo) {
     Config c;
     c.List({c.smg, c.shotgun, c.smg});
     GameProgress p;
@@ -61,10 +61,10 @@ TEST(LevelRewards, ReplayGivesTheListThenShotsByRotation) {
 
     EXPECT_TRUE(Unlocked(p, "Submachine Gun"));
     EXPECT_TRUE(Unlocked(p, "Shotgun"));
-    // Entry 2 gave the owned starter a shot; stages 3, 4, 5 rotate over the weapon entries in
-    // map order: starter, shotgun, starter.
-    EXPECT_EQ(Extra(p, "Submachine Gun"), 3);
-    EXPECT_EQ(Extra(p, "Shotgun"), 1);
+    // Entry 2 gave the owned starter a shot; stages 3, 4, 5 go to the gun with the fewest, the
+    // earlier unlocked of equals: shotgun, starter, shotgun.
+    EXPECT_EQ(Extra(p, "Submachine Gun"), 2);
+    EXPECT_EQ(Extra(p, "Shotgun"), 2);
     EXPECT_TRUE(p.GetWeaponProgress("Submachine Gun").HasBeenUsed);
     EXPECT_TRUE(p.GetCharacterProgress("Dash").HasBeenUsed);
     EXPECT_TRUE(p.GetCharacterProgress("Kripp").Unlocked);
@@ -88,7 +88,7 @@ TEST(LevelRewards, ReplayStartsFromScratchButKeepsUpgrades) {
     EXPECT_TRUE(Unlocked(p, "Submachine Gun"));
 }
 
-TEST(LevelRewards, RotationDropsAFullGunAndTheNextOneWaitsARound) {
+TEST(LevelRewards, AFullGunIsPassedOverUntilEveryGunIsFull) {
     Config c;
     c.smg->maxShots = RemoteInt::Fixed(6);  // one shot to fill
     c.List({c.smg, c.shotgun, c.sniper});
@@ -96,9 +96,7 @@ TEST(LevelRewards, RotationDropsAFullGunAndTheNextOneWaitsARound) {
         int stage;
         int smg, shotgun, sniper;
     };
-    // Stage 3: the starter fills and leaves; the shotgun slid into its place and waits, so
-    // stage 4 goes to the sniper, stage 5 to the shotgun.
-    for (Case k : {Case{3, 1, 0, 0}, Case{4, 1, 0, 1}, Case{5, 1, 1, 1}, Case{6, 1, 1, 2}}) {
+    for (Case k : {Case{3, 1, 0, 0}, Case{4, 1, 1, 0}, Case{5, 1, 1, 1}, Case{6, 1, 2, 1}}) {
         GameProgress p;
         p.currentStage = k.stage;
         c.rewards.GiveAllRewards(p, c.config);
@@ -106,6 +104,33 @@ TEST(LevelRewards, RotationDropsAFullGunAndTheNextOneWaitsARound) {
         EXPECT_EQ(Extra(p, "Shotgun"), k.shotgun) << "stage " << k.stage;
         EXPECT_EQ(Extra(p, "Sniper Rifle"), k.sniper) << "stage " << k.stage;
     }
+}
+
+// Stages won one after another on the victory screen, then a relaunch: the replay rebuilds every
+// gun's extra shots as the victories left them, unlocked order and full guns included.
+TEST(LevelRewards, ReplayRebuildsTheShotsTheVictoriesGave) {
+    Config c;
+    c.smg->maxShots = RemoteInt::Fixed(8);     // three shots to fill
+    c.sniper->maxShots = RemoteInt::Fixed(5);  // two
+    c.List({c.smg, c.sniper, c.smg, c.shotgun, c.sniper});
+    GameProgress played;
+    played.currentStage = 0;
+    c.rewards.GiveAllRewards(played, c.config);  // the loading state's set-up of a new record
+    for (int stage = 1; stage <= 40; ++stage) {
+        played.currentStage = stage;  // the victory screen raises the stage, then rewards it
+        c.rewards.GetReward(played, c.config);
+        GameProgress relaunched;
+        relaunched.currentStage = stage;
+        c.rewards.GiveAllRewards(relaunched, c.config);
+        for (const char* gun : {"Submachine Gun", "Shotgun", "Sniper Rifle"}) {
+            ASSERT_EQ(Extra(relaunched, gun), Extra(played, gun)) << gun << ", stage " << stage;
+            ASSERT_EQ(Unlocked(relaunched, gun), Unlocked(played, gun))
+                << gun << ", stage " << stage;
+        }
+    }
+    EXPECT_EQ(Extra(played, "Submachine Gun"), 3);
+    EXPECT_EQ(Extra(played, "Sniper Rifle"), 2);
+    EXPECT_EQ(Extra(played, "Shotgun"), 27);  // 3 + 27 = its cap of 30
 }
 
 TEST(LevelRewards, ReplayStopsWhenEveryGunIsFull) {

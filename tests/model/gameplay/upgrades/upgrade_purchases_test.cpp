@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -197,6 +198,46 @@ TEST(UpgradePurchases, CoinsWatchersSeeTheRaisedLevel) {
     ASSERT_EQ(TryUpgradeWall(config.get(), progress), UpgradeResult::Done);
     ASSERT_EQ(TryUpgradeBullets(config.get(), progress), UpgradeResult::Done);
     EXPECT_EQ(seen, (std::vector<int>{100, 110, 111}));
+}
+
+// Levels from an edited or damaged save: every price stays in [0, int max], and a purchase never
+// adds coins.
+TEST(UpgradePurchases, PricesOfAnyStoredLevelStayBetweenZeroAndTheLargestInt) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr int kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* what;
+        int level;
+        int weaponPrice, wallPrice, bulletsPrice;
+    };
+    const std::vector<Case> cases = {
+        {"level 0", 0, 750, 500, 200},     {"largest level", kMax, kMax, kMax, kMax},
+        {"level -10", -10, 250, 0, 185},   {"level -1000", -1000, 0, 0, 0},
+        {"smallest level", kMin, 0, 0, 0},
+    };
+    const auto config = MakeConfig();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameProgress progress;
+        auto& weapon = progress.GetWeaponProgress(kGunId);
+        weapon.Unlocked = true;
+        weapon.powerLevel = c.level;
+        progress.wallLevel = c.level;
+        progress.bulletsLevel = c.level;
+        EXPECT_EQ(WeaponUpgradeCost(*config->Guns[0], weapon), c.weaponPrice);
+        EXPECT_EQ(WallUpgradeCost(*config->Wall, progress), c.wallPrice);
+        EXPECT_EQ(BulletsUpgradeCost(*config, progress), c.bulletsPrice);
+    }
+}
+
+TEST(UpgradePurchases, AWallPricedBelowZeroCostsNothingAndPaysNothing) {
+    const auto config = MakeConfig();
+    GameProgress progress;
+    progress.Coins.SetValue(100);
+    progress.wallLevel = -10;  // 500 - 10 x 100 = -500 before the floor
+    ASSERT_EQ(TryUpgradeWall(config.get(), progress), UpgradeResult::Done);
+    EXPECT_EQ(progress.Coins.Value(), 100);
+    EXPECT_EQ(progress.wallLevel, -9);
 }
 
 }  // namespace
