@@ -5,6 +5,8 @@
 #include "engine/scene/scene_object.h"
 #include "framework/app/load_view.h"
 #include "monetisation/ads/ad_monitor_behaviour.h"
+#include "monetisation/store/purchase_screen_behaviour.h"
+#include "monetisation/store/purchase_view.h"
 
 #include "screens/common/view_builder.h"
 #include "screens/playing/menus_blurred_background_behaviour.h"
@@ -52,7 +54,8 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<VictoryScreenBehaviour>()
         .Provide<FailedBehaviour>()
         .Provide<UpgradeScreenBehaviour>()
-        .Provide<WeaponSelectScreenBehaviour>();
+        .Provide<WeaponSelectScreenBehaviour>()
+        .Provide<PurchaseScreenBehaviour>();
     return behaviors;
 }
 
@@ -64,6 +67,7 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
     views.Register("PauseView", UI::BuiltOnWakeTemplate<UI::PauseView>(UI::BuildPauseView));
     views.Register("PlayView", UI::BuiltOnWakeTemplate<UI::PlayView>(UI::BuildPlayView));
     views.Register("UpgradeView", UI::BuildUpgradeView);
+    views.Register("IAPView", UI::BuiltOnWakeTemplate<UI::PurchaseView>(UI::BuildPurchaseView));
     views.Register("VictoryView", [](engine::SceneObject& root) {
         root.AddComponent<UI::VictoryView>();
         UI::BuildVictoryView(root);

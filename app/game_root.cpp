@@ -19,6 +19,7 @@
 #include "gameplay/look/board_scene.h"
 #include "model/config/loader/designer_data.h"
 #include "monetisation/ads/install_ads.h"
+#include "monetisation/store/install_store.h"
 #include "screens/playing/play_view.h"
 #include "services/core/cv_main.h"
 
@@ -138,8 +139,15 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     Corvane::Runtime::ServicesSettings services;
     services.dataFolder = engine::Folders::DataFolder();
     services.forceOffline = _options.launch.offline;
-    Corvane::Runtime::Ads::InstallAds(
-        scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(services));
+    services.purchases.catalogueFile =
+        _options.assetsFolder / "data" / Corvane::Runtime::Purchases::PurchaseCatalogue::kFileName;
+    services.purchases.failures = _options.launch.purchaseFailures;
+    Corvane::Runtime::ServicesBackends backends;
+    backends.attachAnalyticsSources = _options.attachAnalyticsSources;
+    auto& servicesRoot = scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(
+        services, std::move(backends));
+    Corvane::Runtime::Ads::InstallAds(servicesRoot);
+    Controllers::Store::InstallStore(servicesRoot);
     setup.initServices = [](bool localModeOnly, bool ignoreRemoteConfig) {
         if (auto* root = Corvane::Runtime::CvMain::Inst())
             root->Init(localModeOnly, ignoreRemoteConfig);

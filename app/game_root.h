@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -53,6 +54,8 @@ struct GameRootOptions {
     std::uint32_t autoplaySeed = 1;
     // Set (with a display): where the layout report goes (see layout_report.h).
     std::filesystem::path layoutReport;
+    // Adds analytics destinations beside the game's own (a test's recorder).
+    std::function<void(engine::SceneObject& analytics)> attachAnalyticsSources;
 };
 
 class GameRootError : public std::runtime_error {
