@@ -140,7 +140,7 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     services.dataFolder = engine::Folders::DataFolder();
     services.forceOffline = _options.launch.offline;
     services.purchases.catalogueFile =
-        _options.assetsFolder / "data" / Corvane::Runtime::Purchases::PurchaseCatalogue::kFileName;
+        _options.assetsFolder / "store" / Corvane::Runtime::Purchases::PurchaseCatalogue::kFileName;
     services.purchases.failures = _options.launch.purchaseFailures;
     Corvane::Runtime::ServicesBackends backends;
     backends.attachAnalyticsSources = _options.attachAnalyticsSources;

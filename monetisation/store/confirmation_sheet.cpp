@@ -23,15 +23,15 @@ ConfirmationSheet& ConfirmationSheet::Show(engine::Scene& scene,
 
     b.Label(b.Node("Store", sheet.GetTransform(), {0.5f, 1.0f}, {0, -90}, {1300, 90}), 52.0f,
             "store_sheet_header", "Bounce Bastion Store", PopupKit::kInk);
-    b.Picture(b.Node("Icon", sheet.GetTransform(), {0.0f, 1.0f}, {200, -290}, {200, 200}),
+    b.Picture(b.Node("Icon", sheet.GetTransform(), {0.0f, 1.0f}, {170, -300}, {180, 180}),
               "icon_store");
     ui::Text& title =
-        b.Label(b.Node("Product", sheet.GetTransform(), {0.0f, 1.0f}, {760, -250}, {1000, 130}),
+        b.Label(b.Node("Product", sheet.GetTransform(), {0.0f, 1.0f}, {830, -250}, {1040, 130}),
                 72.0f, "", product.metadata.localizedTitle, PopupKit::kInk);
     title.alignment = ui::TextAnchor::MiddleLeft;
     view.ProductText = title;
     ui::Text& price = b.Label(
-        b.Node("Price", sheet.GetTransform(), {0.0f, 1.0f}, {760, -360}, {1000, 110}), 80.0f, "",
+        b.Node("Price", sheet.GetTransform(), {0.0f, 1.0f}, {830, -360}, {1040, 110}), 80.0f, "",
         product.metadata.localizedPriceString, Color::FromBytes(0x1b, 0x7a, 0x3d));
     price.alignment = ui::TextAnchor::MiddleLeft;
     view.PriceText = price;

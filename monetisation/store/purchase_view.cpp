@@ -66,7 +66,7 @@ SceneObject& Popup(PopupKit::Builder& b, SceneObject& root, const char* name, co
     b.Picture(panel, "panel").preserveAspect = false;
     ui::Text& heading =
         b.Label(b.Node("Title", panel.GetTransform(), {0.5f, 1.0f}, {0, -150}, {1000, 160}), 84.0f,
-                term, title);
+                term, title, PopupKit::kInk);
     heading.wrap = true;
     SceneObject& ok = b.Node("Close", panel.GetTransform(), {0.5f, 0.0f}, {0, 170}, {600, 200});
     close = b.Button(ok, "button_green");
@@ -148,7 +148,7 @@ void BuildPurchaseView(SceneObject& root) {
     // Over everything while a purchase runs.
     SceneObject& blocker = b.Stretched("BlockerPanel", root.GetTransform());
     b.Block(blocker, kDim);
-    b.Label(b.Node("Text", blocker.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1200, 200}), 80.0f,
+    b.Label(b.Node("Text", blocker.GetTransform(), {0.5f, 0.5f}, {0, 700}, {1200, 200}), 80.0f,
             "store_screen_waiting", "Waiting for the store...");
     view.BlockerPanel = blocker;
     blocker.SetActive(false);
@@ -159,14 +159,14 @@ void BuildPurchaseView(SceneObject& root) {
               "icon_orbs_medium");
     ui::Text& amount = b.Label(
         b.Node("PurchaseCoinsAmount", success.GetTransform(), {0.5f, 0.5f}, {130, 10}, {420, 180}),
-        110.0f, "", "0");
+        110.0f, "", "0", PopupKit::kInk);
     amount.alignment = ui::TextAnchor::MiddleLeft;
     view.PurchaseCoinsAmount = amount;
     SceneObject& failure = Popup(b, root, "FailurePopup", "store_screen_failure_title",
                                  "Purchase failed", view.CloseFailurePopup, view.FailurePopup);
     ui::Text& why =
         b.Label(b.Node("Message", failure.GetTransform(), {0.5f, 0.5f}, {0, 10}, {950, 260}), 60.0f,
-                "store_screen_failure_text", "The purchase did not go through.");
+                "store_screen_failure_text", "The purchase did not go through.", PopupKit::kInk);
     why.wrap = true;
 
     auto sound = std::make_shared<Model::Gameplay::SimpleAudioEvent>();

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -149,12 +148,6 @@ protected:
                 return &*it;
         return nullptr;
     }
-    void Shoot(const std::string& name) {
-        if (std::getenv("BB_UPDATE_SCREENSHOTS") == nullptr)
-            return;
-        ASSERT_TRUE(
-            root->Host()->GetRenderer().SaveScreenshot(fs::path(BB_DOCS_DIR) / (name + ".png")));
-    }
 
     std::vector<Event> events;
     std::unique_ptr<GameRoot> root;
@@ -181,7 +174,6 @@ TEST_F(StoreFlow, BuysOrbsThroughTheSheetExchangesThemAndReportsEveryEnd) {
     Frames(2);
     EXPECT_EQ(Progress().Coins.Value(), coins);
     EXPECT_EQ(Progress().Orbs.Value(), 10);
-    Shoot("store_screen");
 
     // Orbs for money through the payment sheet.
     PressRow("orbs_pack_small");
@@ -190,7 +182,6 @@ TEST_F(StoreFlow, BuysOrbsThroughTheSheetExchangesThemAndReportsEveryEnd) {
     EXPECT_EQ(Sheet()->PriceText->GetText(), "$0.99");
     EXPECT_TRUE(View().BlockerPanel->ActiveSelf());
     ASSERT_NE(Last("iap_start"), nullptr);
-    Shoot("store_confirmation_sheet");
     Sheet()->BuyButton->Press();
     Frames(40);
     EXPECT_EQ(Sheet(), nullptr);
@@ -200,7 +191,6 @@ TEST_F(StoreFlow, BuysOrbsThroughTheSheetExchangesThemAndReportsEveryEnd) {
     EXPECT_EQ(View().PurchaseCoinsAmount->GetText(), "50");
     ASSERT_NE(Last("iap_success"), nullptr);
     EXPECT_EQ(Param(Last("iap_success"), "bundle_id"), "orbs_pack_small");
-    Shoot("store_success_popup");
     View().CloseSuccessPopup->Press();
     EXPECT_FALSE(View().BlockerPanel->ActiveSelf());
 
@@ -218,7 +208,6 @@ TEST_F(StoreFlow, BuysOrbsThroughTheSheetExchangesThemAndReportsEveryEnd) {
     EXPECT_TRUE(View().FailurePopup->ActiveSelf());
     ASSERT_NE(Last("iap_fail"), nullptr);
     EXPECT_NE(Param(Last("iap_fail"), "reason").find("UserCancelled"), std::string::npos);
-    Shoot("store_failure_popup");
     View().CloseFailurePopup->Press();
     EXPECT_EQ(Progress().Orbs.Value(), 50);
 

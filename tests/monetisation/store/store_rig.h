@@ -68,7 +68,8 @@ struct StoreRun {
         data->SetLocalModeOnly(true);
         Purchases::EmbeddedPurchaseSettings settings;
         settings.dataFolder = folder;
-        settings.catalogueFile = std::filesystem::path(BB_DATA_DIR) / "purchase_catalogue.json";
+        settings.catalogueFile =
+            std::filesystem::path(BB_DATA_DIR) / ".." / "store" / "purchase_catalogue.json";
         settings.locale = std::move(locale);
         settings.responseSeconds = 0.0;
         settings.durableWrites = false;
