@@ -1,9 +1,10 @@
-// The store in the real game, offscreen: reached from the hub and from a match, bought from
+// The store in the real game, headless: reached from the hub and from a match, bought from
 // through the payment sheet, refused when the store fails, and adverts gone for good.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -14,6 +15,7 @@
 #include "engine/platform/platform_host.h"
 #include "engine/scene/scene_object.h"
 #include "monetisation/ads/ads_component.h"
+#include "monetisation/ads/advert_view.h"
 #include "monetisation/ads/interstitial_ad_screen_behaviour.h"
 #include "monetisation/store/confirmation_sheet.h"
 #include "monetisation/store/purchase_screen_behaviour.h"
@@ -82,7 +84,7 @@ protected:
         o.launch.switches.LocalModeOnly = true;
         o.launch.switches.StartingLevel = 3;
         o.launch.purchaseFailures = failures;
-        o.display = DisplayKind::Offscreen;
+        o.display = DisplayKind::None;
         o.autoplayDelay = 0.35f;
         o.attachAnalyticsSources = [this](engine::SceneObject& analytics) {
             analytics.GetScene()
@@ -219,6 +221,22 @@ TEST_F(StoreFlow, BuysOrbsThroughTheSheetExchangesThemAndReportsEveryEnd) {
 TEST_F(StoreFlow, RemovingAdvertsStopsInterstitialsAtOnceAndAfterARestart) {
     const fs::path folder = FreshFolder("no-ads");
     Launch(folder);
+    // Whether an interstitial request reaches the advert network.
+    auto interstitialShown = [this] {
+        std::vector<std::string> lines;
+        auto& log = Corvane::Runtime::CvMain::Inst()->Log();
+        log.discardedLines = [&lines](auto, const std::string& line) { lines.push_back(line); };
+        root->Machine()
+            ->AddFloatingBehavior<Controllers::MainMachine::InterstitialAdScreenBehaviour>();
+        Frames(10);
+        log.discardedLines = {};
+        auto* ads = Corvane::Runtime::CvMain::Inst()->Ads();
+        const bool shown =
+            ads->Network().CurrentAdvert() != nullptr ||
+            std::count(lines.begin(), lines.end(), std::string("Try to show interstitial ad")) > 0;
+        return shown;
+    };
+    EXPECT_TRUE(interstitialShown()) << "adverts run before their removal is bought";
     OpenFromHub();
     PressRow("remove_ads");
     Frames(2);
@@ -230,13 +248,6 @@ TEST_F(StoreFlow, RemovingAdvertsStopsInterstitialsAtOnceAndAfterARestart) {
     EXPECT_TRUE(RowOf("remove_ads")->elem->PurchaseButton->GetObject().ActiveSelf())
         << "hidden at the next fill, not at once";
 
-    auto interstitialShown = [this] {
-        root->Machine()
-            ->AddFloatingBehavior<Controllers::MainMachine::InterstitialAdScreenBehaviour>();
-        Frames(10);
-        auto* ads = Corvane::Runtime::CvMain::Inst()->Ads();
-        return ads->Network().CurrentAdvert() != nullptr;
-    };
     EXPECT_FALSE(interstitialShown());
 
     View().CloseButton->Press();
