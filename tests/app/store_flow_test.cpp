@@ -293,6 +293,16 @@ TEST_F(StoreFlow, TheMatchsStorePausesPlayAndReturnsToTheSameMatch) {
     Frames(5);
     EXPECT_EQ(root->Machine()->GetBehavior<Controllers::MainMachine::PlayingBehaviour>(), playing);
     EXPECT_EQ(root->Scene().GetTime().TimeScale(), 1.0f);
+
+    // From the backups panel (too few orbs) the store returns to the panel.
+    root->Machine()->ChangeState(MainMachineState::PLAYING_BACKUP);
+    ASSERT_TRUE(RunUntil(MainMachineState::PLAYING_BACKUP, 60));
+    root->Machine()->ChangeState(MainMachineState::PLAYING_PURCHASE_COINS);
+    ASSERT_TRUE(RunUntil(MainMachineState::PLAYING_PURCHASE_COINS, 60));
+    Frames(5);
+    View().XButton->Press();
+    ASSERT_TRUE(RunUntil(MainMachineState::PLAYING_BACKUP, 60));
+    EXPECT_EQ(root->Machine()->GetBehavior<Controllers::MainMachine::PlayingBehaviour>(), playing);
 }
 
 }  // namespace
