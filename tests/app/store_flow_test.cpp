@@ -27,6 +27,7 @@
 #include "screens/upgrade/upgrade_view.h"
 #include "services/analytics/analytic_source.h"
 #include "services/core/cv_main.h"
+#include "tests/monetisation/store/store_rig.h"
 
 namespace Ombrel::App {
 namespace {
@@ -303,6 +304,32 @@ TEST_F(StoreFlow, TheMatchsStorePausesPlayAndReturnsToTheSameMatch) {
     View().XButton->Press();
     ASSERT_TRUE(RunUntil(MainMachineState::PLAYING_BACKUP, 60));
     EXPECT_EQ(root->Machine()->GetBehavior<Controllers::MainMachine::PlayingBehaviour>(), playing);
+}
+
+TEST_F(StoreFlow, APaymentLeftUndeliveredIsGrantedAtStartUpWithNoScreenOpen) {
+    const fs::path folder = FreshFolder("pending");
+    {
+        // An earlier run: the store took the payment, the game went before it heard of it.
+        StoreTest::StoreRun run(folder);
+        run.Open();
+        run.Pump();
+        run.sheet->hold = true;
+        run.store->PurchaseProduct(StoreTest::Offer("orbs_pack_large"), {});
+        run.Pump();
+        run.store.reset();
+        run.sheet->held(true);
+        run.Pump();
+        ASSERT_EQ(run.service->Ledger().Entries().size(), 1u);
+    }
+    Launch(folder);
+    Frames(60);
+    EXPECT_EQ(root->Machine()->CurrentStateId(), static_cast<int>(MainMachineState::UPGRADE));
+    EXPECT_EQ(Progress().Orbs.Value(), 10 + 700);
+    EXPECT_EQ(SavedOrbs(), 10 + 700);
+    auto* embedded = Corvane::Runtime::CvMain::Inst()->EmbeddedPurchases();
+    ASSERT_NE(embedded, nullptr);
+    EXPECT_EQ(embedded->Ledger().Entries()[0].state,
+              Corvane::Runtime::Purchases::LedgerState::Delivered);
 }
 
 }  // namespace
