@@ -1,6 +1,7 @@
 // demo_entry.cpp -- drives the real entry and state machine headless; the automatic aim plays
 // the first stage, a second attempt recalls every volley so the wall breaks. Screens the game
-// does not move on from by itself yet (no victory screen) are moved on after a while.
+// does not move on from by itself yet (no victory screen) are moved on after a while. On the
+// hub it opens the store, cancels one payment on the sheet and then buys a pouch of orbs.
 #include "app/demo_entry.h"
 
 #include <unistd.h>
@@ -14,6 +15,9 @@
 #include "engine/core/folders.h"
 #include "engine/platform/platform_host.h"
 #include "engine/platform/screenshot_recorder.h"
+#include "monetisation/store/confirmation_sheet.h"
+#include "monetisation/store/purchase_screen_behaviour.h"
+#include "monetisation/store/purchase_view.h"
 #include "screens/daily_rewards/daily_rewards_view.h"
 #include "screens/playing/pause_view.h"
 #include "screens/playing/play_view.h"
@@ -38,6 +42,10 @@ struct Shot {
     double after;  // seconds of frames in that state
     const char* file;
 };
+
+// The store visit, one step at a time: each waits for what the one before led to.
+enum class StoreStep { Open, Sheet, Failure, SheetAgain, Success, Done };
+constexpr double kStoreLook = 0.4;  // seconds each store picture waits for the screen to settle
 
 }  // namespace
 
@@ -94,6 +102,19 @@ int RunDemo(const Controllers::LaunchOptions& options) {
         int framesInState = 0;
         bool lost = false;
         bool paused = false, settingsShown = false, wheelSpun = false, dailyTaken = false;
+        StoreStep store = StoreStep::Open;
+        int storeFrames = 0;
+        auto shoot = [&](const char* file) {
+            engine::ScreenshotPlan one;
+            one.file = folder / file;
+            engine::ScreenshotRecorder recorder(renderer, one);
+            if (recorder.SaveNow())
+                written.push_back(one.file);
+        };
+        auto next = [&](StoreStep step) {
+            store = step;
+            storeFrames = 0;
+        };
         const int limit = options.frames ? *options.frames : kFrameLimit;
         for (int frame = 0; frame < limit && !lost; ++frame) {
             root.Frame();
@@ -166,6 +187,54 @@ int RunDemo(const Controllers::LaunchOptions& options) {
                 settingsShown = true;
                 machine->ChangeState(MainMachineState::SETTINGS);
             }
+            // The store after the wheel: one payment cancelled, then orbs bought.
+            if (current == MainMachineState::UPGRADE && inState > 1.0 && settingsShown &&
+                wheelSpun && store == StoreStep::Open && framesInState % 30 == 0 && !dailyOpen)
+                if (auto* upgrade = scene.FindObjectOfType<UI::UpgradeView>())
+                    if (auto* coins = upgrade->BuyCoinsButton.Get())
+                        coins->onClick.Invoke();
+            if (current == MainMachineState::PURCHASE_COINS && store != StoreStep::Done) {
+                ++storeFrames;
+                const double inStep = storeFrames * kFrame;
+                auto* screen =
+                    machine->GetBehavior<Controllers::MainMachine::PurchaseScreenBehaviour>();
+                auto* view = scene.FindObjectOfType<UI::PurchaseView>();
+                auto* sheet = scene.FindObjectOfType<UI::ConfirmationSheet>();
+                auto buyPouch = [&] {
+                    for (const auto& row : screen->Rows())
+                        if (!row.exchange && row.elem)
+                            if (auto* buy = row.elem->PurchaseButton.Get()) {
+                                buy->onClick.Invoke();
+                                return;
+                            }
+                };
+                if (screen && view && screen->Filled()) {
+                    if (store == StoreStep::Open && inStep > kStoreLook) {
+                        shoot("09-store.png");
+                        buyPouch();
+                        next(StoreStep::Sheet);
+                    } else if (store == StoreStep::Sheet && sheet && inStep > kStoreLook) {
+                        shoot("09-store-sheet.png");
+                        sheet->Answer(false);
+                        next(StoreStep::Failure);
+                    } else if (store == StoreStep::Failure && view->FailurePopup->ActiveSelf() &&
+                               inStep > kStoreLook) {
+                        shoot("09-store-failure.png");
+                        view->CloseFailurePopup->onClick.Invoke();
+                        buyPouch();
+                        next(StoreStep::SheetAgain);
+                    } else if (store == StoreStep::SheetAgain && sheet && inStep > kStoreLook) {
+                        sheet->Answer(true);
+                        next(StoreStep::Success);
+                    } else if (store == StoreStep::Success && view->SuccessPopup->ActiveSelf() &&
+                               inStep > kStoreLook) {
+                        shoot("09-store-success.png");
+                        view->CloseSuccessPopup->onClick.Invoke();
+                        view->CloseButton->onClick.Invoke();
+                        next(StoreStep::Done);
+                    }
+                }
+            }
             if (current == MainMachineState::SETTINGS && inState > 0.8)
                 if (auto* settings = scene.FindObjectOfType<UI::SettingsView>())
                     if (auto* close = settings->CloseButton.Get())
@@ -178,8 +247,8 @@ int RunDemo(const Controllers::LaunchOptions& options) {
             }
             if (current == MainMachineState::VICTORY && inState > 8.0)
                 machine->ChangeState(MainMachineState::UPGRADE);
-            if (current == MainMachineState::UPGRADE && inState > 1.5 && framesInState % 30 == 0 &&
-                wheelSpun) {
+            if (current == MainMachineState::UPGRADE && inState > 1.5 && wheelSpun &&
+                store == StoreStep::Done && framesInState % 30 == 0) {
                 if (auto* upgrade = scene.FindObjectOfType<UI::UpgradeView>())
                     if (auto* play = upgrade->PlayButton.Get()) {
                         if (hand)

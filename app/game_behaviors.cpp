@@ -5,6 +5,8 @@
 #include "engine/scene/scene_object.h"
 #include "framework/app/load_view.h"
 #include "monetisation/ads/ad_monitor_behaviour.h"
+#include "monetisation/store/purchase_screen_behaviour.h"
+#include "monetisation/store/purchase_view.h"
 
 #include "screens/common/view_builder.h"
 #include "screens/daily_rewards/daily_rewards_view.h"
@@ -60,7 +62,8 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<WeaponSelectScreenBehaviour>()
         .Provide<BoostersBehaviour>()
         .Provide<SpinWheelBehaviour>()
-        .Provide<BoostersRewardBehaviour>();
+        .Provide<BoostersRewardBehaviour>()
+        .Provide<PurchaseScreenBehaviour>();
     return behaviors;
 }
 
@@ -77,6 +80,7 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
                    UI::BuiltOnWakeTemplate<UI::BoosterRewardsView>(UI::BuildBoosterRewardsView));
     views.Register("DailyRewardsView",
                    UI::BuiltOnWakeTemplate<UI::DailyRewardsView>(UI::BuildDailyRewardsView));
+    views.Register("IAPView", UI::BuiltOnWakeTemplate<UI::PurchaseView>(UI::BuildPurchaseView));
     views.Register("VictoryView", [](engine::SceneObject& root) {
         root.AddComponent<UI::VictoryView>();
         UI::BuildVictoryView(root);

@@ -21,6 +21,7 @@
 #include "model/config/loader/designer_data.h"
 #include "model/config/remote/services_remote_source.h"
 #include "monetisation/ads/install_ads.h"
+#include "monetisation/store/install_store.h"
 #include "screens/playing/play_view.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
@@ -141,12 +142,18 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     Corvane::Runtime::ServicesSettings services;
     services.dataFolder = engine::Folders::DataFolder();
     services.forceOffline = _options.launch.offline;
+    services.purchases.catalogueFile =
+        _options.assetsFolder / "store" / Corvane::Runtime::Purchases::PurchaseCatalogue::kFileName;
+    services.purchases.failures = _options.launch.purchaseFailures;
     Corvane::Runtime::ServicesBackends backends;
     if (_options.servicesBackends)
         backends = _options.servicesBackends();
+    if (_options.attachAnalyticsSources)
+        backends.attachAnalyticsSources = _options.attachAnalyticsSources;
     auto& servicesRoot = scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(
         services, std::move(backends));
     Corvane::Runtime::Ads::InstallAds(servicesRoot);
+    Controllers::Store::InstallStore(servicesRoot);
     // Remote values resolve against the services' configuration from here on (designer
     // defaults until it arrives), and every event carries the configured experiment.
     _remoteSource = std::make_unique<Model::ServicesRemoteSource>(servicesRoot.RemoteConfig(),

@@ -66,6 +66,8 @@ struct GameRootOptions {
     std::function<Corvane::Runtime::ServicesBackends()> servicesBackends;
     // Builds the save's cloud service; unset, the embedded one in the data folder.
     std::function<std::shared_ptr<Model::SaveFile::ICloudSaveService>()> cloudSave;
+    // Adds analytics destinations beside the game's own (a test's recorder).
+    std::function<void(engine::SceneObject& analytics)> attachAnalyticsSources;
 };
 
 class GameRootError : public std::runtime_error {

@@ -12,6 +12,21 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
+// "none", "initialization" or "decline"; false for anything else.
+bool ApplyPurchaseFailure(const std::string& kind,
+                          Corvane::Runtime::Purchases::PurchaseFailures& failures) {
+    if (kind == "none") {
+        failures = {};
+    } else if (kind == "initialization") {
+        failures.initialization = true;
+    } else if (kind == "decline") {
+        failures.declinePayments = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 template <typename T>
 std::string ReadKey(const engine::json::JsonNode& root, const char* key, T& out) {
     auto found = root.Find(key);
@@ -58,6 +73,12 @@ std::string ReadSettingsFile(const std::filesystem::path& file, LaunchOptions& o
         if (!error.empty())
             return "settings file " + file.string() + ": " + error;
     }
+    std::string purchaseFailure;
+    if (std::string error = ReadKey(root, "purchaseFailure", purchaseFailure); !error.empty())
+        return "settings file " + file.string() + ": " + error;
+    if (!purchaseFailure.empty() && !ApplyPurchaseFailure(purchaseFailure, read.purchaseFailures))
+        return "settings file " + file.string() +
+               ": \"purchaseFailure\" must be none, initialization or decline";
     if (s.StartingLevel < 0) {
         return "settings file " + file.string() + ": \"startingLevel\" must be 0 or more";
     }
@@ -99,6 +120,10 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
     app.AddFlag("--demo", o.demo, "Play the headless demo");
     auto* shotsOpt =
         &app.AddOption("--screenshot-dir", screenshotDir, "Folder for demo screenshots");
+    std::string purchaseFailure;
+    auto* failureOpt = &app.AddOption("--purchase-failure", purchaseFailure,
+                                      "What the built-in store fails: none, initialization, "
+                                      "decline");
     if (extraFlags)
         extraFlags(app);
 
@@ -144,6 +169,11 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
         o.dataDir = dataDir;
     if (shotsOpt->Count())
         o.screenshotDir = screenshotDir;
+    if (failureOpt->Count() && !ApplyPurchaseFailure(purchaseFailure, o.purchaseFailures)) {
+        result.exitCode = kExitUsage;
+        result.message = "--purchase-failure: " + purchaseFailure +
+                         " is not one of none, initialization, decline";
+    }
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell/sdk_layer.h"
+#include "services/purchases/embedded_purchase_service.h"
 
 namespace engine::cli {
 class CommandLine;
@@ -33,6 +34,9 @@ struct LaunchOptions {
     bool headless = false;
     // The services see no network connection (local data and designer defaults).
     bool offline = false;
+    // What the embedded store is asked to fail ("purchaseFailure" / --purchase-failure:
+    // none, initialization, decline).
+    Corvane::Runtime::Purchases::PurchaseFailures purchaseFailures;
     // Frames to run before quitting; none runs until the window is closed.
     std::optional<int> frames;
     std::optional<std::filesystem::path> dataDir;

@@ -32,7 +32,8 @@ public:
     bool IsLocalModeOnly() const { return _localModeOnly; }
 
     // Writes the local file now and starts the cloud write; does not wait for the cloud.
-    static void Save(PersistentData& save);
+    // Returns whether the local file now holds this state (a purchase is confirmed only then).
+    static bool Save(PersistentData& save);
     // Loads both copies; the task completes (on a later frame) with the one to use.
     static std::shared_ptr<LoadTask> Load(bool LocalModeOnly);
 

@@ -6,12 +6,12 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 #include "save/cloud/cloud_json.h"
 #include "save/cloud/iso_date_time.h"
 #include "save/nrbf/save_codec.h"
-#include "save/persistence/atomic_file.h"
 #include "save/persistence/persistence.h"
 
 namespace Ombrel::Model::SaveFile {
@@ -106,7 +106,7 @@ std::optional<std::string> Persistence::SaveLocally(const PersistentData& save) 
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::vector<std::uint8_t> bytes = EncodeSave(save);
-    return WriteFileAtomically(path, bytes, Configured().durableWrites);
+    return engine::WriteFileAtomically(path, bytes, Configured().durableWrites);
 }
 
 Persistence::LocalCopy Persistence::LoadLocally() {
@@ -169,21 +169,21 @@ void LoadTask::Complete(std::unique_ptr<PersistentData> result) {
 
 // ---- PersistentData ----
 
-void PersistentData::Save(PersistentData& save) {
+bool PersistentData::Save(PersistentData& save) {
     save.lastSavedTime = DateTime::UtcNow();
     if (auto error = Persistence::SaveLocally(save)) {
         // Not swallowed: this save stops before any cloud write.
         engine::Log::Exception("Could not write the local save: " + *error);
-        return;
+        return false;
     }
     if (save._localModeOnly) {
         engine::Log::Info("Local Mode Only set to true, not saving to cloud.");
-        return;
+        return true;
     }
     std::shared_ptr<ICloudSaveService> cloud = Persistence::Services().cloud;
     if (!cloud) {
         engine::Log::Error("Cloud Save falhou: " + std::string(kNoCloudService));
-        return;
+        return true;
     }
     // Serialized now, so the cloud write carries the state at the moment of the call.
     std::map<std::string, std::string> items{{std::string(kCloudSaveKey), ToSaveJson(save)}};
@@ -191,6 +191,7 @@ void PersistentData::Save(PersistentData& save) {
         if (result.error)
             engine::Log::Error("Cloud Save falhou: " + result.error->message);
     });
+    return true;
 }
 
 std::shared_ptr<LoadTask> PersistentData::Load(bool LocalModeOnly) {

@@ -75,8 +75,7 @@ void MoneyButtonBehaviour::PlayerEarnedCoins(int coinsEarnedInStage) {
 }
 
 void MoneyButtonBehaviour::CoinButtonClicked() {
-    // The coin store over the paused match comes with the store; until then the button
-    // is shown and leads nowhere.
+    ChangeState(MainMachineState::PLAYING_PURCHASE_COINS);
 }
 
 }  // namespace Ombrel::Controllers::MainMachine

@@ -10,6 +10,7 @@
 #include "model/gameplay/rewards/boosters.h"
 #include "model/gameplay/rewards/level_rewards.h"
 #include "model/gameplay/rules.h"
+#include "monetisation/store/make_store.h"
 #include "save/persistence/persistence.h"
 #include "screens/common/scene_of.h"
 #include "screens/startup/startup_views.h"
@@ -115,6 +116,11 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
         if (!config)
             throw std::runtime_error("no game configuration was published");
 
+        // The store grants what the service delivers (a payment an earlier run left
+        // undelivered too) into this save, from now on, whichever screen is open.
+        SetDontErase<Store::IStore>(Store::MakeStore(_persistentData, config->OrbPurchases));
+        SetDontErase<PersistentData>(_persistentData);
+
         if (auto* sfx = SfxOf(*stm)) {
             sfx->SetSfxVolume(_persistentData->preferences.SFXVolume);
             sfx->SetMusicVolume(_persistentData->preferences.MusicVolume);
@@ -130,7 +136,8 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
         saveData = Model::Gameplay::ApplyStartingStage(progress, _overrides) || saveData;
 
         Gameplay::Rules::SetModifiers(progress.boosterModifiers);
-        Model::Gameplay::BoosterLifecycle::InstallSave(&PersistentData::Save);
+        Model::Gameplay::BoosterLifecycle::InstallSave(
+            [](PersistentData& data) { PersistentData::Save(data); });
 
         if (config->Rewards)
             config->Rewards->GiveAllRewards(progress, *config);
@@ -148,7 +155,6 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
 
         Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState");
         Util::Analytics::AppInitialize(false, false);
-        SetDontErase<PersistentData>(_persistentData);
 
         if (progress.currentStage != 0) {
             Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState - UPGRADE");

@@ -12,6 +12,7 @@
 #include "services/analytics/delta_dna.h"
 #include "services/platform/embedded_game_services.h"
 #include "services/platform/system_network_monitor.h"
+#include "services/purchases/embedded_receipt_verifier.h"
 #include "services/remote/file_remote_config_service.h"
 
 namespace Corvane::Runtime {
@@ -67,6 +68,20 @@ CvMain::CvMain(ServicesSettings settings, ServicesBackends backends)
         std::make_unique<Remote::RemoteConfig>(std::move(remoteService), _log, remoteSettings);
 
     _attachAnalyticsSources = std::move(backends.attachAnalyticsSources);
+
+    _purchases = std::move(backends.purchases);
+    _receiptVerifier = std::move(backends.receiptVerifier);
+    if (!_purchases || !_receiptVerifier) {
+        Purchases::EmbeddedPurchaseSettings purchases = _settings.purchases;
+        if (purchases.dataFolder.empty())
+            purchases.dataFolder = dataFolder;
+        auto signer = std::make_shared<Purchases::ReceiptSigner>(purchases.dataFolder,
+                                                                 purchases.durableWrites);
+        auto embedded = std::make_shared<Purchases::EmbeddedPurchaseService>(purchases, signer);
+        _embeddedPurchases = embedded.get();
+        _purchases = std::move(embedded);
+        _receiptVerifier = std::make_shared<Purchases::EmbeddedReceiptVerifier>(signer);
+    }
 }
 
 CvMain::~CvMain() {
@@ -129,6 +144,7 @@ void CvMain::Update() {
     const double realDelta = GetTime().UnscaledDeltaTime();
     _platform->Update(realDelta);
     _remoteConfig->Update(realDelta);
+    _purchases->Update(realDelta);
 }
 
 void CvMain::OnDestroy() {

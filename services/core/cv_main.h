@@ -41,6 +41,14 @@ public:
     // The analytics pipeline, built when the root wakes (on a child object "Analytics").
     Analytics::AnalyticsFactory& Analytics() { return *_analytics; }
     Platform::IGameServicesPlatform& Platform() { return *_platform; }
+    // The in-app purchase service and the check its receipts pass before a grant. Shared:
+    // the store that listens may outlive the root at shutdown.
+    const std::shared_ptr<Purchases::IPurchaseService>& Purchases() const { return _purchases; }
+    const std::shared_ptr<Purchases::IReceiptVerifier>& ReceiptVerifier() const {
+        return _receiptVerifier;
+    }
+    // The embedded service when it is the one in use, else null.
+    Purchases::EmbeddedPurchaseService* EmbeddedPurchases() const { return _embeddedPurchases; }
     StartupHooks& Startup() { return _startup; }
     // How long the start-up waits for each outside call (the loading screen's cloud load too).
     const Platform::StartupTimeouts& Timeouts() const { return _settings.timeouts; }
@@ -77,6 +85,9 @@ private:
     std::unique_ptr<Platform::IGameServicesPlatform> _platform;
     std::unique_ptr<Platform::INetworkMonitor> _network;
     std::unique_ptr<Remote::RemoteConfig> _remoteConfig;
+    std::shared_ptr<Purchases::IPurchaseService> _purchases;
+    std::shared_ptr<Purchases::IReceiptVerifier> _receiptVerifier;
+    Purchases::EmbeddedPurchaseService* _embeddedPurchases = nullptr;
     Analytics::AnalyticsFactory* _analytics = nullptr;  // a component below this one
     std::function<void(engine::SceneObject&)> _attachAnalyticsSources;
     StartupHooks _startup;

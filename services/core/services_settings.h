@@ -10,6 +10,9 @@
 
 #include "services/platform/game_services_platform.h"
 #include "services/platform/startup_timeouts.h"
+#include "services/purchases/embedded_purchase_service.h"
+#include "services/purchases/purchase_service.h"
+#include "services/purchases/receipt_verifier.h"
 #include "services/remote/remote_config.h"
 #include "services/remote/remote_config_service.h"
 
@@ -34,6 +37,9 @@ struct ServicesSettings {
     // The analytics sources, in order.
     std::vector<AnalyticsSourceKind> analyticsSources = {AnalyticsSourceKind::Broker,
                                                          AnalyticsSourceKind::Trace};
+    // The embedded in-app purchase service (its data folder defaults to the one above), and
+    // the failures it is asked to show.
+    Purchases::EmbeddedPurchaseSettings purchases;
 };
 
 // Replaceable pieces; each one left empty is the embedded default built from the settings.
@@ -41,6 +47,9 @@ struct ServicesBackends {
     std::unique_ptr<Platform::IGameServicesPlatform> platform;
     std::unique_ptr<Platform::INetworkMonitor> network;
     std::unique_ptr<Remote::IRemoteConfigService> remoteConfigService;
+    // A platform store and its receipt check in place of the embedded ones (both or neither).
+    std::shared_ptr<Purchases::IPurchaseService> purchases;
+    std::shared_ptr<Purchases::IReceiptVerifier> receiptVerifier;
     // Adds further source components (a networked exporter, a test recorder) on or below
     // the analytics object, after the configured ones and before the factory collects.
     std::function<void(engine::SceneObject& analytics)> attachAnalyticsSources;

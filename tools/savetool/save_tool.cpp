@@ -8,7 +8,7 @@
 
 #include "save/cloud/cloud_json.h"
 #include "save/nrbf/save_codec.h"
-#include "save/persistence/atomic_file.h"
+#include "engine/core/atomic_file.h"
 
 namespace SaveTool {
 
@@ -79,7 +79,7 @@ std::optional<std::string> Write(const std::filesystem::path& json,
     if (!read.data)
         return json.string() + ": the document is null, there is nothing to write";
     std::vector<std::uint8_t> bytes = EncodeSave(*read.data);
-    if (auto failed = WriteFileAtomically(out, bytes))
+    if (auto failed = engine::WriteFileAtomically(out, bytes))
         return out.string() + ": " + *failed;
     return std::nullopt;
 }

@@ -114,6 +114,21 @@ TEST_F(LaunchOptionsTest, SettingsFileGivesValuesAndFlagsWin) {
     EXPECT_EQ(r.options.settingsFile, file);
 }
 
+TEST_F(LaunchOptionsTest, TheStoresFailuresComeFromTheFileOrTheFlag) {
+    auto file = Write("f.json", R"({"purchaseFailure": "initialization"})");
+    auto fromFile = Parse({"--settings", file.string()});
+    ASSERT_FALSE(fromFile.exitCode) << fromFile.message;
+    EXPECT_TRUE(fromFile.options.purchaseFailures.initialization);
+    auto flag = Parse({"--settings", file.string(), "--purchase-failure", "decline"});
+    ASSERT_FALSE(flag.exitCode) << flag.message;
+    EXPECT_TRUE(flag.options.purchaseFailures.declinePayments);
+    auto none = Parse({"--settings", file.string(), "--purchase-failure", "none"});
+    EXPECT_FALSE(none.options.purchaseFailures.initialization);
+    EXPECT_EQ(Parse({"--purchase-failure", "sometimes"}).exitCode, 2);
+    EXPECT_EQ(
+        Parse({"--settings", Write("g.json", R"({"purchaseFailure": "x"})").string()}).exitCode, 2);
+}
+
 TEST_F(LaunchOptionsTest, DefaultSettingsFileIsOptional) {
     auto missing = Parse({}, dir / "absent.json");
     EXPECT_FALSE(missing.exitCode);

@@ -1,13 +1,14 @@
 // atomic_file.cpp -- POSIX write, fsync, rename, fsync of the folder.
-#include "save/persistence/atomic_file.h"
+#include "engine/core/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-namespace Ombrel::Model::SaveFile {
+namespace engine {
 
 namespace {
 
@@ -18,10 +19,15 @@ std::string Errno(const std::string& doing) {
 }  // namespace
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file,
-                                               std::span<const std::uint8_t> bytes, bool durable) {
+                                               std::span<const std::uint8_t> bytes, bool durable,
+                                               unsigned mode) {
     std::filesystem::path temp = file;
     temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    // A leftover temporary keeps its old bits; the new contents get the asked ones.
+    if (fd >= 0)
+        ::fchmod(fd, static_cast<mode_t>(mode));
     if (fd < 0)
         return Errno("cannot create " + temp.string());
     std::size_t written = 0;
@@ -66,4 +72,4 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file
     return std::nullopt;
 }
 
-}  // namespace Ombrel::Model::SaveFile
+}  // namespace engine

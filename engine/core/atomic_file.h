@@ -8,13 +8,14 @@
 #include <span>
 #include <string>
 
-namespace Ombrel::Model::SaveFile {
+namespace engine {
 
 // Writes `bytes` to "<file>.tmp" in the same folder, flushes and syncs it, renames it over
 // `file` and syncs the folder. Returns the error, or nothing on success. Without `durable` the
 // syncs are skipped: still safe against a crash of the process, not against power loss.
+// `mode`: the permission bits of a new file (0600 for secrets).
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file,
                                                std::span<const std::uint8_t> bytes,
-                                               bool durable = true);
+                                               bool durable = true, unsigned mode = 0644);
 
-}  // namespace Ombrel::Model::SaveFile
+}  // namespace engine
