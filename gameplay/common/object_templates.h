@@ -17,10 +17,17 @@ public:
     using Recipe = std::function<engine::SceneObject&(engine::Scene&, engine::Transform* parent)>;
 
     explicit ObjectTemplates(engine::Scene& scene) : _scene(scene) {}
-    static ObjectTemplates& Of(engine::Scene& scene) { return scene.GetExtension<ObjectTemplates>(); }
+    static ObjectTemplates& Of(engine::Scene& scene) {
+        return scene.GetExtension<ObjectTemplates>();
+    }
 
     void Register(const std::string& name, Recipe recipe) { _recipes[name] = std::move(recipe); }
     bool Has(const std::string& name) const { return _recipes.count(name) > 0; }
+    // The registered recipe, or an empty one.
+    Recipe Find(const std::string& name) const {
+        auto found = _recipes.find(name);
+        return found == _recipes.end() ? Recipe() : found->second;
+    }
 
     // An unknown name gives an empty object of that name (warned once per name), so a missing
     // look never stops a match.

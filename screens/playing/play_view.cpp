@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/match/match_scene.h"
+#include "gameplay/powerups/powerup_look.h"
 #include "gameplay/shooting/player.h"
 #include "model/config/game/constants.h"
 
@@ -26,6 +27,7 @@ void BuildPlayView(engine::SceneObject& root) {
     auto* gc = match.controller.Get();
     if (!gc)
         return;
+    Ombrel::Gameplay::InstallPowerups(scene, *gc);
     // The match builds its display; it goes with the view.
     auto* hud = match.hud.Get();
     if (auto* display = hud ? hud->ui.Get() : nullptr)
