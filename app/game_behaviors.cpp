@@ -7,6 +7,7 @@
 #include "monetisation/ads/ad_monitor_behaviour.h"
 
 #include "screens/common/view_builder.h"
+#include "screens/playing/backup_behaviour.h"
 #include "screens/playing/menus_blurred_background_behaviour.h"
 #include "screens/playing/pause_counting_behaviours.h"
 #include "screens/playing/pause_screen_behaviour.h"
@@ -48,6 +49,7 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<PlayerControlsBehaviour>()
         .Provide<MoneyButtonBehaviour>()
         .Provide<PlayingBehaviour>()
+        .Provide<BackupBehaviour>()
         .Provide<AdMonitorBehaviour>()
         .Provide<VictoryScreenBehaviour>()
         .Provide<FailedBehaviour>()
