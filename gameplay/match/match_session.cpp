@@ -59,7 +59,15 @@ std::string MatchSummary::ToJson() const {
         "\"gameSeconds\":%.2f,\"coinsEarned\":%d,\"enemiesDestroyed\":%d}",
         result.c_str(), ModeId(mode), stage, waves, turns, frames, gameSeconds, coinsEarned,
         enemiesDestroyed);
-    return buffer;
+    std::string json = buffer;
+    json.pop_back();
+    std::string runs;
+    for (const auto& [name, n] : powerupRuns)
+        runs += (runs.empty() ? "\"" : ",\"") + name + "\":" + std::to_string(n);
+    json += ",\"character\":\"" + character + "\",\"backups\":" + std::to_string(backupsUsed) +
+            ",\"powerups\":{" + runs + "},\"powerupDamage\":" + std::to_string(powerupDamage) +
+            ",\"bulletDamage\":" + std::to_string(bulletDamage) + "}";
+    return json;
 }
 
 MatchSession::MatchSession(engine::Scene& scene, std::shared_ptr<const Model::GameConfig> config,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ struct MatchSummary {
     double gameSeconds = 0.0;
     int coinsEarned = 0;
     int enemiesDestroyed = 0;
+    std::string character;
+    int backupsUsed = 0;                     // paid for from the HUD
+    std::map<std::string, int> powerupRuns;  // every powerup run, backup boxes' too
+    int powerupDamage = 0;                   // health the powerups took off pieces
+    int bulletDamage = 0;                    // the bullets' damage, hit by hit
     // One line of JSON.
     std::string ToJson() const;
 };

@@ -7,6 +7,7 @@
 #include "gameplay/board/piece.h"
 #include "gameplay/common/effect_playback.h"
 #include "gameplay/common/object_templates.h"
+#include "gameplay/common/powerup_stats.h"
 #include "gameplay/shooting/bullet.h"
 
 namespace Ombrel::Gameplay {
@@ -47,8 +48,12 @@ engine::Routine FrozenEnemy::Shatter(int damage) {
     co_await engine::WaitForSeconds(std::max(length, 0.0f));
     if (engine::SceneObject* fx = _freezeAttackGfx.Get())
         fx->SetActive(false);
-    if (Piece* piece = parentPiece.Get())
-        piece->Damage(static_cast<int>(damageMultiplier * static_cast<float>(damage)));
+    if (Piece* piece = parentPiece.Get()) {
+        // The frost came from a powerup: what it adds counts as the powerup's.
+        const int extra = static_cast<int>(damageMultiplier * static_cast<float>(damage));
+        PowerupStats::Of(GetScene()).Count(piece->Health(), extra);
+        piece->Damage(extra);
+    }
 }
 
 void FrozenEnemy::OnDestroy() {

@@ -62,7 +62,7 @@ BackupUI& BuildBackupUI(SceneObject& slot) {
                                {kButtonWidth, kButtonHeight});
     backup.AdButton = kit.Button(ad, "button_green", "icon_advert");
     kit.Label(kit.Node("Text", ad.GetTransform(), {0.5f, 0.5f}, {40, 4}, {220, 90}), 48.0f,
-              "ingame_backup_watch", "FREE");
+              "ingame_backup_watch", "WATCH");
     SceneObject& free = kit.Node("FreeButton", panel.GetTransform(), {0.5f, 0.0f}, {0, 175},
                                  {kButtonWidth, kButtonHeight});
     backup.FreeButton = kit.Button(free, "button_gold", "icon_gift");

@@ -53,6 +53,7 @@ void PlayerHand::Play(Ombrel::Gameplay::GameController& controller) {
     }
     if (!controller.IsPlayerTurn()) {
         _turnStarted = -1.0f;
+        _backup.TurnEnded();
         if (_finger)
             _finger->Lift();
         return;
@@ -70,7 +71,21 @@ void PlayerHand::Play(Ombrel::Gameplay::GameController& controller) {
     }
     if (!_finger)
         _finger.emplace(seed);
+    if (_controller.Get() != &controller) {
+        _controller = engine::Handle<Ombrel::Gameplay::GameController>(&controller);
+        auto* view = controller.GetObject().GetComponentInParent<UI::PlayView>();
+        _hud = view ? view->GameplayView : engine::Handle<Ombrel::UI::Gameplay::GameplayView>();
+    }
+    if (!_finger->Pressing())
+        if (auto* hud = _hud.Get(); hud && _backup.CallIfUseful(controller, *hud))
+            return;
     _finger->Play(*player, now, *autoplayDelay);
+}
+
+void PlayerHand::Update() {
+    if (autoplayDelay && !holdFire)
+        if (auto* hud = _hud.Get())
+            _backup.Update(*hud);
 }
 
 }  // namespace Ombrel::Controllers::MainMachine
