@@ -61,13 +61,18 @@ std::string MatchSummary::ToJson() const {
         enemiesDestroyed);
     std::string json = buffer;
     json.pop_back();
-    std::string runs;
-    for (const auto& [name, n] : powerupRuns)
-        runs += (runs.empty() ? "\"" : ",\"") + name + "\":" + std::to_string(n);
     json += ",\"character\":\"" + character + "\",\"backups\":" + std::to_string(backupsUsed) +
-            ",\"powerups\":{" + runs + "},\"powerupDamage\":" + std::to_string(powerupDamage) +
+            ",\"powerups\":" + CountsJson(powerupRuns) +
+            ",\"powerupDamage\":" + std::to_string(powerupDamage) +
             ",\"bulletDamage\":" + std::to_string(bulletDamage) + "}";
     return json;
+}
+
+std::string CountsJson(const std::map<std::string, int>& counts) {
+    std::string out;
+    for (const auto& [name, n] : counts)
+        out += (out.empty() ? "\"" : ",\"") + name + "\":" + std::to_string(n);
+    return "{" + out + "}";
 }
 
 MatchSession::MatchSession(engine::Scene& scene, std::shared_ptr<const Model::GameConfig> config,

@@ -52,6 +52,9 @@ struct MatchSummary {
     std::string ToJson() const;
 };
 
+// {"a":1,"b":2}: a JSON object of counts (names are asset names, never escaped).
+std::string CountsJson(const std::map<std::string, int>& counts);
+
 const char* ModeId(Model::SaveFile::GameMode mode);  // "regular", "endless", ...
 std::optional<Model::SaveFile::GameMode> ParseModeId(const std::string& id);
 

@@ -16,7 +16,7 @@ void BackupMine::OnTriggerEnter(const engine::physics::Collision& c) {
     if (_spent)
         return;
     Piece* piece = PieceOf(c);
-    if (!piece)
+    if (!piece || !piece->IsAlive())  // a dying piece does not set it off
         return;
     _spent = true;
     DealPowerupDamage(*piece, DamageFor(*piece, LaunchedDamages::MINE));

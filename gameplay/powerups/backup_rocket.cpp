@@ -29,7 +29,7 @@ void BackupRocket::OnTriggerEnter(const engine::physics::Collision& c) {
     if (_gone)
         return;
     Piece* piece = PieceOf(c);
-    if (!piece)
+    if (!piece || !piece->IsAlive())  // flies through a dying piece to the next
         return;
     DealPowerupDamage(*piece, DamageFor(*piece, LaunchedDamages::ROCKET));
     Explode();

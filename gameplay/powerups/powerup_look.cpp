@@ -17,6 +17,7 @@
 #include "gameplay/common/object_templates.h"
 #include "gameplay/common/powerup_stats.h"
 #include "gameplay/common/sprite_animator.h"
+#include "gameplay/common/template_parts.h"
 #include "gameplay/match/game_controller.h"
 #include "gameplay/powerups/backup_box_behaviour.h"
 #include "gameplay/powerups/backup_laser.h"
@@ -65,18 +66,8 @@ constexpr float BOMBER_SECONDS = 1.1f;
 constexpr float BREEZE_SECONDS = 0.8f;
 constexpr float BLOB_RADIUS = 0.8f;
 
-engine::SpriteRenderer& AddSprite(SceneObject& obj, engine::SpritePtr sprite, int sorting) {
-    auto& r = obj.AddComponent<engine::SpriteRenderer>();
-    r.sprite = std::move(sprite);
-    r.sortingOrder = sorting;
-    return r;
-}
-
-SceneObject& Child(Scene& scene, SceneObject& parent, const char* name, Vector2 local = {}) {
-    SceneObject& c = scene.CreateObject(name, &parent.GetTransform());
-    c.GetTransform().SetLocalPosition({local.x, local.y, 0.0f});
-    return c;
-}
+using TemplateParts::AddSprite;
+using TemplateParts::Child;
 
 void AddSound(SceneObject& obj, const char* event, bool onStart) {
     auto& sound = obj.AddComponent<EffectSound>();
@@ -154,20 +145,31 @@ SceneObject& MakeRocket(Scene& scene, Transform* parent) {
     return root;
 }
 
-SceneObject& MakeBomber(Scene& scene, Transform* parent) {
-    MatchArt& art = MatchArt::Of(scene);
-    SceneObject& root = scene.CreateObject("backup_bomber", parent);
-    auto& r = AddSprite(root, art.Sprite("backup_bomber"), order::BOMBER);
-    AddPlay(root, r, {}, 1.0f, BOMBER_SECONDS);
+// A picture crossing the board from `from` to `to` (local) while its "Play" state lasts.
+SceneObject& MakeCrossing(Scene& scene, Transform* parent, const char* name, int sorting,
+                          float seconds, Vector3 from, Vector3 to, engine::Ease ease,
+                          const char* sound) {
+    SceneObject& root = scene.CreateObject(name, parent);
+    auto& r = AddSprite(root, MatchArt::Of(scene).Sprite(name), sorting);
+    AddPlay(root, r, {}, 1.0f, seconds);
     auto& glide = root.AddComponent<Glide>();
-    glide.from = {0.0f, BOARD_BOTTOM - 2.5f, 0.0f};
-    glide.to = {0.0f, BOARD_TOP + 2.5f, 0.0f};
-    glide.seconds = BOMBER_SECONDS;
+    glide.from = from;
+    glide.to = to;
+    glide.seconds = seconds;
+    glide.ease = ease;
+    AddSound(root, sound, false);
+    return root;
+}
+
+SceneObject& MakeBomber(Scene& scene, Transform* parent) {
+    SceneObject& root =
+        MakeCrossing(scene, parent, "backup_bomber", order::BOMBER, BOMBER_SECONDS,
+                     {0.0f, BOARD_BOTTOM - 2.5f, 0.0f}, {0.0f, BOARD_TOP + 2.5f, 0.0f},
+                     engine::Ease::Linear, "sfx_bomber");
     // Its shadow crosses the board with it.
     SceneObject& shadow = Child(scene, root, "Shadow", {0.5f, -0.6f});
-    auto& s = AddSprite(shadow, art.Sprite("backup_bomber"), order::BOMBER - 1);
+    auto& s = AddSprite(shadow, MatchArt::Of(scene).Sprite("backup_bomber"), order::BOMBER - 1);
     s.color = engine::Color{0.0f, 0.0f, 0.0f, 0.25f};
-    AddSound(root, "sfx_bomber", false);
     return root;
 }
 
@@ -200,17 +202,9 @@ SceneObject& MakeShatter(Scene& scene, Transform* parent) {
 }
 
 SceneObject& MakeBreeze(Scene& scene, Transform* parent) {
-    MatchArt& art = MatchArt::Of(scene);
-    SceneObject& root = scene.CreateObject("fx_freeze_breeze", parent);
-    auto& r = AddSprite(root, art.Sprite("fx_freeze_breeze"), order::BREEZE);
-    AddPlay(root, r, {}, 1.0f, BREEZE_SECONDS);
-    auto& glide = root.AddComponent<Glide>();
-    glide.from = {0.0f, BOARD_BOTTOM, 0.0f};
-    glide.to = {0.0f, BOARD_TOP, 0.0f};
-    glide.seconds = BREEZE_SECONDS;
-    glide.ease = engine::Ease::OutQuad;
-    AddSound(root, "sfx_freeze", false);
-    return root;
+    return MakeCrossing(scene, parent, "fx_freeze_breeze", order::BREEZE, BREEZE_SECONDS,
+                        {0.0f, BOARD_BOTTOM, 0.0f}, {0.0f, BOARD_TOP, 0.0f}, engine::Ease::OutQuad,
+                        "sfx_freeze");
 }
 
 SceneObject& MakeMine(Scene& scene, Transform* parent) {

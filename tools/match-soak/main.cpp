@@ -117,13 +117,11 @@ int main(int argc, char** argv) {
         run(kEndlessFirstStage + i, GameMode::Challenge);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::string runs;
-    for (const auto& [name, n] : t.powerups)
-        runs += (runs.empty() ? "\"" : ",\"") + name + "\":" + std::to_string(n);
+    const std::string runs = Gameplay::CountsJson(t.powerups);
     const long long damage = t.powerupDamage + t.bulletDamage;
     std::printf(
         "{\"matches\":%d,\"victories\":%d,\"gameOvers\":%d,\"unfinished\":%d,\"frames\":%lld,"
-        "\"wallSeconds\":%.1f,\"backups\":%d,\"powerups\":{%s},\"powerupDamageShare\":%.4f}\n",
+        "\"wallSeconds\":%.1f,\"backups\":%d,\"powerups\":%s,\"powerupDamageShare\":%.4f}\n",
         t.matches, t.victories, t.gameOvers, t.unfinished, t.frames, wall, t.backups, runs.c_str(),
         damage > 0 ? static_cast<double>(t.powerupDamage) / static_cast<double>(damage) : 0.0);
     return t.regularUnfinished > 0 ? 1 : 0;
