@@ -16,7 +16,8 @@ public:
     explicit PowerupStats(engine::Scene&) {}
     static PowerupStats& Of(engine::Scene& scene) { return scene.GetExtension<PowerupStats>(); }
 
-    int damage = 0;                   // health taken off pieces by powerups and what they left
+    long long damage = 0;  // health taken off pieces by powerups and what they left (sums of
+                           // near-saturated health overflow an int)
     std::map<std::string, int> runs;  // powerup asset name -> times run
 
     // A hit of `amount` on a piece that had `health` left.

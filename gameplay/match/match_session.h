@@ -46,7 +46,7 @@ struct MatchSummary {
     std::string character;
     int backupsUsed = 0;                     // paid for from the HUD
     std::map<std::string, int> powerupRuns;  // every powerup run, backup boxes' too
-    int powerupDamage = 0;                   // health the powerups took off pieces
+    long long powerupDamage = 0;             // health the powerups took off pieces
     int bulletDamage = 0;                    // the bullets' damage, hit by hit
     // One line of JSON.
     std::string ToJson() const;

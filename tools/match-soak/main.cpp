@@ -38,6 +38,9 @@ struct Totals {
     long long frames = 0;
     int backups = 0;
     long long powerupDamage = 0, bulletDamage = 0;
+    // Won matches alone: in hopeless ones the bullets barely scratch pieces the powerups take
+    // fractions of, and those swamp the totals.
+    long long wonPowerupDamage = 0, wonBulletDamage = 0;
     std::map<std::string, int> powerups;
 };
 
@@ -96,6 +99,10 @@ int main(int argc, char** argv) {
         t.backups += s.backupsUsed;
         t.powerupDamage += s.powerupDamage;
         t.bulletDamage += s.bulletDamage;
+        if (s.result == "victory") {
+            t.wonPowerupDamage += s.powerupDamage;
+            t.wonBulletDamage += s.bulletDamage;
+        }
         for (const auto& [name, n] : s.powerupRuns)
             t.powerups[name] += n;
         if (s.result == "victory")
@@ -118,11 +125,15 @@ int main(int argc, char** argv) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::string runs = Gameplay::CountsJson(t.powerups);
-    const long long damage = t.powerupDamage + t.bulletDamage;
+    auto share = [](long long powerups, long long bullets) {
+        const long long all = powerups + bullets;
+        return all > 0 ? static_cast<double>(powerups) / static_cast<double>(all) : 0.0;
+    };
     std::printf(
         "{\"matches\":%d,\"victories\":%d,\"gameOvers\":%d,\"unfinished\":%d,\"frames\":%lld,"
-        "\"wallSeconds\":%.1f,\"backups\":%d,\"powerups\":%s,\"powerupDamageShare\":%.4f}\n",
+        "\"wallSeconds\":%.1f,\"backups\":%d,\"powerups\":%s,\"powerupDamageShare\":%.4f,"
+        "\"powerupDamageShareWon\":%.4f}\n",
         t.matches, t.victories, t.gameOvers, t.unfinished, t.frames, wall, t.backups, runs.c_str(),
-        damage > 0 ? static_cast<double>(t.powerupDamage) / static_cast<double>(damage) : 0.0);
+        share(t.powerupDamage, t.bulletDamage), share(t.wonPowerupDamage, t.wonBulletDamage));
     return t.regularUnfinished > 0 ? 1 : 0;
 }
