@@ -10,6 +10,7 @@
 
 #include "screens/common/view_builder.h"
 #include "screens/daily_rewards/daily_rewards_view.h"
+#include "screens/playing/backup_behaviour.h"
 #include "screens/playing/menus_blurred_background_behaviour.h"
 #include "screens/playing/pause_counting_behaviours.h"
 #include "screens/playing/pause_screen_behaviour.h"
@@ -55,6 +56,7 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<PlayerControlsBehaviour>()
         .Provide<MoneyButtonBehaviour>()
         .Provide<PlayingBehaviour>()
+        .Provide<BackupBehaviour>()
         .Provide<AdMonitorBehaviour>()
         .Provide<VictoryScreenBehaviour>()
         .Provide<FailedBehaviour>()

@@ -55,6 +55,10 @@ void GameServicesHost::Awake() {
                 if (Util::SfxManager* m = manager.Get())
                     m->Play(&event);
             };
+        Gameplay::MatchFeedback::Of(GetScene()).playSfxNamed = [manager](const std::string& event) {
+            if (Util::SfxManager* m = manager.Get())
+                m->Play(event);
+        };
     }
 }
 
@@ -62,6 +66,7 @@ void GameServicesHost::OnDestroy() {
     if (_localizer)
         engine::ui::UiSystem::Of(GetScene()).SetLocalizer(nullptr);
     Gameplay::MatchFeedback::Of(GetScene()).playSfx = {};
+    Gameplay::MatchFeedback::Of(GetScene()).playSfxNamed = {};
     Persistence::Configure({});
     _cloud.reset();
     _options.cloud.reset();

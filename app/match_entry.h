@@ -26,6 +26,8 @@ struct MatchEntryOptions {
     bool autoplay = false;
     std::uint32_t seed = 1;
     std::vector<std::string> screenshotEvery;  // N DIR
+    int orbs = 0;                              // in the wallet, for the backups
+    std::string screenshotPowerups;            // DIR: each powerup's first run, mid-effect
 };
 
 void AddMatchFlags(engine::cli::CommandLine& app, MatchEntryOptions& options);

@@ -3,8 +3,10 @@
 #include "app/shell/app_entry_point.h"
 #include "engine/core/random.h"
 #include "engine/scene/scene.h"
+#include "gameplay/common/powerup_stats.h"
 #include "gameplay/match/game_controller.h"
 #include "model/gameplay/tick_counter.h"
+#include "model/main_machine/messages.h"
 #include "save/persistence/persistence.h"
 #include "screens/playing/play_view.h"
 #include "screens/upgrade/upgrade_view.h"
@@ -24,7 +26,13 @@ class MatchWatch {
 public:
     explicit MatchWatch(engine::Scene& scene) : _scene(scene) {}
 
-    void AfterFrame() {
+    void AfterFrame(Controllers::MainMachine::MainMachineMsm* machine) {
+        if (machine && !_backups.IsActive())
+            _backups = machine->AdoptMessageHandler<Controllers::MainMachine::BackupUsedMsg>(
+                machine->AddMessageHandler<Controllers::MainMachine::BackupUsedMsg>(
+                    [this](const Controllers::MainMachine::BackupUsedMsg&) {
+                        _summary.backupsUsed += 1;
+                    }));
         auto* view = _scene.FindObjectOfType<UI::PlayView>();
         Gameplay::GameController* gc = view ? view->GameController.Get() : nullptr;
         if (gc == _watched.Get())
@@ -44,7 +52,7 @@ public:
             s.mode = mode;
         if (!Finished()) {
             if (const Gameplay::GameController* gc = _watched.Get()) {
-                Fill(s, *gc);
+                Fill(s, *gc, _scene);
                 s.gameSeconds = _scene.GetTime().ScaledTime() - _startTime;
             }
         }
@@ -58,21 +66,31 @@ private:
         _summary.result = result;
         _summary.gameSeconds = _scene.GetTime().ScaledTime() - _startTime;
         if (const Gameplay::GameController* gc = _watched.Get())
-            Fill(_summary, *gc);
+            Fill(_summary, *gc, _scene);
     }
-    static void Fill(Gameplay::MatchSummary& s, const Gameplay::GameController& gc) {
+    static void Fill(Gameplay::MatchSummary& s, const Gameplay::GameController& gc,
+                     engine::Scene& scene) {
         s.mode = gc.Match().mode;  // the mode the hub started, not the one asked for
         s.stage = gc.Match().stage;
         s.waves = gc.Match().wave;
+        if (gc.Match().character)
+            s.character = gc.Match().character->name;
         if (const auto* results = gc.Results()) {
             s.coinsEarned = results->earnedCoins;
             s.enemiesDestroyed = results->enemiesDestroyed;
+            if (auto found = results->stats.find(Gameplay::GameController::STAT_DAMAGE_DEALT);
+                found != results->stats.end())
+                s.bulletDamage = found->second;
         }
+        const auto& powerups = Gameplay::PowerupStats::Of(scene);
+        s.powerupRuns = powerups.runs;
+        s.powerupDamage = powerups.damage;
     }
 
     engine::Scene& _scene;
     engine::Handle<Gameplay::GameController> _watched;
     Gameplay::Subscription _victory, _over, _fired;
+    engine::Subscription _backups;
     Gameplay::MatchSummary _summary;
     float _startTime = 0.0f;
 };
@@ -152,6 +170,7 @@ void WriteMatchProgress(const MatchStart& start) {
     progress.selectedCharacterId = start.character;
     progress.GetWeaponProgress(start.gun).Unlocked = true;
     progress.GetCharacterProgress(start.character).Unlocked = true;
+    progress.Orbs.SetValue(start.orbs);
     if (auto error = Model::SaveFile::Persistence::SaveLocally(save))
         throw GameRootError("the match's progress cannot be written: " + *error);
 }
@@ -162,7 +181,7 @@ Gameplay::MatchSummary PlayMatch(GameRoot& root, const MatchStart& start, int ma
     int framesInHub = 0;
     while (root.Frames() < maxFrames && !root.QuitRequested() && !watch.Finished()) {
         root.Frame();
-        watch.AfterFrame();
+        watch.AfterFrame(root.Machine());
         if (afterFrame)
             afterFrame(root.Frames());
         auto* machine = root.Machine();

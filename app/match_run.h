@@ -20,6 +20,7 @@ struct MatchStart {
     std::string gun = std::string(Model::SaveFile::GameProgress::kDefaultGunId);
     std::string character = std::string(Model::SaveFile::GameProgress::kDefaultCharacterId);
     Model::SaveFile::GameMode mode = Model::SaveFile::GameMode::Regular;
+    int orbs = 0;  // in the wallet, for the backups
 };
 
 // The root of a match run: offline and local only over `dataFolder`; `autoplay` lets the

@@ -2,7 +2,9 @@
 // 300 bullets at 16x speed, with the controller registering every bullet and taking every hit
 // (physics, bullets, match logic). Rendering excluded (no host) and included (headless software
 // renderer with the art). MatchPhysicsOnly steps the same scene's physics world alone (one
-// 1/50 s step), for the ratio: match frame / physics step.
+// 1/50 s step), for the ratio: match frame / physics step. MatchFrameEveryEffect is the same
+// volley over 30 frozen and poisoned pieces with every powerup's objects alive at once: six
+// rockets, a laser pair, 27 mines and a poison blob.
 //
 //   ./build/release/bench/gameplay/gameplay_match_bench
 #include <benchmark/benchmark.h>
@@ -25,10 +27,14 @@
 #include "gameplay/board/layers.h"
 #include "gameplay/board/piece.h"
 #include "gameplay/common/match_art.h"
+#include "gameplay/common/object_templates.h"
 #include "gameplay/match/match_scene.h"
+#include "gameplay/powerups/backup_rocket.h"
+#include "gameplay/powerups/powerup_look.h"
 #include "gameplay/shooting/bullet.h"
 #include "gameplay/shooting/player.h"
 #include "gameplay/shooting/wall_controller.h"
+#include "gameplay/status_effects/poisoned.h"
 #include "model/gameplay/enemy_wave.h"
 
 namespace {
@@ -95,7 +101,7 @@ struct BusyMatch {
     Model::SaveFile::GameProgress progress;
     MatchScene match;
 
-    explicit BusyMatch(bool render) {
+    explicit BusyMatch(bool render, bool effects = false) {
         engine::Random::InitState(1);
         if (render) {
             engine::PlatformConfig p;
@@ -110,6 +116,7 @@ struct BusyMatch {
         loop = std::make_unique<engine::FrameLoop>(*scene, clock);
         match = BuildMatchScene(*scene, *config);
         GameController& gc = *match.controller.Get();
+        InstallPowerups(*scene, gc);
         progress.currentStage = 0;
         gc.Initialize(config, progress, std::make_shared<Model::Gameplay::StageResults>());
         Run([&] { return gc.Match().turn == GameController::State::Aiming; });
@@ -121,10 +128,13 @@ struct BusyMatch {
         for (const auto& h : gc.ActivePieces())
             if (const Piece* p = h.Get())
                 taken[static_cast<std::size_t>(p->Row() * 6 + p->Column())] = true;
-        for (int r = 0; r < 9; ++r)
+        const int pieceRows = effects ? kEffectPieceRows : 9;
+        for (int r = 0; r < pieceRows; ++r)
             for (int c = 0; c < 6; ++c)
                 if (!taken[static_cast<std::size_t>(r * 6 + c)])
                     gc.AddPiece(cell, c, r);
+        if (effects)
+            AddEveryEffect(gc);
         // The worst case: no bullet ever comes back. The bottom boundary is off and a floor
         // below the shooter sends every bullet back into the board.
         match.board.wallController.Get()->GetObject().SetActive(false);
@@ -142,6 +152,42 @@ struct BusyMatch {
         if (host)
             host->Detach();
     }
+    static constexpr int kEffectPieceRows = 5;
+
+    // Every powerup's objects at once, laid where no piece stands so none goes off.
+    void AddEveryEffect(GameController& gc) {
+        ObjectTemplates& templates = ObjectTemplates::Of(*scene);
+        const Board& board = *gc.board.Get();
+        engine::Transform& under = gc.GetTransform();
+        for (const auto& h : gc.ActivePieces()) {
+            Piece* p = h.Get();
+            templates.Instantiate("status_frozen", &p->GetTransform());
+            Poisoned& poison = p->GetObject().AddComponent<Poisoned>();
+            poison.PoisonGfxTemplate = "status_poisoned";
+            poison.PoisonDamage = 1;
+            poison.RemoveAfterRounds = 10;
+        }
+        for (int i = 0; i < 27; ++i) {
+            engine::SceneObject& mine = templates.Instantiate("backup_mine", &under);
+            const engine::Vector2 at = board.GetTilePosition(kEffectPieceRows + i / 6, i % 6);
+            mine.GetTransform().SetPosition({at.x, at.y - 0.4f, 0.0f});
+        }
+        // Rockets hanging in the empty rows (a flying one would hit a piece and be gone).
+        for (int c = 0; c < 6; ++c) {
+            engine::SceneObject& rocket = templates.Instantiate("backup_rocket", &under);
+            rocket.GetComponent<BackupRocket>()->Speed = 0.0f;
+            const engine::Vector2 at = board.GetTilePosition(kEffectPieceRows + 1, c);
+            rocket.GetTransform().SetPosition({at.x, at.y, 0.0f});
+        }
+        // The beams sweep below the board: alive and moving, striking nobody.
+        templates.Instantiate("backup_laser_robot")
+            .GetTransform()
+            .SetPosition({0.0f, -12.0f, 0.0f});
+        engine::SceneObject& blob = templates.Instantiate("backup_blob", &under);
+        const engine::Vector2 at = board.GetTilePosition(kEffectPieceRows + 2, 2);
+        blob.GetTransform().SetPosition({at.x, at.y, 0.0f});
+    }
+
     template <typename F>
     void Run(F done) {
         for (int i = 0; i < 60 * 30 && !done(); ++i)
@@ -151,6 +197,8 @@ struct BusyMatch {
 
 void Report(benchmark::State& state, BusyMatch& m) {
     GameController& gc = *m.match.controller.Get();
+    state.counters["rockets"] =
+        static_cast<double>(m.scene->FindObjectsOfType<BackupRocket>().size());
     state.counters["pieces"] = static_cast<double>(gc.ActivePieces().size());
     state.counters["bullets"] = static_cast<double>(gc.ActiveBullets().size());
     state.counters["speedups"] = gc.Match().speedUps;
@@ -164,6 +212,14 @@ void BM_MatchFrame(benchmark::State& state) {
     Report(state, m);
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MatchFrameEveryEffect(benchmark::State& state) {
+    BusyMatch m(false, true);
+    for (auto _ : state)
+        m.loop->StepFrame(kFrame);
+    Report(state, m);
+}
+BENCHMARK(BM_MatchFrameEveryEffect)->Unit(benchmark::kMillisecond);
 
 void BM_MatchFrameRendered(benchmark::State& state) {
     BusyMatch m(true);

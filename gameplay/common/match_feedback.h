@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/scene/scene.h"
 #include "model/gameplay/asset.h"
@@ -19,10 +20,16 @@ public:
 
     std::function<void(const Model::Gameplay::AudioEvent&)> playSfx;
     std::function<void(const Model::Gameplay::ShakePreset&)> playShake;
+    // Sound events by name, for effects whose templates name their sound.
+    std::function<void(const std::string&)> playSfxNamed;
 
     void PlaySfx(const Model::Gameplay::Asset<Model::Gameplay::AudioEvent>& sfx) const {
         if (sfx && playSfx)
             playSfx(*sfx);
+    }
+    void PlaySfx(const std::string& event) const {
+        if (!event.empty() && playSfxNamed)
+            playSfxNamed(event);
     }
     void PlayShake(const Model::Gameplay::Asset<Model::Gameplay::ShakePreset>& shake) const {
         if (shake && playShake)

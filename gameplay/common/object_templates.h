@@ -27,6 +27,11 @@ public:
     bool Decorate(const std::string& name,
                   std::function<void(engine::Scene&, engine::SceneObject&)> step);
     bool Has(const std::string& name) const { return _recipes.count(name) > 0; }
+    // The registered recipe, or an empty one.
+    Recipe Find(const std::string& name) const {
+        auto found = _recipes.find(name);
+        return found == _recipes.end() ? Recipe() : found->second;
+    }
 
     // An unknown name gives an empty object of that name (warned once per name), so a missing
     // look never stops a match.

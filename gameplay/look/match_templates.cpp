@@ -20,6 +20,7 @@
 #include "gameplay/common/match_materials.h"
 #include "gameplay/common/object_templates.h"
 #include "gameplay/common/sprite_animator.h"
+#include "gameplay/common/template_parts.h"
 #include "gameplay/common/world_bar.h"
 #include "gameplay/common/world_text.h"
 #include "gameplay/look/enemy_kind_templates.h"
@@ -62,20 +63,8 @@ constexpr int EFFECT = 40;
 constexpr int POPUP = 50;
 }  // namespace order
 
-engine::SpriteRenderer& AddSprite(SceneObject& obj, engine::SpritePtr sprite, int sorting,
-                                  engine::Color color = engine::Color::White()) {
-    auto& r = obj.AddComponent<engine::SpriteRenderer>();
-    r.sprite = std::move(sprite);
-    r.sortingOrder = sorting;
-    r.color = color;
-    return r;
-}
-
-SceneObject& Child(Scene& scene, SceneObject& parent, const char* name, Vector2 local = {}) {
-    SceneObject& c = scene.CreateObject(name, &parent.GetTransform());
-    c.GetTransform().SetLocalPosition({local.x, local.y, 0.0f});
-    return c;
-}
+using TemplateParts::AddSprite;
+using TemplateParts::Child;
 
 // A one-shot effect: frames of `prefix` at `fps`, optionally tinted later through TintedParts.
 SceneObject& MakeEffect(Scene& scene, Transform* parent, const std::string& prefix, float fps,

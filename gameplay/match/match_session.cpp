@@ -59,7 +59,20 @@ std::string MatchSummary::ToJson() const {
         "\"gameSeconds\":%.2f,\"coinsEarned\":%d,\"enemiesDestroyed\":%d}",
         result.c_str(), ModeId(mode), stage, waves, turns, frames, gameSeconds, coinsEarned,
         enemiesDestroyed);
-    return buffer;
+    std::string json = buffer;
+    json.pop_back();
+    json += ",\"character\":\"" + character + "\",\"backups\":" + std::to_string(backupsUsed) +
+            ",\"powerups\":" + CountsJson(powerupRuns) +
+            ",\"powerupDamage\":" + std::to_string(powerupDamage) +
+            ",\"bulletDamage\":" + std::to_string(bulletDamage) + "}";
+    return json;
+}
+
+std::string CountsJson(const std::map<std::string, int>& counts) {
+    std::string out;
+    for (const auto& [name, n] : counts)
+        out += (out.empty() ? "\"" : ",\"") + name + "\":" + std::to_string(n);
+    return "{" + out + "}";
 }
 
 MatchSession::MatchSession(engine::Scene& scene, std::shared_ptr<const Model::GameConfig> config,

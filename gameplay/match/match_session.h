@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,9 +43,17 @@ struct MatchSummary {
     double gameSeconds = 0.0;
     int coinsEarned = 0;
     int enemiesDestroyed = 0;
+    std::string character;
+    int backupsUsed = 0;                     // paid for from the HUD
+    std::map<std::string, int> powerupRuns;  // every powerup run, backup boxes' too
+    long long powerupDamage = 0;             // health the powerups took off pieces
+    int bulletDamage = 0;                    // the bullets' damage, hit by hit
     // One line of JSON.
     std::string ToJson() const;
 };
+
+// {"a":1,"b":2}: a JSON object of counts (names are asset names, never escaped).
+std::string CountsJson(const std::map<std::string, int>& counts);
 
 const char* ModeId(Model::SaveFile::GameMode mode);  // "regular", "endless", ...
 std::optional<Model::SaveFile::GameMode> ParseModeId(const std::string& id);

@@ -5,6 +5,7 @@
 #include "framework/util/messager.h"
 #include "gameplay/board/piece.h"
 #include "gameplay/common/object_templates.h"
+#include "gameplay/common/powerup_stats.h"
 #include "gameplay/common/shooting_finished_msg.h"
 
 namespace Ombrel::Gameplay {
@@ -34,7 +35,7 @@ void Poisoned::Start() {
         _poisonInstance = fx.GetHandle();
     }
     if (DamageOnPoisoned)
-        piece->Damage(PoisonDamage);
+        Dose(*piece);
 }
 
 void Poisoned::HandleShootingFinished() {
@@ -47,9 +48,15 @@ void Poisoned::HandleShootingFinished() {
     if (lastDose)
         _handler.Reset();
     if (Piece* piece = _piece.Get())
-        piece->Damage(PoisonDamage);
+        Dose(*piece);
     if (self.Get() && lastDose)
         engine::Destroy(this);
+}
+
+void Poisoned::Dose(Piece& piece) {
+    if (countsAsPowerup)
+        PowerupStats::Of(GetScene()).Count(piece.Health(), PoisonDamage);
+    piece.Damage(PoisonDamage);
 }
 
 void Poisoned::OnDestroy() {

@@ -20,6 +20,8 @@ public:
     int RemoveAfterRounds = 1;
     // Deal one dose at once when applied.
     bool DamageOnPoisoned = false;
+    // Given by a powerup: its doses count as powerup damage.
+    bool countsAsPowerup = false;
 
     void Awake() override;
     void Start() override;
@@ -27,6 +29,7 @@ public:
 
 private:
     void HandleShootingFinished();
+    void Dose(Piece& piece);
 
     engine::Handle<Piece> _piece;
     engine::Handle<engine::SceneObject> _poisonInstance;

@@ -10,6 +10,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/shadow.h"
+#include "presentation/hud/backup_ui.h"
 #include "presentation/hud/booster_ui_elem.h"
 #include "presentation/widgets/ui_kit.h"
 
@@ -224,10 +225,12 @@ void BuildBottomBar(HudBuilder& b, engine::Transform& root, GameplayView& view) 
                                   {kRoundButton, kRoundButton});
     b.RoundButton(rockets, "button_round_red", "icon_powerup_rockets");
     view.Rockets = rockets;
+    BuildBackupUI(rockets);
     SceneObject& bomber =
         b.Node("Bomber", bar.GetTransform(), {0.5f, 0.5f}, {570, y}, {kRoundButton, kRoundButton});
     b.RoundButton(bomber, "button_round_grey", "icon_powerup_bomber");
     view.Bomber = bomber;
+    BuildBackupUI(bomber);
 
     b.Picture(b.Node("WallIcon", bar.GetTransform(), {0.5f, 0.5f}, {-330, y}, {90, 90}),
               "icon_wall");

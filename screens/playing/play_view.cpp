@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/match/match_scene.h"
+#include "gameplay/powerups/powerup_look.h"
 #include "gameplay/shooting/player.h"
 #include "model/config/game/constants.h"
 
@@ -26,6 +27,7 @@ void BuildPlayView(engine::SceneObject& root) {
     auto* gc = match.controller.Get();
     if (!gc)
         return;
+    Ombrel::Gameplay::InstallPowerups(scene, *gc);
     // The match builds its display; it goes with the view.
     auto* hud = match.hud.Get();
     if (auto* display = hud ? hud->ui.Get() : nullptr)
@@ -51,6 +53,7 @@ void PlayerHand::Play(Ombrel::Gameplay::GameController& controller) {
     }
     if (!controller.IsPlayerTurn()) {
         _turnStarted = -1.0f;
+        _backup.TurnEnded();
         if (_finger)
             _finger->Lift();
         return;
@@ -68,7 +71,21 @@ void PlayerHand::Play(Ombrel::Gameplay::GameController& controller) {
     }
     if (!_finger)
         _finger.emplace(seed);
+    if (_controller.Get() != &controller) {
+        _controller = engine::Handle<Ombrel::Gameplay::GameController>(&controller);
+        auto* view = controller.GetObject().GetComponentInParent<UI::PlayView>();
+        _hud = view ? view->GameplayView : engine::Handle<Ombrel::UI::Gameplay::GameplayView>();
+    }
+    if (!_finger->Pressing())
+        if (auto* hud = _hud.Get(); hud && _backup.CallIfUseful(controller, *hud))
+            return;
     _finger->Play(*player, now, *autoplayDelay);
+}
+
+void PlayerHand::Update() {
+    if (autoplayDelay && !holdFire)
+        if (auto* hud = _hud.Get())
+            _backup.Update(*hud);
 }
 
 }  // namespace Ombrel::Controllers::MainMachine

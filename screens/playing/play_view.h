@@ -44,9 +44,14 @@ public:
 
     void Play(Ombrel::Gameplay::GameController& controller);
     int Updates() const { return _updates; }
+    // Autoplay works an open backup panel here: play is not live meanwhile.
+    void Update() override;
 
 private:
     std::optional<Ombrel::Gameplay::AutoFinger> _finger;
+    Ombrel::Gameplay::AutoBackup _backup;
+    engine::Handle<Ombrel::UI::Gameplay::GameplayView> _hud;
+    engine::Handle<Ombrel::Gameplay::GameController> _controller;
     float _turnStarted = -1.0f;
     int _updates = 0;
 };

@@ -128,6 +128,27 @@ TEST(GameRoot, MatchRunPlaysTheAskedStageGunAndModeThroughTheHub) {
     }
 }
 
+// The automatic aim calls both of Dash's backups on a stage where the pieces come close, pays
+// for them with orbs, and the summary counts them with the powerups' damage.
+TEST(GameRoot, AutoplayCallsBothBackupsWhenPiecesNearTheWall) {
+    MatchStart start;
+    start.stage = 23;
+    start.orbs = 100;
+    ScopedMatchSeed seeded(4);
+    GameRoot root(MatchRootOptions({}, FreshFolder("match-backups"), DisplayKind::None, true, 4));
+    WriteMatchProgress(start);
+    const Gameplay::MatchSummary summary = PlayMatch(root, start, 60 * 60 * 20);
+    EXPECT_EQ(summary.result, "victory");
+    EXPECT_EQ(summary.character, "Dash");
+    EXPECT_EQ(summary.backupsUsed, 2);
+    EXPECT_EQ(summary.powerupRuns.count("powerup_rockets"), 1u);
+    EXPECT_EQ(summary.powerupRuns.count("powerup_bomber"), 1u);
+    EXPECT_GT(summary.powerupDamage, 0);
+    const std::string json = summary.ToJson();
+    EXPECT_NE(json.find("\"backups\":2"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"powerup_bomber\":1"), std::string::npos) << json;
+}
+
 TEST(GameRoot, BadMatchStartIsNamed) {
     GameRoot root(MatchRootOptions({}, FreshFolder("bad-start"), DisplayKind::None, false, 1));
     MatchStart gun;

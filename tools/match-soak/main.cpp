@@ -7,7 +7,9 @@
 //   ./build/release/tools/match-soak/match-soak --from 0 --to 4
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 #include <unistd.h>
 
@@ -26,14 +28,24 @@ using Model::SaveFile::GameMode;
 constexpr int kFrameLimit = 60 * 60 * 20;
 // Endless and challenge runs start from these progress stages and up.
 constexpr int kEndlessFirstStage = 12;
+// Matches take the characters in turn, so each one's two powerups are played.
+constexpr const char* kCharacters[] = {"Dash", "Kripp", "Trix"};
+// Enough orbs for every backup a stage allows.
+constexpr int kOrbs = 100;
 
 struct Totals {
     int matches = 0, victories = 0, gameOvers = 0, unfinished = 0, regularUnfinished = 0;
     long long frames = 0;
+    int backups = 0;
+    long long powerupDamage = 0, bulletDamage = 0;
+    // Won matches alone: in hopeless ones the bullets barely scratch pieces the powerups take
+    // fractions of, and those swamp the totals.
+    long long wonPowerupDamage = 0, wonBulletDamage = 0;
+    std::map<std::string, int> powerups;
 };
 
 // Each match is the real game over a fresh data folder, drawn nowhere, on the virtual clock.
-Gameplay::MatchSummary Play(int stage, GameMode mode, std::uint32_t seed) {
+Gameplay::MatchSummary Play(int stage, GameMode mode, std::uint32_t seed, int match) {
     std::error_code error;
     const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                        ("bounce-bastion-soak-" + std::to_string(::getpid()));
@@ -42,6 +54,8 @@ Gameplay::MatchSummary Play(int stage, GameMode mode, std::uint32_t seed) {
     App::MatchStart start;
     start.stage = stage;
     start.mode = mode;
+    start.character = kCharacters[match % 3];
+    start.orbs = kOrbs;
     Gameplay::MatchSummary summary;
     {
         App::ScopedMatchSeed seeded(seed);
@@ -73,7 +87,7 @@ int main(int argc, char** argv) {
     auto run = [&](int stage, GameMode mode) {
         Gameplay::MatchSummary s;
         try {
-            s = Play(stage, mode, seed++);
+            s = Play(stage, mode, seed++, t.matches);
         } catch (const App::GameRootError& e) {
             std::fprintf(stderr, "match-soak: %s\n", e.what());
             std::exit(2);
@@ -82,6 +96,15 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         t.matches += 1;
         t.frames += s.frames;
+        t.backups += s.backupsUsed;
+        t.powerupDamage += s.powerupDamage;
+        t.bulletDamage += s.bulletDamage;
+        if (s.result == "victory") {
+            t.wonPowerupDamage += s.powerupDamage;
+            t.wonBulletDamage += s.bulletDamage;
+        }
+        for (const auto& [name, n] : s.powerupRuns)
+            t.powerups[name] += n;
         if (s.result == "victory")
             t.victories += 1;
         else if (s.result == "gameover")
@@ -101,9 +124,16 @@ int main(int argc, char** argv) {
         run(kEndlessFirstStage + i, GameMode::Challenge);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string runs = Gameplay::CountsJson(t.powerups);
+    auto share = [](long long powerups, long long bullets) {
+        const long long all = powerups + bullets;
+        return all > 0 ? static_cast<double>(powerups) / static_cast<double>(all) : 0.0;
+    };
     std::printf(
         "{\"matches\":%d,\"victories\":%d,\"gameOvers\":%d,\"unfinished\":%d,\"frames\":%lld,"
-        "\"wallSeconds\":%.1f}\n",
-        t.matches, t.victories, t.gameOvers, t.unfinished, t.frames, wall);
+        "\"wallSeconds\":%.1f,\"backups\":%d,\"powerups\":%s,\"powerupDamageShare\":%.4f,"
+        "\"powerupDamageShareWon\":%.4f}\n",
+        t.matches, t.victories, t.gameOvers, t.unfinished, t.frames, wall, t.backups, runs.c_str(),
+        share(t.powerupDamage, t.bulletDamage), share(t.wonPowerupDamage, t.wonBulletDamage));
     return t.regularUnfinished > 0 ? 1 : 0;
 }
