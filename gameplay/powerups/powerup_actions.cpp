@@ -108,13 +108,15 @@ engine::Routine Freeze(Actions::FreezePowerup a, GameController& gc) {
     const Board* b = gc.board.Get();
     if (!b)
         co_return;
-    const ActivePieceList pieces = gc.ActivePieces();
+    // The share is of the pieces still standing: one may have gone during the breeze.
+    std::vector<Piece*> pieces;
+    for (const auto& h : gc.ActivePieces())
+        if (Piece* p = h.Get())
+            pieces.push_back(p);
     const auto keep =
         static_cast<std::size_t>(std::ceil(a.FreezePercentage * static_cast<float>(pieces.size())));
     for (std::size_t i = 0; i < pieces.size() && i < keep; ++i) {
-        Piece* p = pieces[i].Get();
-        if (!p)
-            continue;
+        Piece* p = pieces[i];
         const std::string& name = p->isBoss ? a.FreezeBossTemplate : a.FreezeTemplate;
         SceneObject& frost =
             ObjectTemplates::Of(gc.GetScene()).Instantiate(name, &p->GetTransform());

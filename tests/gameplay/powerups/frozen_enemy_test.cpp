@@ -16,7 +16,7 @@ struct Frost : ::testing::Test {
     Bullet* bullet = nullptr;
 
     void SetUp() override {
-        ASSERT_TRUE(p.f.WaitForAim());
+        ASSERT_TRUE(p.Ready());
         piece = &p.Place(p.Enemy(100), 2, 2);
         bullet = &p.f.FallingBullet(9.0f);
         bullet->damage = 10;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gameplay/common/match_feedback.h"
 #include "gameplay/common/powerup_stats.h"
@@ -71,10 +72,22 @@ struct PowerupFixture {
         if (start)
             f.Start();
     }
+    // One piece to hold the first turn (see Ready), then nothing.
     static MatchSetup Empty() {
         MatchSetup s;
-        s.waves = {"......", "......", "......"};
+        s.waves = {"n.....", "......", "......"};
         return s;
+    }
+    // The shooter's turn on an empty board for the test to lay its own. The match never idles
+    // on an empty board in aiming (it advances at once), so the first row's piece holds the
+    // turn and is then taken off without a death the match would hear of.
+    bool Ready() {
+        if (!f.WaitForAim())
+            return false;
+        for (const auto& h : f.Gc().ActivePieces())
+            if (Piece* piece = h.Get())
+                engine::DestroyImmediate(&piece->GetObject());
+        return true;
     }
 
     Asset<Model::Gameplay::Enemy> Enemy(int health, int width = 1, std::string graphic = {}) {
@@ -83,6 +96,14 @@ struct PowerupFixture {
         if (!graphic.empty())
             e->templates = {graphic};
         return e;
+    }
+    // The pieces standing (the list may still hold the handle of the one Ready took off).
+    std::vector<Piece*> Pieces() {
+        std::vector<Piece*> out;
+        for (const auto& h : f.Gc().ActivePieces())
+            if (Piece* piece = h.Get())
+                out.push_back(piece);
+        return out;
     }
     Piece& Place(const Asset<Model::Gameplay::Enemy>& type, int column, int row) {
         Model::Gameplay::EnemySpawn cell;

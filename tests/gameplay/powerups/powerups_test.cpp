@@ -30,7 +30,7 @@ std::set<std::pair<int, int>> Cells(const std::vector<PositionAndEnemy>& list) {
 
 TEST(HalfBoardTargets, ThirtyPiecesAreExactlyTheThirtyCellsAndAnEmptyBoardHalfOfIt) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     const Board& board = *p.f.board.board.Get();
     EXPECT_EQ(Cells(HalfBoardTargets(board, p.f.Gc().ActivePieces())).size(), 27u);
 
@@ -53,7 +53,7 @@ TEST(HalfBoardTargets, ThirtyPiecesAreExactlyTheThirtyCellsAndAnEmptyBoardHalfOf
 
 TEST(HalfBoardTargets, AWideBossCountsAtItsOwnCellOnly) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     p.Place(p.Enemy(30, 2), 2, 3);
     const auto targets = HalfBoardTargets(*p.f.board.board.Get(), p.f.Gc().ActivePieces());
     ASSERT_EQ(targets.size(), 27u);
@@ -80,7 +80,7 @@ TEST(BomberPowerup, OnAnEmptyBoardDropsTwentySevenBombsAndHurtsNothing) {
 
 TEST(BomberPowerup, TakesAThirdOfAMaximumHealthRoundedUpAndBossesAThirdOfThat) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     Piece& ten = p.Place(p.Enemy(10), 0, 1);
     Piece& boss = p.Place(p.Enemy(30, 2), 2, 2);
     Piece& hundred = p.Place(p.Enemy(100), 5, 3);
@@ -95,7 +95,7 @@ TEST(BomberPowerup, TakesAThirdOfAMaximumHealthRoundedUpAndBossesAThirdOfThat) {
 
 TEST(MineFieldPowerup, ThirtyPiecesGetAMineEachAndNoEmptyCellDoes) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     auto tough = p.Enemy(1000);
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 6; ++column)
@@ -104,13 +104,13 @@ TEST(MineFieldPowerup, ThirtyPiecesGetAMineEachAndNoEmptyCellDoes) {
     p.f.Step(3);
     // Each went off under its piece: none is left waiting.
     EXPECT_TRUE(p.f.scene.FindObjectsOfType<BackupMine>().empty());
-    for (const auto& h : p.f.Gc().ActivePieces())
-        EXPECT_EQ(h.Get()->Health(), 1000 - 800);
+    for (Piece* piece : p.Pieces())
+        EXPECT_EQ(piece->Health(), 1000 - 800);
 }
 
 TEST(MineFieldPowerup, EmptyCellsKeepTheirMinesForPiecesThatStepOntoThem) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     Piece& seven = p.Place(p.Enemy(7), 4, 1);
     ASSERT_TRUE(p.Use(Mines()));
     p.f.Step(3);
@@ -131,7 +131,7 @@ class MineDamage : public ::testing::TestWithParam<MineCase> {};
 TEST_P(MineDamage, TakesItsShareOfTheMaximumHealthRoundedUp) {
     const MineCase c = GetParam();
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     Piece& piece = p.Place(p.Enemy(c.health, c.width), 2, 3);
     engine::SceneObject& mine =
         ObjectTemplates::Of(p.f.scene).Instantiate("backup_mine", &p.f.Gc().GetTransform());
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(MineFieldPowerup, MineDamage,
 
 TEST(FreezePowerup, HalfOfFivePiecesFreezesTheThreeOldest) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     auto e = p.Enemy(50);
     std::vector<Piece*> pieces;
     for (int i = 0; i < 5; ++i)
@@ -165,7 +165,7 @@ TEST(FreezePowerup, HalfOfFivePiecesFreezesTheThreeOldest) {
 
 TEST(RocketsPowerup, ARocketInAnEmptyColumnLeavesAboveSevenAndThePowerupWaitsForAllSix) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     Piece& target = p.Place(p.Enemy(100), 3, 2);
     p.f.Gc().StartRoutine(p.f.Gc().UsePowerup(Rockets()));
     int most = 0;
@@ -192,7 +192,7 @@ TEST(RocketsPowerup, ARocketInAnEmptyColumnLeavesAboveSevenAndThePowerupWaitsFor
 
 TEST(RocketsPowerup, RocketsStillFlyingAreRemovedWhenTheMatchAdvances) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     // Released by a box during a turn: they fly beside it.
     engine::Routine run = Powerups::Run(*Rockets(), p.f.Gc());
     p.f.Gc().StartRoutine(std::move(run));
@@ -206,7 +206,7 @@ TEST(RocketsPowerup, RocketsStillFlyingAreRemovedWhenTheMatchAdvances) {
 
 TEST(RobotLasersPowerup, EveryPieceTakesTheLaserOnceAndBossesLess) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     Piece& left = p.Place(p.Enemy(100), 0, 0);
     Piece& right = p.Place(p.Enemy(100), 5, 8);
     Piece& boss = p.Place(p.Enemy(300, 2), 0, 4);
@@ -219,7 +219,7 @@ TEST(RobotLasersPowerup, EveryPieceTakesTheLaserOnceAndBossesLess) {
 
 TEST(BlobPowerup, TheBlobPoisonsWhatItTouchesForTenTurnsWithADoseAtOnce) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     // Every cell the blob may land on (columns 1-3, rows 1-6) and around it.
     auto e = p.Enemy(50);
     for (int row = 0; row < 8; ++row)
@@ -228,8 +228,7 @@ TEST(BlobPowerup, TheBlobPoisonsWhatItTouchesForTenTurnsWithADoseAtOnce) {
     ASSERT_TRUE(p.Use(Blob()));
     p.f.Step(3);
     int poisoned = 0;
-    for (const auto& h : p.f.Gc().ActivePieces()) {
-        Piece* piece = h.Get();
+    for (Piece* piece : p.Pieces()) {
         for (auto* status : piece->GetObject().GetComponents<Poisoned>()) {
             ++poisoned;
             EXPECT_EQ(status->PoisonDamage, 10);
@@ -244,7 +243,7 @@ TEST(BlobPowerup, TheBlobPoisonsWhatItTouchesForTenTurnsWithADoseAtOnce) {
 
 TEST(BackupBox, AKilledBoxReleasesOneOfTheCharactersPowerups) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     auto boxType = p.Enemy(5, 1, "piece_backup_box");
     Piece& box = p.Place(boxType, 2, 2);
     std::vector<std::string> order;
@@ -263,7 +262,7 @@ TEST(BackupBox, AKilledBoxReleasesOneOfTheCharactersPowerups) {
 
 TEST(Poisoned, FiveAtTheEndOfTheTurnAndThenGone) {
     PowerupFixture p;
-    ASSERT_TRUE(p.f.WaitForAim());
+    ASSERT_TRUE(p.Ready());
     Piece& piece = p.Place(p.Enemy(40), 5, 0);
     Poisoned& poison = piece.GetObject().AddComponent<Poisoned>();
     poison.PoisonDamage = 5;

@@ -3,10 +3,13 @@
 // and a new stage.
 #include <gtest/gtest.h>
 
+#include "monetisation/store/purchase_view.h"
+
 #include "gameplay/common/powerup_stats.h"
 #include "gameplay/match/game_controller.h"
 #include "gameplay/shooting/player.h"
 #include "model/main_machine/messages.h"
+#include "monetisation/store/purchase_view.h"
 #include "presentation/hud/backup_ui.h"
 #include "screens/playing/backup_behaviour.h"
 #include "screens/playing/play_view.h"
@@ -102,7 +105,12 @@ TEST_F(BackupFlowTest, TooFewOrbsOpenTheStoreChargeNothingAndComeBackToThePanel)
     EXPECT_EQ(Orbs(), 3);
     Frames(3);
     EXPECT_TRUE(Logged("Enter State: PLAYING_PURCHASE_COINS"));
-    // No store yet: play comes back to the open panel, paused no longer.
+    // The store opens over the match; closing it comes back to the open panel, paused no longer.
+    auto* store = scene.FindObjectOfType<UI::PurchaseView>();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(Orbs(), 3);
+    store->CloseButton->onClick.Invoke();
+    Frames(3);
     EXPECT_EQ(StateName(), "PLAYING_BACKUP");
     EXPECT_TRUE(PanelOpen(false));
     EXPECT_EQ(TimeScale(), 1.0f);
