@@ -1,6 +1,8 @@
 // persistent_data.cpp -- Save, Load and the local file.
 // g++ 12 at -O3 reports a false -Wrestrict inside std::string for "literal" + std::string.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include <fstream>
 #include <iterator>
 #include <system_error>
