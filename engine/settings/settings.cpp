@@ -193,7 +193,8 @@ bool Settings::Save() {
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.Dump(kIndent) << '\n';
+        // A text cut inside a character is kept with U+FFFD rather than losing the file.
+        out << doc.Dump(kIndent, true) << '\n';
         out.flush();
         if (!out) {
             Log::Error("Settings: cannot write " + temp.string());
