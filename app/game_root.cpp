@@ -18,6 +18,7 @@
 #include "gameplay/common/match_art.h"
 #include "gameplay/look/board_scene.h"
 #include "model/config/loader/designer_data.h"
+#include "model/progress/persistent_data.h"
 #include "monetisation/ads/install_ads.h"
 #include "screens/playing/play_view.h"
 #include "services/core/cv_main.h"
@@ -153,6 +154,13 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     game.autoplayDelay = _options.autoplayDelay;
     game.autoplaySeed = _options.autoplaySeed;
     game.localisationFolder = _options.assetsFolder / "localisation";
+    game.currentSave = [this]() -> Model::SaveFile::PersistentData* {
+        auto* machine = Machine();
+        const std::string key(Model::SaveFile::PersistentData::kQualifiedName);
+        if (!machine || !machine->HasData(key))
+            return nullptr;
+        return machine->GetData<Model::SaveFile::PersistentData>().get();
+    };
     auto& gameServices = scene.CreateObject("GameServices").AddComponent<GameServicesHost>(game);
     _hand = gameServices.GetComponent<Controllers::MainMachine::PlayerHand>();
 

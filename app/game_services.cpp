@@ -1,5 +1,7 @@
 #include "app/game_services.h"
 
+#include "app/save_problem_notice.h"
+
 #include "engine/core/log.h"
 #include "engine/localisation/localisation.h"
 #include "engine/scene/scene.h"
@@ -27,7 +29,17 @@ void GameServicesHost::Awake() {
             return services->Platform().Authentication().PlayerId();
         },
         _cloudAnswers);
-    Persistence::Configure({_options.dataFolder, _cloud});
+    auto& notice = GetObject().AddComponent<SaveProblemNotice>();
+    notice.currentSave = _options.currentSave;
+    Model::SaveFile::SaveServices save;
+    save.dataFolder = _options.dataFolder;
+    save.cloud = _cloud;
+    save.onLocalSave = [notice = engine::Handle<SaveProblemNotice>(&notice)](
+                           const Model::SaveFile::LocalSaveOutcome& outcome) {
+        if (SaveProblemNotice* n = notice.Get())
+            n->Report(outcome);
+    };
+    Persistence::Configure(std::move(save));
 
     if (!_options.localisationFolder.empty()) {
         engine::Localisation& loc = engine::Localisation::Shared();

@@ -11,26 +11,31 @@ namespace Ombrel::Model::SaveFile {
 
 namespace {
 
-std::string Errno(const std::string& doing) {
+std::string Errno(const std::string& doing, int* errorNumber) {
+    if (errorNumber)
+        *errorNumber = errno;
     return doing + ": " + std::strerror(errno);
 }
 
 }  // namespace
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file,
-                                               std::span<const std::uint8_t> bytes, bool durable) {
+                                               std::span<const std::uint8_t> bytes, bool durable,
+                                               int* errorNumber) {
+    if (errorNumber)
+        *errorNumber = 0;
     std::filesystem::path temp = file;
     temp += ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return Errno("cannot create " + temp.string());
+        return Errno("cannot create " + temp.string(), errorNumber);
     std::size_t written = 0;
     while (written < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            std::string error = Errno("cannot write " + temp.string());
+            std::string error = Errno("cannot write " + temp.string(), errorNumber);
             ::close(fd);
             ::unlink(temp.c_str());
             return error;
@@ -38,18 +43,18 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file
         written += static_cast<std::size_t>(n);
     }
     if (durable && ::fsync(fd) != 0) {
-        std::string error = Errno("cannot sync " + temp.string());
+        std::string error = Errno("cannot sync " + temp.string(), errorNumber);
         ::close(fd);
         ::unlink(temp.c_str());
         return error;
     }
     if (::close(fd) != 0) {
-        std::string error = Errno("cannot close " + temp.string());
+        std::string error = Errno("cannot close " + temp.string(), errorNumber);
         ::unlink(temp.c_str());
         return error;
     }
     if (::rename(temp.c_str(), file.c_str()) != 0) {
-        std::string error = Errno("cannot replace " + file.string());
+        std::string error = Errno("cannot replace " + file.string(), errorNumber);
         ::unlink(temp.c_str());
         return error;
     }

@@ -108,7 +108,19 @@ std::optional<std::string> Persistence::SaveLocally(const PersistentData& save) 
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::vector<std::uint8_t> bytes = EncodeSave(save);
-    return WriteFileAtomically(path, bytes, Configured().durableWrites);
+    int errorNumber = 0;
+    std::optional<std::string> error =
+        WriteFileAtomically(path, bytes, Configured().durableWrites, &errorNumber);
+    // A copy: the listener may configure the services again.
+    if (auto listener = Configured().onLocalSave) {
+        LocalSaveOutcome outcome;
+        if (error) {
+            outcome.problem = errorNumber != 0 ? SaveProblemOf(errorNumber) : SaveProblem::Other;
+            outcome.error = *error;
+        }
+        listener(outcome);
+    }
+    return error;
 }
 
 Persistence::LocalCopy Persistence::LoadLocally() {
