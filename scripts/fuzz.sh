@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS] -- builds the fuzz preset (clang, libFuzzer, ASan, UBSan: every library,
-# the game, the screens and the tools) and runs each fuzz target for SECONDS (default 60),
-# FUZZ_JOBS at a time (default 4, at most the cores). Writes build/fuzz/report/table.md
+# fuzz.sh [SECONDS [TARGET...]] -- builds the fuzz preset (clang, libFuzzer, ASan, UBSan:
+# every library, the game, the screens and the tools) and runs each fuzz target (or the ones
+# named) for SECONDS (default 60), FUZZ_JOBS at a time (default 4, at most the cores).
+# Writes build/fuzz/report/table.md
 # (executions, coverage, crashes per target) and a minimised reproducer of every crash under
 # build/fuzz/report/NAME/. Exits 1 when any target crashed, leaked, hung or ran out of memory.
 #
@@ -17,6 +18,10 @@ build="${FUZZ_BUILD:-all}"
 
 cmake --preset fuzz >/dev/null
 targets=$(cat build/fuzz/fuzz_targets.txt)
+if (($# > 1)); then
+    shift
+    targets="$*"
+fi
 if [[ "$build" == targets ]]; then
     cmake --build --preset fuzz --target $(printf 'fuzz_%s ' $targets)
 else
@@ -24,8 +29,8 @@ else
 fi
 
 out=build/fuzz/report
-rm -rf "$out"
 mkdir -p "$out"
+for name in $targets; do rm -rf "${out:?}/$name"; done
 export SECONDS_PER_TARGET="$seconds" OUT="$out"
 
 run_one() {
@@ -61,7 +66,6 @@ run_one() {
 export -f run_one
 printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 
-status=0
 {
     echo "| target | executions | exec/s | coverage (edges) | features | corpus | crashes |"
     echo "|---|---:|---:|---:|---:|---:|---:|"
@@ -80,11 +84,13 @@ status=0
             found=$((found > 0 ? found : 1))
             execs="(did not finish)"
         fi
-        ((found == 0)) || status=1
         echo "| $name | ${execs} | ${rate:-} | ${cov:-} | ${ft:-} | ${corp:-} | $found |"
     done
-} | tee "$out/table.md"
+} >"$out/table.md"
+cat "$out/table.md"
 echo "${seconds} s per target, ${jobs} at a time; logs and reproducers in $out/"
+status=0
+awk -F'|' 'NR > 2 && $8 + 0 > 0 { bad = 1 } END { exit bad }' "$out/table.md" || status=1
 if ((status != 0)); then
     echo "fuzz.sh: findings (minimised copies: $out/NAME/*.min); add each to tests/fuzz/regressions/NAME/"
 fi

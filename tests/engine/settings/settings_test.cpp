@@ -66,7 +66,10 @@ TEST_F(SettingsTest, ATextWithBrokenUtf8SavesWithAReplacementCharacter) {
 }
 
 TEST_F(SettingsTest, CorruptFileIsReportedAndSetAside) {
-    const char* bad[] = {"{ not json", "[1, 2]", R"({"ints": {"a": "text"}})"};
+    // A float beyond a float's range once read as infinity and saved as null, which no read
+    // accepts; a huge unsigned int read as a negative one.
+    const char* bad[] = {"{ not json", "[1, 2]", R"({"ints": {"a": "text"}})",
+                         R"({"floats": {"a": 1e231}})", R"({"ints": {"a": 18446744073709551615}})"};
     for (const char* content : bad) {
         {
             std::ofstream out(File());
