@@ -13,9 +13,10 @@
 namespace engine {
 namespace {
 
+// Not from __FILE__: the compiler cache (base_dir) turns that into a path relative to the
+// build folder.
 std::filesystem::path AssetsFolder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-           "assets" / "localisation";
+    return std::filesystem::path(BB_ASSETS_DIR) / "localisation";
 }
 
 TEST(Localisation, ShippedLanguagesLoad) {
