@@ -20,6 +20,7 @@
 #include "model/config/game/constants.h"
 #include "model/config/loader/designer_data.h"
 #include "model/config/remote/services_remote_source.h"
+#include "model/progress/persistent_data.h"
 #include "monetisation/ads/install_ads.h"
 #include "monetisation/store/install_store.h"
 #include "screens/playing/play_view.h"
@@ -181,6 +182,13 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     game.localisationFolder = _options.assetsFolder / "localisation";
     if (_options.cloudSave)
         game.cloud = _options.cloudSave();
+    game.currentSave = [this]() -> Model::SaveFile::PersistentData* {
+        auto* machine = Machine();
+        const std::string key(Model::SaveFile::PersistentData::kQualifiedName);
+        if (!machine || !machine->HasData(key))
+            return nullptr;
+        return machine->GetData<Model::SaveFile::PersistentData>().get();
+    };
     auto& gameServices = scene.CreateObject("GameServices").AddComponent<GameServicesHost>(game);
     _hand = gameServices.GetComponent<Controllers::MainMachine::PlayerHand>();
 

@@ -1,5 +1,7 @@
 #include "app/game_services.h"
 
+#include "app/save_problem_notice.h"
+
 #include "engine/core/log.h"
 #include "engine/localisation/localisation.h"
 #include "engine/scene/scene.h"
@@ -18,9 +20,8 @@ using Corvane::Runtime::CvMain;
 using Model::SaveFile::Persistence;
 
 void GameServicesHost::Awake() {
-    if (_options.cloud) {
-        Persistence::Configure({_options.dataFolder, _options.cloud});
-    } else {
+    std::shared_ptr<Model::SaveFile::ICloudSaveService> cloud = _options.cloud;
+    if (!cloud) {
         _cloud = std::make_shared<Model::SaveFile::SqliteCloudSaveService>(
             Model::SaveFile::SqliteCloudSettings{},
             []() -> std::optional<std::string> {
@@ -30,8 +31,19 @@ void GameServicesHost::Awake() {
                 return services->Platform().Authentication().PlayerId();
             },
             _cloudAnswers);
-        Persistence::Configure({_options.dataFolder, _cloud});
+        cloud = _cloud;
     }
+    auto& notice = GetObject().AddComponent<SaveProblemNotice>();
+    notice.currentSave = _options.currentSave;
+    Model::SaveFile::SaveServices save;
+    save.dataFolder = _options.dataFolder;
+    save.cloud = std::move(cloud);
+    save.onLocalSave = [notice = engine::Handle<SaveProblemNotice>(&notice)](
+                           const Model::SaveFile::LocalSaveOutcome& outcome) {
+        if (SaveProblemNotice* n = notice.Get())
+            n->Report(outcome);
+    };
+    Persistence::Configure(std::move(save));
 
     if (!_options.localisationFolder.empty()) {
         engine::Localisation& loc = engine::Localisation::Shared();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,10 @@
 #include "model/gameplay/audio_event.h"
 #include "save/cloud/completion_queue.h"
 #include "save/cloud/sqlite_cloud_save_service.h"
+
+namespace Ombrel::Model::SaveFile {
+class PersistentData;
+}
 
 namespace Ombrel::App {
 
@@ -34,6 +39,8 @@ public:
         std::filesystem::path localisationFolder;
         // The save's cloud; null: the embedded one in the data folder.
         std::shared_ptr<Model::SaveFile::ICloudSaveService> cloud;
+        // The save in play, written again after a failed write; null before one is loaded.
+        std::function<Model::SaveFile::PersistentData*()> currentSave;
     };
     explicit GameServicesHost(Options options) : _options(std::move(options)) {}
     GameServicesHost(const GameServicesHost&) = delete;

@@ -10,6 +10,18 @@ if(BB_SANITIZE)
   target_compile_options(bb_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(bb_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(BB_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "BB_FUZZ needs clang (libFuzzer): use the fuzz preset")
+  endif()
+  # clang 14 cannot emit the function-type check's prologue into a coroutine's split parts
+  # once coverage puts them in their own sections ("Cannot represent a difference across
+  # sections" on any coroutine), so that one check of -fsanitize=undefined is left out.
+  set(bb_fuzz_sanitizers -fsanitize=address,undefined -fno-sanitize=function)
+  target_compile_options(bb_options INTERFACE -fsanitize=fuzzer-no-link ${bb_fuzz_sanitizers}
+                                              -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(bb_options INTERFACE ${bb_fuzz_sanitizers})
+endif()
 # Headers are included from the repository root: #include "engine/core/log.h".
 target_include_directories(bb_options INTERFACE ${PROJECT_SOURCE_DIR})
 

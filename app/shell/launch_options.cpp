@@ -2,6 +2,7 @@
 #include "app/shell/launch_options.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/cli/command_line.h"
@@ -39,6 +40,12 @@ std::string ReadKey(const engine::json::JsonNode& root, const char* key, T& out)
     } else if constexpr (std::is_same_v<T, int>) {
         if (!found->IsInteger())
             return std::string("\"") + key + "\" must be a whole number";
+        const bool fits = found->IsUnsigned()
+                              ? found->AsUInt64() <= std::numeric_limits<int>::max()
+                              : found->AsInt64() >= std::numeric_limits<int>::min() &&
+                                    found->AsInt64() <= std::numeric_limits<int>::max();
+        if (!fits)
+            return std::string("\"") + key + "\" is out of range";
         out = static_cast<int>(found->AsInt64());
     } else {
         if (!found->IsString())

@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-std::string Errno(const std::string& doing) {
+std::string Errno(const std::string& doing, int* errorNumber) {
+    if (errorNumber)
+        *errorNumber = errno;
     return doing + ": " + std::strerror(errno);
 }
 
@@ -20,7 +22,9 @@ std::string Errno(const std::string& doing) {
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file,
                                                std::span<const std::uint8_t> bytes, bool durable,
-                                               unsigned mode) {
+                                               unsigned mode, int* errorNumber) {
+    if (errorNumber)
+        *errorNumber = 0;
     std::filesystem::path temp = file;
     temp += ".tmp";
     int fd =
@@ -29,14 +33,14 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file
     if (fd >= 0)
         ::fchmod(fd, static_cast<mode_t>(mode));
     if (fd < 0)
-        return Errno("cannot create " + temp.string());
+        return Errno("cannot create " + temp.string(), errorNumber);
     std::size_t written = 0;
     while (written < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            std::string error = Errno("cannot write " + temp.string());
+            std::string error = Errno("cannot write " + temp.string(), errorNumber);
             ::close(fd);
             ::unlink(temp.c_str());
             return error;
@@ -44,18 +48,18 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file
         written += static_cast<std::size_t>(n);
     }
     if (durable && ::fsync(fd) != 0) {
-        std::string error = Errno("cannot sync " + temp.string());
+        std::string error = Errno("cannot sync " + temp.string(), errorNumber);
         ::close(fd);
         ::unlink(temp.c_str());
         return error;
     }
     if (::close(fd) != 0) {
-        std::string error = Errno("cannot close " + temp.string());
+        std::string error = Errno("cannot close " + temp.string(), errorNumber);
         ::unlink(temp.c_str());
         return error;
     }
     if (::rename(temp.c_str(), file.c_str()) != 0) {
-        std::string error = Errno("cannot replace " + file.string());
+        std::string error = Errno("cannot replace " + file.string(), errorNumber);
         ::unlink(temp.c_str());
         return error;
     }

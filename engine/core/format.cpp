@@ -1,6 +1,7 @@
 // format.cpp -- digits, rounding and the standard and custom number formats.
 #include "engine/core/format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,10 @@ namespace {
 constexpr int kFloatGeneralDigits = 7;
 constexpr int kDoubleGeneralDigits = 15;
 constexpr int kDefaultDecimals = 2;
+// A text (a translation, a designer's format) chooses these: "{0,2000000000}" or "D999999999"
+// would ask for gigabytes. The old .NET limit for digits; far more padding than a screen holds.
+constexpr int kMaxPrecision = 99;
+constexpr int kMaxAlignment = 1000;
 constexpr int kGroupSize = 3;
 
 NumberCulture& Culture() {
@@ -345,9 +350,11 @@ int PrecisionOf(std::string_view format, int fallback) {
         return fallback;
     int value = 0;
     auto r = std::from_chars(format.data() + 1, format.data() + format.size(), value);
+    if (r.ec == std::errc::result_out_of_range && r.ptr == format.data() + format.size())
+        return kMaxPrecision;
     if (r.ec != std::errc() || r.ptr != format.data() + format.size())
         return -1;
-    return value;
+    return std::min(value, kMaxPrecision);
 }
 
 bool IsStandard(std::string_view format) {
@@ -600,6 +607,7 @@ std::string FormatList(std::string_view format, std::initializer_list<FormatArg>
             if (!a.empty() && a[0] == '+')
                 a.remove_prefix(1);
             std::from_chars(a.data(), a.data() + a.size(), alignment);
+            alignment = std::clamp(alignment, -kMaxAlignment, kMaxAlignment);
         }
         item = Trim(item);
         int index = -1;

@@ -5,9 +5,13 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/raster_size.h"
 
 namespace engine {
 
@@ -52,21 +56,49 @@ std::shared_ptr<Image> Image::AdoptSurface(SDL_Surface* surface) {
 }
 
 std::shared_ptr<Image> Image::Load(const std::filesystem::path& file, int width, int height) {
-    SDL_Surface* surface = nullptr;
-    if (IsSvg(file) && (width > 0 || height > 0)) {
-        SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-        if (rw != nullptr) {
-            surface = IMG_LoadSizedSVG_RW(rw, width, height);
-            SDL_RWclose(rw);
-        }
-    } else {
-        surface = IMG_Load(file.string().c_str());
-    }
-    if (surface == nullptr) {
-        Log::Error("Image: could not load '" + file.string() + "': " + SDL_GetError() +
-                   " (check the path and that the file is a PNG or an SVG)");
+    auto refuse = [&file](const std::string& why) -> std::shared_ptr<Image> {
+        Log::Error("Image: could not load '" + file.string() + "': " + why);
         return nullptr;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return refuse("cannot open the file (check the path)");
+    std::vector<std::uint8_t> bytes;
+    char chunk[1 << 14];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+        if (bytes.size() > kMaxImageFileBytes)
+            return refuse("the file is larger than " + std::to_string(kMaxImageFileBytes >> 20) +
+                          " MB");
     }
+    // The raster size is settled from the header first: the decoders allocate whatever a
+    // file declares.
+    SDL_Surface* surface = nullptr;
+    if (std::optional<DeclaredSize> png = PngDeclaredSize(bytes)) {
+        RasterSize size = ChooseRasterSize(*png, 0, 0);
+        if (!size.error.empty())
+            return refuse(size.error);
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        surface = IMG_LoadPNG_RW(rw);
+        SDL_RWclose(rw);
+    } else if (IsSvg(file)) {
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::optional<DeclaredSize> declared = SvgDeclaredSize(text);
+        if (!declared)
+            return refuse("the SVG declares no size (width and height, or a viewBox)");
+        RasterSize size = ChooseRasterSize(*declared, width, height);
+        if (!size.error.empty())
+            return refuse(size.error);
+        // Both sides given: the picture is fitted inside them whatever its parser makes of it.
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        surface = IMG_LoadSizedSVG_RW(rw, size.width, size.height);
+        SDL_RWclose(rw);
+    } else {
+        return refuse("not a PNG or an SVG");
+    }
+    if (surface == nullptr)
+        return refuse(std::string(SDL_GetError()) +
+                      " (the file is damaged or not a PNG or an SVG)");
     return AdoptSurface(surface);
 }
 

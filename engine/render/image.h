@@ -2,6 +2,7 @@
 // An image knows nothing of renderers; each renderer keeps its own texture for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,11 +13,15 @@ struct SDL_Surface;
 
 namespace engine {
 
+// Larger files are refused unread (the largest art is a few hundred kilobytes).
+inline constexpr std::size_t kMaxImageFileBytes = std::size_t{64} << 20;
+
 class Image : public std::enable_shared_from_this<Image> {
 public:
     // Loads a PNG or an SVG file. SVGs are rasterised at width x height pixels (0 for
     // one side keeps the aspect ratio, both 0 uses the file's own size); PNGs ignore
-    // the size. Logs and returns nullptr when the file is missing or unreadable.
+    // the size. Logs and returns nullptr when the file is missing or unreadable, and when
+    // it would be larger than kMaxImageSide (raster_size.h) a side.
     static std::shared_ptr<Image> Load(const std::filesystem::path& file, int width = 0,
                                        int height = 0);
     // A blank image of one colour (solid sprites, tests).

@@ -69,6 +69,9 @@ void Settings::Load() {
             for (const auto& [key, v] : ints->Members()) {
                 if (!v.IsInteger())
                     throw std::runtime_error("int \"" + key + "\" is not an integer");
+                // A large unsigned number would read back as a negative one.
+                if (v.IsUnsigned() && v.AsUInt64() > std::numeric_limits<std::int32_t>::max())
+                    throw std::runtime_error("int \"" + key + "\" is out of range");
                 auto n = v.AsInt64();
                 if (n < std::numeric_limits<std::int32_t>::min() ||
                     n > std::numeric_limits<std::int32_t>::max()) {
@@ -81,7 +84,12 @@ void Settings::Load() {
             for (const auto& [key, v] : floats->Members()) {
                 if (!v.IsNumber())
                     throw std::runtime_error("float \"" + key + "\" is not a number");
-                values[key] = v.AsFloat();
+                // Too large for a float is infinite, which the file cannot hold: the next
+                // save would write what no read accepts.
+                const float f = v.AsFloat();
+                if (!std::isfinite(f))
+                    throw std::runtime_error("float \"" + key + "\" is out of range");
+                values[key] = f;
             }
         }
         if (const auto strings = section(kStrings)) {
@@ -193,7 +201,8 @@ bool Settings::Save() {
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.Dump(kIndent) << '\n';
+        // A text cut inside a character is kept with U+FFFD rather than losing the file.
+        out << doc.Dump(kIndent, true) << '\n';
         out.flush();
         if (!out) {
             Log::Error("Settings: cannot write " + temp.string());

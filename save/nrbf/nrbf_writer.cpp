@@ -78,7 +78,7 @@ public:
         while (!_queue.empty()) {
             auto [id, item] = _queue.front();
             _queue.pop_front();
-            std::visit([&](const auto& v) { Write(id, v); }, item);
+            std::visit([&, id = id](const auto& v) { Write(id, v); }, item);
         }
         U8(RecordType::MessageEnd);
         return std::move(_out);

@@ -14,6 +14,7 @@
 
 #include "model/progress/persistent_data.h"
 #include "save/cloud/cloud_save_service.h"
+#include "save/persistence/save_problem.h"
 
 namespace Ombrel::Model::SaveFile {
 
@@ -26,6 +27,9 @@ struct SaveServices {
     // Sync the local file to the disk on every save (survives power loss). Tests that only
     // kill processes may turn it off to run fast.
     bool durableWrites = true;
+    // Told after every write of the local copy, whether it worked or not: the game shows the
+    // player a failure (nothing else would, the log being on the same disk) and tries again.
+    std::function<void(const LocalSaveOutcome&)> onLocalSave = {};
 };
 
 class Persistence {

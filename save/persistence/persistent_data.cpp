@@ -1,6 +1,8 @@
 // persistent_data.cpp -- Save, Load and the local file.
 // g++ 12 at -O3 reports a false -Wrestrict inside std::string for "literal" + std::string.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -106,7 +108,19 @@ std::optional<std::string> Persistence::SaveLocally(const PersistentData& save) 
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::vector<std::uint8_t> bytes = EncodeSave(save);
-    return engine::WriteFileAtomically(path, bytes, Configured().durableWrites);
+    int errorNumber = 0;
+    std::optional<std::string> error =
+        engine::WriteFileAtomically(path, bytes, Configured().durableWrites, 0644, &errorNumber);
+    // A copy: the listener may configure the services again.
+    if (auto listener = Configured().onLocalSave) {
+        LocalSaveOutcome outcome;
+        if (error) {
+            outcome.problem = errorNumber != 0 ? SaveProblemOf(errorNumber) : SaveProblem::Other;
+            outcome.error = *error;
+        }
+        listener(outcome);
+    }
+    return error;
 }
 
 Persistence::LocalCopy Persistence::LoadLocally() {

@@ -149,6 +149,9 @@ TEST_F(LaunchOptionsTest, BadSettingsFilesAreRefusedWithTheReason) {
         {R"({"clearSave": "yes"})", "\"clearSave\" must be true or false"},
         {R"({"startingLevel": 1.5})", "\"startingLevel\" must be a whole number"},
         {R"({"startingLevel": -3})", "\"startingLevel\" must be 0 or more"},
+        // Read as 0 (and 1) once, by dropping the high bits.
+        {R"({"startingLevel": 4294967296})", "\"startingLevel\" is out of range"},
+        {R"({"startingLevel": 18446744073709551615})", "\"startingLevel\" is out of range"},
         {R"({"socialApplicationId": 123})", "\"socialApplicationId\" must be a text"},
     };
     for (const auto& c : cases) {

@@ -55,12 +55,12 @@ public:
 };
 
 struct Item : engine::Component {
-    static constexpr std::string_view kQualifiedName = "Ombrel.Test.Item";
+    [[maybe_unused]] static constexpr std::string_view kQualifiedName = "Ombrel.Test.Item";
 };
 
 class ProbeBehavior : public Util::ModularStateMachine::StateBehavior<> {
 public:
-    static constexpr std::string_view kQualifiedName = "Ombrel.Test.ProbeBehavior";
+    [[maybe_unused]] static constexpr std::string_view kQualifiedName = "Ombrel.Test.ProbeBehavior";
 };
 
 class ViewLoadingTest : public ::testing::Test {

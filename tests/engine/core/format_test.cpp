@@ -21,6 +21,15 @@ TEST(Format, CompositeItems) {
     EXPECT_EQ(Format("{0}", 'c'), "c");
 }
 
+// A translation chooses its own padding and digits; these asked for gigabytes.
+TEST(Format, PaddingAndDigitsATextAsksForAreBounded) {
+    EXPECT_EQ(Format("{0,617912649}", 2).size(), 1000u);
+    EXPECT_EQ(Format("{0,-2147483648}|", 2).size(), 1001u);
+    EXPECT_EQ(Format("{0:D999999999}", 5).size(), 99u);
+    EXPECT_EQ(Format("{0:X99999999999}", 255).size(), 99u);
+    EXPECT_EQ(Format("{0:D3}", 5), "005");
+}
+
 TEST(Format, MissingArgumentIsReportedAndKept) {
     LogCapture capture;
     EXPECT_EQ(Format("a {1} b", 1), "a {1} b");

@@ -33,7 +33,7 @@ TEST(Display, HeadlessScreenPointsAreYUpFromTheLowerLeft) {
     config.height = 296;
     auto display = Display::Create(config);
     ASSERT_TRUE(display->IsHeadless());
-    EXPECT_EQ(display->GameViewport(), Rect(72, 0, 144, 296));
+    EXPECT_EQ(display->GameViewport(), (Rect{72, 0, 144, 296}));
     EXPECT_EQ(display->WindowToScreen({72, 296}), Vector2(0, 0));
     EXPECT_EQ(display->WindowToScreen({216, 0}), Vector2(144, 296));
     EXPECT_LT(display->WindowToScreen({10, 10}).x, 0.0f);  // in the bar

@@ -51,8 +51,25 @@ TEST_F(SettingsTest, RoundTripKeepsEachType) {
     EXPECT_FALSE(fs::exists(File().string() + ".tmp"));
 }
 
+// A name cut in the middle of a character used to throw out of Save and end the game.
+TEST_F(SettingsTest, ATextWithBrokenUtf8SavesWithAReplacementCharacter) {
+    {
+        Settings s(File());
+        s.SetString("LeaderboardUserName", "Jo\xc3");
+        s.SetInt("user_rated_app", 1);
+        EXPECT_TRUE(s.Save());
+    }
+    Settings s(File());
+    EXPECT_TRUE(s.SetAsideFile().empty());
+    EXPECT_EQ(s.GetString("LeaderboardUserName"), "Jo\ufffd");
+    EXPECT_EQ(s.GetInt("user_rated_app"), 1);
+}
+
 TEST_F(SettingsTest, CorruptFileIsReportedAndSetAside) {
-    const char* bad[] = {"{ not json", "[1, 2]", R"({"ints": {"a": "text"}})"};
+    // A float beyond a float's range once read as infinity and saved as null, which no read
+    // accepts; a huge unsigned int read as a negative one.
+    const char* bad[] = {"{ not json", "[1, 2]", R"({"ints": {"a": "text"}})",
+                         R"({"floats": {"a": 1e231}})", R"({"ints": {"a": 18446744073709551615}})"};
     for (const char* content : bad) {
         {
             std::ofstream out(File());

@@ -270,7 +270,7 @@ TEST_F(StateBehaviorTest, DataScopePublishesTheParameterOrAFreshObject) {
 // A child machine whose only behaviour leaves it on the first Update.
 class ChildMsm : public TestMsm {
 public:
-    static constexpr std::string_view kQualifiedName = "Ombrel.Test.ChildMsm";
+    [[maybe_unused]] static constexpr std::string_view kQualifiedName = "Ombrel.Test.ChildMsm";
     ChildMsm() { NewState(S::E).Bh<BE>(); }
 };
 class Sub : public SubMSM<ChildMsm, S> {
@@ -309,7 +309,7 @@ TEST_F(StateBehaviorTest, SubMachineExitGoesBackOrToTheExitState) {
 }
 
 enum class Other { Only };
-std::string_view ToString(Other) {
+[[maybe_unused]] std::string_view ToString(Other) {
     return "Only";
 }
 

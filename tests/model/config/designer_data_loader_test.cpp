@@ -434,6 +434,16 @@ TEST(DesignerData, ANumberTooLargeToHoldIsNamedByFileAndField) {
     EXPECT_EQ(error.rfind("guns.json: guns[1].firingSpeed: number out of range", 0), 0u) << error;
 }
 
+// The file from the report: nlohmann's out_of_range once escaped the loader unnamed.
+TEST(DesignerData, ANumberTooLargeInAnyFileIsNamedWithItsFileAndField) {
+    for (const std::string& file : DesignerDataFiles()) {
+        BrokenData d;
+        d.Write(file, R"({"a": 1e400})");
+        const std::string error = d.LoadError();
+        EXPECT_EQ(error.rfind(file + ": a: number out of range", 0), 0u) << error;
+    }
+}
+
 TEST(DesignerData, EveryFileIsReadAndNamedInItsMessages) {
     std::set<std::string> listed(DesignerDataFiles().begin(), DesignerDataFiles().end());
     std::set<std::string> shipped;
