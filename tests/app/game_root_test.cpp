@@ -266,65 +266,64 @@ TEST(GameRoot, APoisonKillOfTheLastPieceNeverHandsTheGunBackDuringTheFinalKill) 
         EXPECT_EQ(summary.result, "victory") << seed;
         EXPECT_EQ(slowWhileAiming, 0) << "seed " << seed;
     }
+}
 
-    // A full disk without root: the save's temporary file is a link to /dev/full, where every
-    // write fails with ENOSPC. The failed write removes the link, so the test lays it again
-    // before each frame for as long as the disk is to stay full.
-    class FullDisk {
-    public:
-        explicit FullDisk(fs::path folder) : _link(std::move(folder) / "gamesave.save.tmp") {
-            Fill();
-        }
-        void Fill() {
-            std::error_code ec;
-            if (!fs::is_symlink(_link, ec))
-                fs::create_symlink("/dev/full", _link, ec);
-        }
-
-    private:
-        fs::path _link;
-    };
-
-    TEST(GameRoot, AFullDiskTellsThePlayerAndTheSaveIsWrittenWhenSpaceReturns) {
-        if (!fs::exists("/dev/full"))
-            GTEST_SKIP() << "no /dev/full here";
-        const fs::path folder = FreshFolder("full-disk");
-        GameRootOptions o;
-        o.launch.dataDir = folder;
-        o.launch.offline = true;
-        o.display = DisplayKind::Offscreen;
-        GameRoot root(o);
-        FullDisk disk(folder);
-        auto shown = [&root]() -> std::string {
-            auto* notice = root.Scene().FindObjectOfType<SaveProblemNotice>();
-            auto* box = notice ? notice->Message() : nullptr;
-            auto* text = box ? box->message.Get() : nullptr;
-            return text ? text->GetText() : std::string();
-        };
-        int frames = 0;
-        for (; frames < 60 * 30 && shown().empty(); ++frames) {
-            disk.Fill();
-            root.Frame();
-        }
-        EXPECT_EQ(shown(), "Your progress could not be saved: the disk is full");
-        // Still full: the game plays on, nothing half-written appears and the box stays up.
-        for (int i = 0; i < 60 * (SaveProblemNotice::kRetrySeconds + 1); ++i) {
-            disk.Fill();
-            root.Frame();
-        }
-        EXPECT_FALSE(fs::exists(folder / "gamesave.save"));
-        EXPECT_EQ(shown(), "Your progress could not be saved: the disk is full");
-
-        // Space returns: the next try writes the save and the message goes.
+// A full disk without root: the save's temporary file is a link to /dev/full, where every
+// write fails with ENOSPC. The failed write removes the link, so the test lays it again
+// before each frame for as long as the disk is to stay full.
+class FullDisk {
+public:
+    explicit FullDisk(fs::path folder) : _link(std::move(folder) / "gamesave.save.tmp") { Fill(); }
+    void Fill() {
         std::error_code ec;
-        fs::remove(folder / "gamesave.save.tmp", ec);
-        for (int i = 0; i < 60 * (SaveProblemNotice::kRetrySeconds + 2); ++i)
-            root.Frame();
-        EXPECT_TRUE(fs::exists(folder / "gamesave.save"));
-        EXPECT_EQ(shown(), "");
-        EXPECT_EQ(root.Scene().FindObjectOfType<SaveProblemNotice>()->Problem(),
-                  Model::SaveFile::SaveProblem::None);
+        if (!fs::is_symlink(_link, ec))
+            fs::create_symlink("/dev/full", _link, ec);
     }
+
+private:
+    fs::path _link;
+};
+
+TEST(GameRoot, AFullDiskTellsThePlayerAndTheSaveIsWrittenWhenSpaceReturns) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const fs::path folder = FreshFolder("full-disk");
+    GameRootOptions o;
+    o.launch.dataDir = folder;
+    o.launch.offline = true;
+    o.display = DisplayKind::Offscreen;
+    GameRoot root(o);
+    FullDisk disk(folder);
+    auto shown = [&root]() -> std::string {
+        auto* notice = root.Scene().FindObjectOfType<SaveProblemNotice>();
+        auto* box = notice ? notice->Message() : nullptr;
+        auto* text = box ? box->message.Get() : nullptr;
+        return text ? text->GetText() : std::string();
+    };
+    int frames = 0;
+    for (; frames < 60 * 30 && shown().empty(); ++frames) {
+        disk.Fill();
+        root.Frame();
+    }
+    EXPECT_EQ(shown(), "Your progress could not be saved: the disk is full");
+    // Still full: the game plays on, nothing half-written appears and the box stays up.
+    for (int i = 0; i < 60 * (SaveProblemNotice::kRetrySeconds + 1); ++i) {
+        disk.Fill();
+        root.Frame();
+    }
+    EXPECT_FALSE(fs::exists(folder / "gamesave.save"));
+    EXPECT_EQ(shown(), "Your progress could not be saved: the disk is full");
+
+    // Space returns: the next try writes the save and the message goes.
+    std::error_code ec;
+    fs::remove(folder / "gamesave.save.tmp", ec);
+    for (int i = 0; i < 60 * (SaveProblemNotice::kRetrySeconds + 2); ++i)
+        root.Frame();
+    EXPECT_TRUE(fs::exists(folder / "gamesave.save"));
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(root.Scene().FindObjectOfType<SaveProblemNotice>()->Problem(),
+              Model::SaveFile::SaveProblem::None);
+}
 
 }  // namespace
 }  // namespace Ombrel::App
