@@ -1,20 +1,10 @@
-// atomic_file.h -- replaces a file so that a crash or power loss at any moment leaves either the
-// old or the new contents under its name, never a mix.
+// atomic_file.h -- the save's name for the engine's atomic file replacement.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <optional>
-#include <span>
-#include <string>
+#include "engine/core/atomic_file.h"
 
 namespace Ombrel::Model::SaveFile {
 
-// Writes `bytes` to "<file>.tmp" in the same folder, flushes and syncs it, renames it over
-// `file` and syncs the folder. Returns the error, or nothing on success. Without `durable` the
-// syncs are skipped: still safe against a crash of the process, not against power loss.
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file,
-                                               std::span<const std::uint8_t> bytes,
-                                               bool durable = true);
+using engine::WriteFileAtomically;
 
 }  // namespace Ombrel::Model::SaveFile

@@ -1,5 +1,5 @@
 // atomic_file.cpp -- POSIX write, fsync, rename, fsync of the folder.
-#include "save/persistence/atomic_file.h"
+#include "engine/core/atomic_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace Ombrel::Model::SaveFile {
+namespace engine {
 
 namespace {
 
@@ -66,4 +66,12 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file
     return std::nullopt;
 }
 
-}  // namespace Ombrel::Model::SaveFile
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file,
+                                               std::string_view text, bool durable) {
+    return WriteFileAtomically(file,
+                               std::span<const std::uint8_t>(
+                                   reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                               durable);
+}
+
+}  // namespace engine
