@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/game_behaviors.h"
+#include "app/game_prompts.h"
 #include "app/game_services.h"
 #include "app/layout_report.h"
 #include "app/shell/app_entry_point.h"
@@ -21,6 +22,7 @@
 #include "monetisation/ads/install_ads.h"
 #include "screens/playing/play_view.h"
 #include "services/core/cv_main.h"
+#include "services/notifications/local_notification_component.h"
 
 namespace Ombrel::App {
 
@@ -138,8 +140,16 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     Corvane::Runtime::ServicesSettings services;
     services.dataFolder = engine::Folders::DataFolder();
     services.forceOffline = _options.launch.offline;
-    Corvane::Runtime::Ads::InstallAds(
-        scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(services));
+    auto& servicesRoot =
+        scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(services);
+    Corvane::Runtime::Ads::InstallAds(servicesRoot);
+    GamePromptsSetup prompts;
+    prompts.dataFolder = engine::Folders::DataFolder();
+    prompts.openedFromNotification = _options.launch.openedFromNotification;
+    prompts.uiCamera = uiCamera;
+    prompts.reminderUnitFolder = _options.reminderUnitFolder;
+    prompts.reminderCommands = _options.reminderCommands;
+    InstallGamePrompts(servicesRoot, prompts);
     setup.initServices = [](bool localModeOnly, bool ignoreRemoteConfig) {
         if (auto* root = Corvane::Runtime::CvMain::Inst())
             root->Init(localModeOnly, ignoreRemoteConfig);
@@ -165,7 +175,11 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
 
     _entry = &scene.CreateObject("AppEntryPoint").AddComponent<Controllers::AppEntryPoint>(setup);
     if (_host)
-        _host->onPauseChanged = [this](bool paused) { _entry->OnApplicationPause(paused); };
+        _host->onPauseChanged = [this](bool paused) {
+            _entry->OnApplicationPause(paused);
+            if (auto* reminders = Reminders())
+                reminders->OnApplicationPause(paused);
+        };
 }
 
 GameRoot::~GameRoot() {
@@ -173,6 +187,8 @@ GameRoot::~GameRoot() {
         _host->onPauseChanged = {};
     if (_entry)
         _entry->OnApplicationQuit();
+    if (auto* reminders = Reminders())
+        reminders->OnApplicationQuit();
     _loop.reset();
     if (_host)
         _host->Detach();
@@ -190,6 +206,11 @@ void GameRoot::Frame() {
 
 bool GameRoot::QuitRequested() const {
     return _quit || (_host && _host->QuitRequested());
+}
+
+Corvane::Runtime::LocalNotification::LocalNotificationComponent* GameRoot::Reminders() const {
+    auto* root = Corvane::Runtime::CvMain::Inst();
+    return root ? root->LocalNotification() : nullptr;
 }
 
 Controllers::MainMachine::MainMachineMsm* GameRoot::Machine() const {

@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/shell/launch_options.h"
 #include "engine/scene/scene.h"
@@ -23,6 +25,10 @@ class Clock;
 class PlatformHost;
 class FrameLoop;
 }  // namespace engine
+
+namespace Corvane::Runtime::LocalNotification {
+class LocalNotificationComponent;
+}
 
 namespace Ombrel::Controllers {
 class AppEntryPoint;
@@ -53,6 +59,10 @@ struct GameRootOptions {
     std::uint32_t autoplaySeed = 1;
     // Set (with a display): where the layout report goes (see layout_report.h).
     std::filesystem::path layoutReport;
+    // Where the reminder timer's units go (empty: the user's systemd folder) and how systemctl
+    // runs (empty: the real one); tests point both elsewhere.
+    std::filesystem::path reminderUnitFolder;
+    std::function<int(const std::vector<std::string>&)> reminderCommands;
 };
 
 class GameRootError : public std::runtime_error {
@@ -84,6 +94,8 @@ public:
     // Null before the first frame.
     Controllers::MainMachine::MainMachineMsm* Machine() const;
     Controllers::MainMachine::PlayerHand& Hand() { return *_hand; }
+    // The services root's reminders; null when it is gone.
+    Corvane::Runtime::LocalNotification::LocalNotificationComponent* Reminders() const;
     // The designer configuration as loaded (the entry publishes an initialised copy).
     const std::shared_ptr<const Model::GameConfig>& DesignerConfig() const { return _config; }
     const GameRootOptions& Options() const { return _options; }

@@ -99,6 +99,9 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
     app.AddFlag("--demo", o.demo, "Play the headless demo");
     auto* shotsOpt =
         &app.AddOption("--screenshot-dir", screenshotDir, "Folder for demo screenshots");
+    app.AddOption("--opened-from-notification", o.openedFromNotification,
+                  "The data of the reminder the game was started from (the reminder's click)");
+    app.AddFlag("--debug-tools", o.debugTools, "Offer the debug panel (edge swipe from the right)");
     if (extraFlags)
         extraFlags(app);
 

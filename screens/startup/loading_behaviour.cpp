@@ -15,6 +15,7 @@
 #include "screens/startup/startup_views.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
+#include "services/notifications/local_notification_component.h"
 
 namespace Ombrel::Controllers::MainMachine {
 
@@ -131,11 +132,15 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
         Report("100%");
 
         Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState");
-        Util::Analytics::AppInitialize(false, false);
+        auto* reminders = CvMain::Inst() ? CvMain::Inst()->LocalNotification() : nullptr;
+        Util::Analytics::AppInitialize(reminders && reminders->HasPermission(),
+                                       reminders && reminders->OpenedFromNotification());
         SetDontErase<PersistentData>(_persistentData);
 
         if (progress.currentStage != 0) {
             Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState - UPGRADE");
+            if (reminders)
+                reminders->AskPermission();
             ChangeState(MainMachineState::UPGRADE);
         } else {
             Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState - TITLE");
