@@ -51,9 +51,8 @@ void InstallGamePrompts(Corvane::Runtime::CvMain& root, const GamePromptsSetup& 
     desktop.timer.dataFolder = setup.dataFolder;
     desktop.timer.run = setup.reminderCommands;
     LocalNotification::InstallLocalNotifications(
-        root,
-        std::make_unique<LocalNotification::Desktop::DesktopNotificationsService>(
-            std::move(desktop), root.Log()));
+        root, std::make_unique<LocalNotification::Desktop::DesktopNotificationsService>(
+                  std::move(desktop), root.Log()));
     Rating::InstallRating(root, std::make_unique<DialogReview>(overlay));
 }
 

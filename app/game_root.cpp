@@ -20,6 +20,7 @@
 #include "gameplay/look/board_scene.h"
 #include "model/config/loader/designer_data.h"
 #include "monetisation/ads/install_ads.h"
+#include "screens/debug/debug_behaviour.h"
 #include "screens/playing/play_view.h"
 #include "services/core/cv_main.h"
 #include "services/notifications/local_notification_component.h"
@@ -134,6 +135,8 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     setup.sdk = _options.launch.sdk;
     setup.host = _device.get();
     setup.behaviors = GameBehaviors();
+    if (DebugToolsEnabled(_options.launch))
+        setup.behaviors.Provide<Controllers::MainMachine::DebugBehaviour>();
 
     // The services root lives beside the entry; the entry starts it shortly after launch and
     // does not wait for it.
@@ -206,6 +209,15 @@ void GameRoot::Frame() {
 
 bool GameRoot::QuitRequested() const {
     return _quit || (_host && _host->QuitRequested());
+}
+
+bool DebugToolsEnabled(const Controllers::LaunchOptions& launch) {
+#ifdef NDEBUG
+    return launch.debugTools;
+#else
+    (void)launch;
+    return true;
+#endif
 }
 
 Corvane::Runtime::LocalNotification::LocalNotificationComponent* GameRoot::Reminders() const {

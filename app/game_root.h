@@ -116,6 +116,9 @@ private:
     bool _quit = false;
 };
 
+// Development builds always have the debug overlay; release builds only with --debug-tools.
+bool DebugToolsEnabled(const Controllers::LaunchOptions& launch);
+
 // The assets folder the build ships with, or BB_ASSETS_DIR when set.
 std::filesystem::path DefaultAssetsFolder();
 

@@ -71,14 +71,13 @@ int RunReminderDelivery(const ReminderEntryOptions& reminders,
 
     std::map<std::uint32_t, std::string> dataById(report.shown.begin(), report.shown.end());
     bool started = false;
-    notifier.WaitForClicks(std::chrono::seconds(reminders.waitForClicks),
-                           [&](std::uint32_t id) {
-                               const auto it = dataById.find(id);
-                               if (it == dataById.end() || started)
-                                   return;
-                               started = true;  // one game, however many clicks
-                               StartGameFrom(it->second);
-                           });
+    notifier.WaitForClicks(std::chrono::seconds(reminders.waitForClicks), [&](std::uint32_t id) {
+        const auto it = dataById.find(id);
+        if (it == dataById.end() || started)
+            return;
+        started = true;  // one game, however many clicks
+        StartGameFrom(it->second);
+    });
     return 0;
 }
 

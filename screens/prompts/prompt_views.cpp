@@ -13,9 +13,8 @@ void BuildReminderPermissionView(SceneObject& root) {
     ViewBuilder b(root, kPromptSortingOrder);
     SceneObject& panel =
         b.Panel({1200, 900}, "panel_header", -10, "Prompts/reminders_title", 96.0f);
-    auto& question =
-        b.Label(b.Node("Question", panel, {0.5f, 0.5f}, {0, 60}, {1040, 360}),
-                "Prompts/reminders_question", 60.0f, PopupKit::kInk);
+    auto& question = b.Label(b.Node("Question", panel, {0.5f, 0.5f}, {0, 60}, {1040, 360}),
+                             "Prompts/reminders_question", 60.0f, PopupKit::kInk);
     question.wrap = true;
     view.NoButton = &b.Button(b.Node("NoButton", panel, {0.5f, 0.0f}, {-270, 160}, {460, 180}),
                               "button_grey", "", "Prompts/reminders_no");
@@ -27,7 +26,7 @@ void BuildReminderPermissionView(SceneObject& root) {
 void BuildRatingDialogView(SceneObject& root) {
     auto& view = *root.GetComponent<RatingDialogView>();
     ViewBuilder b(root, kPromptSortingOrder);
-    SceneObject& panel = b.Panel({1280, 1300}, "panel_header", -10, "Prompts/rating_title", 96.0f);
+    SceneObject& panel = b.Panel({1280, 1300}, "panel_header", -10, "Prompts/rating_title", 72.0f);
     auto& question = b.Label(b.Node("Question", panel, {0.5f, 1.0f}, {0, -330}, {1100, 160}),
                              "Prompts/rating_question", 56.0f, PopupKit::kInk);
     question.wrap = true;
@@ -45,9 +44,9 @@ void BuildRatingDialogView(SceneObject& root) {
     input.characterLimit = 120;
     auto& typed = b.Label(b.Node("Text", field, {0.5f, 0.5f}, {0, 0}, {1040, 130}), "", 48.0f,
                           PopupKit::kInk);
-    auto& hint = b.Label(b.Node("Placeholder", field, {0.5f, 0.5f}, {0, 0}, {1040, 130}),
-                         "Prompts/rating_placeholder", 48.0f,
-                         engine::Color{0.4f, 0.4f, 0.45f, 1.0f});
+    auto& hint =
+        b.Label(b.Node("Placeholder", field, {0.5f, 0.5f}, {0, 0}, {1040, 130}),
+                "Prompts/rating_placeholder", 48.0f, engine::Color{0.4f, 0.4f, 0.45f, 1.0f});
     input.textComponent = &typed;
     input.placeholder = &hint;
     view.Comment = &input;

@@ -4,12 +4,14 @@
 // review dialog's answer is kept.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/game_root.h"
 #include "app/shell/main_machine_msm.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform_host.h"
 #include "engine/settings/settings.h"
 #include "screens/prompts/prompt_overlay.h"
 #include "services/core/cv_main.h"
@@ -152,6 +154,33 @@ TEST(GamePrompts, TheReviewDialogsAnswerIsKept) {
     EXPECT_EQ(kept.stars, 4);
     EXPECT_EQ(kept.text, "More guns please");
     EXPECT_FALSE(rating->MatchEnd(4, {}));
+}
+
+// Both questions drawn by the game at the portrait size; BB_UPDATE_SCREENSHOTS=1 writes them to
+// docs/screens.
+TEST(GamePrompts, BothQuestionsAreDrawnOverTheHub) {
+    const fs::path folder = FreshFolder("look");
+    Commands commands;
+    GameRootOptions o = ExistingPlayer(folder, commands);
+    o.display = DisplayKind::Offscreen;
+    GameRoot root(o);
+    ASSERT_TRUE(RunUntil(root, MainMachineState::UPGRADE, 60 * 20));
+    for (int i = 0; i < 30; ++i)
+        root.Frame();
+    const bool update = std::getenv("BB_UPDATE_SCREENSHOTS") != nullptr;
+    const fs::path shots = update ? fs::path(BB_DOCS_DIR) : folder;
+    ASSERT_NE(Overlay(root)->Permission(), nullptr);
+    ASSERT_TRUE(root.Host()->GetRenderer().SaveScreenshot(shots / "reminder_permission.png"));
+    EXPECT_GT(fs::file_size(shots / "reminder_permission.png"), 20'000u);
+    Overlay(root)->Permission()->NoButton.Get()->onClick.Invoke();
+
+    Overlay(root)->AskForReview([](const Corvane::Runtime::Rating::ReviewAnswer&) {});
+    Overlay(root)->Rating()->Stars[3].Get()->onClick.Invoke();
+    Overlay(root)->Rating()->Comment.Get()->SetText("Great bounces!");
+    for (int i = 0; i < 10; ++i)
+        root.Frame();
+    ASSERT_TRUE(root.Host()->GetRenderer().SaveScreenshot(shots / "rating_dialog.png"));
+    EXPECT_GT(fs::file_size(shots / "rating_dialog.png"), 20'000u);
 }
 
 }  // namespace

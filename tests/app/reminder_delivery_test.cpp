@@ -81,14 +81,14 @@ std::vector<std::string> Lines(const fs::path& file) {
 }
 
 TEST(DeliverReminders, TheDueReminderArrivesOnTheSessionBusAndNothingElse) {
-    const fs::path folder = fs::temp_directory_path() / ("bb-deliver-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("bb-deliver-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "data");
     const fs::path socket = folder / "bus";
     const std::string address = "unix:path=" + socket.string();
 
-    Child bus({BB_DBUS_DAEMON, "--session", "--nofork", "--nopidfile", "--address=" + address},
-              {});
+    Child bus({BB_DBUS_DAEMON, "--session", "--nofork", "--nopidfile", "--address=" + address}, {});
     ASSERT_TRUE(bus.Started());
     ASSERT_TRUE(AppearsSoon(socket)) << "the private bus did not start";
     const std::vector<std::string> env = {"DBUS_SESSION_BUS_ADDRESS=" + address};

@@ -114,7 +114,8 @@ void FreedesktopNotifier::WaitForClicks(std::chrono::milliseconds timeout,
             end - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return;
-        if (!dbus_connection_read_write(_bus, static_cast<int>(std::min<long long>(left.count(), 500))))
+        if (!dbus_connection_read_write(_bus,
+                                        static_cast<int>(std::min<long long>(left.count(), 500))))
             return;  // disconnected
         while (DBusMessage* message = dbus_connection_pop_message(_bus)) {
             dbus_uint32_t id = 0;

@@ -73,9 +73,10 @@ TEST_F(DesktopReminders, YesInstallsTheTimerAndTheAnswerIsKept) {
     service->Initialize();
     pending(true);
     EXPECT_TRUE(service->IsPermissionGranted());
-    EXPECT_EQ(commands, (Commands{{"systemctl", "--user", "daemon-reload"},
-                                  {"systemctl", "--user", "enable", "--now",
-                                   "bounce-bastion-reminders.timer"}}));
+    EXPECT_EQ(
+        commands,
+        (Commands{{"systemctl", "--user", "daemon-reload"},
+                  {"systemctl", "--user", "enable", "--now", "bounce-bastion-reminders.timer"}}));
     const std::string unit = Read(service->Timer().ServiceFile());
     EXPECT_NE(unit.find("ExecStart=\"/opt/bounce bastion/bounce-bastion\" \"--deliver-reminders\""),
               std::string::npos)
@@ -98,8 +99,7 @@ TEST_F(DesktopReminders, NoRemovesAnInstalledTimer) {
     pending(false);
     EXPECT_FALSE(service->IsPermissionGranted());
     EXPECT_FALSE(service->Timer().IsInstalled());
-    EXPECT_EQ(commands.front(), (std::vector<std::string>{"systemctl", "--user", "disable",
-                                                          "--now",
+    EXPECT_EQ(commands.front(), (std::vector<std::string>{"systemctl", "--user", "disable", "--now",
                                                           "bounce-bastion-reminders.timer"}));
 }
 
@@ -116,9 +116,9 @@ TEST_F(DesktopReminders, TheSeriesIsKeptAndReplacedInTheDataFolder) {
     ASSERT_TRUE(kept) << error;
     ASSERT_EQ(kept->reminders.size(), 1u);
     EXPECT_EQ(kept->reminders[0].title, "three");
-    EXPECT_EQ(kept->reminders[0].fireAt,
-              std::chrono::duration_cast<std::chrono::seconds>((now + 48h).time_since_epoch())
-                  .count());
+    EXPECT_EQ(
+        kept->reminders[0].fireAt,
+        std::chrono::duration_cast<std::chrono::seconds>((now + 48h).time_since_epoch()).count());
 }
 
 TEST_F(DesktopReminders, AnUnreadableScheduleIsLeftAloneAndReported) {
@@ -174,7 +174,8 @@ TEST_F(DesktopReminders, DeliveryShowsOnlyDueRemindersAndOnlyOnce) {
     ReminderSchedule schedule;
     schedule.permission = Permission::Granted;
     const auto at = [&](std::chrono::system_clock::duration d) {
-        return std::chrono::duration_cast<std::chrono::seconds>((now + d).time_since_epoch()).count();
+        return std::chrono::duration_cast<std::chrono::seconds>((now + d).time_since_epoch())
+            .count();
     };
     schedule.reminders = {{1, "old", "b", "d", at(-48h), true},
                           {2, "due", "b", "d", at(-1min), false},
