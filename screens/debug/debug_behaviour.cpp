@@ -16,6 +16,7 @@
 #include "model/gameplay/rules.h"
 #include "model/progress/persistent_data.h"
 #include "screens/common/scene_of.h"
+#include "screens/debug/debug_strip.h"
 
 namespace Ombrel::Controllers::MainMachine {
 
@@ -57,6 +58,10 @@ void DebugBehaviour::Enter() {
     AddDebugButton("Zero Orbs", [this] { SetOrbs(0); });
     AddDebugButton("Unlock Weapons", [this] { UnlockWeapons(); });
     AddDebugButton("ResetGame", [this] { ResetGame(); });
+    AddDebugButton("Debug Strip", [this] {
+        if (UI::DebugView* v = _view.Get(); v && !UI::ToggleDebugStrip(v->GetScene()))
+            engine::Log::Info("DebugBehaviour: the debug strip needs a running match");
+    });
 }
 
 void DebugBehaviour::Exit() {

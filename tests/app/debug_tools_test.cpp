@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform_host.h"
 #include "engine/scene/scene_object.h"
+#include "gameplay/match/debug_gameplay_view.h"
 #include "model/config/game/constants.h"
 #include "model/gameplay/rewards/level_rewards.h"
 #include "model/progress/persistent_data.h"
@@ -193,6 +194,21 @@ TEST(DebugTools, TheMatchOffersNextStageWhileItRuns) {
     ASSERT_TRUE(RunUntil(root, MainMachineState::PLAYING, 60 * 30));
     root.Frame();
     ASSERT_NE(Button(root, "NextStage"), nullptr);
+    // The match's strip: drawn on the playfield and wired to the match.
+    Button(root, "Debug Strip")->onClick.Invoke();
+    root.Frame();
+    auto* strip = root.Scene().FindObjectOfType<UI::Gameplay::DebugGameplayView>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->GetObject().ActiveInHierarchy());
+    const std::string before = strip->statsText.Get()->GetText();
+    strip->powerUp.Get()->onClick.Invoke();
+    root.Frame();
+    EXPECT_NE(strip->statsText.Get()->GetText(), before);
+    EXPECT_EQ(strip->statsText.Get()->GetText().rfind("POWER: ", 0), 0u);
+    if (std::getenv("BB_UPDATE_SCREENSHOTS") != nullptr && root.Host()) {
+        EXPECT_TRUE(
+            root.Host()->GetRenderer().SaveScreenshot(fs::path(BB_DOCS_DIR) / "debug_strip.png"));
+    }
     Button(root, "NextStage")->onClick.Invoke();
     ASSERT_TRUE(RunUntil(root, MainMachineState::VICTORY, 60 * 5));
     EXPECT_EQ(Button(root, "NextStage"), nullptr) << "the match's button outlived it";
