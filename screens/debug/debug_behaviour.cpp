@@ -20,6 +20,7 @@
 
 namespace Ombrel::Controllers::MainMachine {
 
+using Model::SaveFile::GameProgress;
 using Model::SaveFile::PersistentData;
 
 void DebugBehaviour::Enter() {
@@ -52,10 +53,10 @@ void DebugBehaviour::Enter() {
         _close = close->onClick.Connect([this] { HideDebugPanel(); });
 
     constexpr int kMany = std::numeric_limits<int>::max();
-    AddDebugButton("Get Money", [this] { SetCoins(kMany); });
-    AddDebugButton("Zero Money", [this] { SetCoins(0); });
-    AddDebugButton("Get Orbs", [this] { SetOrbs(kMany); });
-    AddDebugButton("Zero Orbs", [this] { SetOrbs(0); });
+    AddDebugButton("Get Money", [this] { SetCurrency(&GameProgress::Coins, kMany); });
+    AddDebugButton("Zero Money", [this] { SetCurrency(&GameProgress::Coins, 0); });
+    AddDebugButton("Get Orbs", [this] { SetCurrency(&GameProgress::Orbs, kMany); });
+    AddDebugButton("Zero Orbs", [this] { SetCurrency(&GameProgress::Orbs, 0); });
     AddDebugButton("Unlock Weapons", [this] { UnlockWeapons(); });
     AddDebugButton("ResetGame", [this] { ResetGame(); });
     AddDebugButton("Debug Strip", [this] {
@@ -135,17 +136,11 @@ void DebugBehaviour::HideDebugPanel() {
         _showSwipe = swipe->OnSwipeFromLeftCallback.Subscribe([this] { ShowDebugPanel(); });
 }
 
-void DebugBehaviour::SetCoins(int coins) {
+void DebugBehaviour::SetCurrency(Util::Observable<int> Model::SaveFile::GameProgress::*currency,
+                                 int value) {
     if (!_persistentData)
         return;
-    _persistentData->gameProgress.Coins.SetValue(coins);
-    PersistentData::Save(*_persistentData);
-}
-
-void DebugBehaviour::SetOrbs(int orbs) {
-    if (!_persistentData)
-        return;
-    _persistentData->gameProgress.Orbs.SetValue(orbs);
+    (_persistentData->gameProgress.*currency).SetValue(value);
     PersistentData::Save(*_persistentData);
 }
 

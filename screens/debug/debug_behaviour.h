@@ -19,6 +19,9 @@
 #include "screens/debug/debug_edge_swipe.h"
 #include "screens/debug/debug_view.h"
 
+#include "framework/util/observable.h"
+#include "model/progress/game_progress.h"
+
 namespace Ombrel::Model::SaveFile {
 class PersistentData;
 }
@@ -57,8 +60,7 @@ public:
     bool Press(const std::string& name);
 
 private:
-    void SetCoins(int coins);
-    void SetOrbs(int orbs);
+    void SetCurrency(Util::Observable<int> Model::SaveFile::GameProgress::*currency, int value);
 
     engine::Handle<UI::DebugView> _view;
     engine::Handle<Corvane::DebugModule::DebugEdgeSwipe> _swipe;

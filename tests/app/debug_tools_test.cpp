@@ -19,6 +19,7 @@
 #include "screens/debug/debug_edge_swipe.h"
 #include "screens/debug/debug_view.h"
 #include "screens/prompts/prompt_views.h"
+#include "tests/app/game_root_steps.h"
 
 namespace Ombrel::App {
 namespace {
@@ -28,21 +29,9 @@ using Controllers::MainMachine::MainMachineState;
 using Model::SaveFile::PersistentData;
 
 fs::path FreshFolder(const std::string& name) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("bb-debug-" + std::to_string(::getpid())) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    return Testing::FreshFolder("debug", name);
 }
-
-bool RunUntil(GameRoot& root, MainMachineState state, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        root.Frame();
-        if (root.Machine() && root.Machine()->CurrentStateId() == static_cast<int>(state))
-            return true;
-    }
-    return false;
-}
+using Testing::RunUntil;
 
 GameRootOptions Player(const fs::path& folder, int stage, bool debugTools) {
     GameRootOptions o;

@@ -18,6 +18,7 @@
 #include "services/notifications/desktop/reminder_schedule.h"
 #include "services/notifications/local_notification_component.h"
 #include "services/rating/rating_popup.h"
+#include "tests/app/game_root_steps.h"
 
 namespace Ombrel::App {
 namespace {
@@ -27,21 +28,9 @@ using Commands = std::vector<std::vector<std::string>>;
 using Controllers::MainMachine::MainMachineState;
 
 fs::path FreshFolder(const std::string& name) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("bb-prompts-" + std::to_string(::getpid())) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    return Testing::FreshFolder("prompts", name);
 }
-
-bool RunUntil(GameRoot& root, MainMachineState state, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        root.Frame();
-        if (root.Machine() && root.Machine()->CurrentStateId() == static_cast<int>(state))
-            return true;
-    }
-    return false;
-}
+using Testing::RunUntil;
 
 UI::PromptOverlay* Overlay(GameRoot& root) {
     auto overlays = root.Scene().FindObjectsOfType<UI::PromptOverlay>();

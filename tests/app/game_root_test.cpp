@@ -17,6 +17,7 @@
 #include "gameplay/board/board.h"
 #include "gameplay/common/match_feedback.h"
 #include "model/progress/persistent_data.h"
+#include "tests/app/game_root_steps.h"
 
 namespace Ombrel::App {
 namespace {
@@ -25,21 +26,9 @@ namespace fs = std::filesystem;
 using Controllers::MainMachine::MainMachineState;
 
 fs::path FreshFolder(const std::string& name) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("bb-root-" + std::to_string(::getpid())) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    return Testing::FreshFolder("root", name);
 }
-
-bool RunUntil(GameRoot& root, MainMachineState state, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        root.Frame();
-        if (root.Machine() && root.Machine()->CurrentStateId() == static_cast<int>(state))
-            return true;
-    }
-    return false;
-}
+using Testing::RunUntil;
 
 TEST(GameRoot, NewPlayerPlaysStageOneWithArtSoundAndTheWholeBoard) {
     engine::LogCapture log;

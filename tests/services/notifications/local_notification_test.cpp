@@ -28,6 +28,15 @@ protected:
     LocalNotificationComponent& Start(const char* remote, const char* texts = kThreeTexts) {
         if (remote != nullptr)
             std::ofstream(folder.Path() / "remote_config.json") << remote;
+        CvMain& services = Install(texts);
+        const Platform::ServiceTask init = services.Init(false, false);
+        RunUntilDone(init);
+        for (int i = 0; i < 120 && !services.RemoteConfig().IsRemoteAvailable(); ++i)
+            RunFrames(1);
+        return *component;
+    }
+    // The services root with the reminders on it, one frame in, not started.
+    CvMain& Install(const char* texts = kThreeTexts) {
         loc.LoadLanguage("en", texts);
         loc.SetLanguage("en");
         CvMain& services = CreateRoot(false, true);
@@ -37,11 +46,7 @@ protected:
         component = &InstallLocalNotifications(
             services, std::make_unique<FakeNotificationsService>(calls), std::move(settings));
         RunFrames(1);
-        const Platform::ServiceTask init = services.Init(false, false);
-        RunUntilDone(init);
-        for (int i = 0; i < 120 && !services.RemoteConfig().IsRemoteAvailable(); ++i)
-            RunFrames(1);
-        return *component;
+        return services;
     }
     std::vector<std::chrono::hours> SentDelaysInHours() const {
         std::vector<std::chrono::hours> hours;
@@ -130,15 +135,8 @@ TEST_F(Reminders, AskingRegistersOnceAndReportsTheQuestion) {
 }
 
 TEST_F(Reminders, AskedBeforeTheRemoteConfigurationRegistersAndSchedulesOnArrival) {
-    loc.LoadLanguage("en", kThreeTexts);
-    loc.SetLanguage("en");
-    CvMain& services = CreateRoot(false, true);
-    LocalNotificationSettings settings;
-    settings.localisation = &loc;
-    settings.now = [this] { return now; };
-    LocalNotificationComponent& c = InstallLocalNotifications(
-        services, std::make_unique<FakeNotificationsService>(calls), std::move(settings));
-    RunFrames(1);
+    CvMain& services = Install();
+    LocalNotificationComponent& c = *component;
     c.AskPermission();
     EXPECT_EQ(calls.initialized, 0);
     const Platform::ServiceTask init = services.Init(false, true);
