@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/game_behaviors.h"
+#include "app/game_prompts.h"
 #include "app/game_services.h"
 #include "app/layout_report.h"
 #include "app/shell/app_entry_point.h"
@@ -23,9 +24,11 @@
 #include "model/progress/persistent_data.h"
 #include "monetisation/ads/install_ads.h"
 #include "monetisation/store/install_store.h"
+#include "screens/debug/debug_behaviour.h"
 #include "screens/playing/play_view.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
+#include "services/notifications/local_notification_component.h"
 
 namespace Ombrel::App {
 
@@ -137,6 +140,8 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     setup.sdk = _options.launch.sdk;
     setup.host = _device.get();
     setup.behaviors = GameBehaviors();
+    if (DebugToolsEnabled(_options.launch))
+        setup.behaviors.Provide<Controllers::MainMachine::DebugBehaviour>();
 
     // The services root lives beside the entry; the entry starts it shortly after launch and
     // does not wait for it.
@@ -155,6 +160,13 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
         services, std::move(backends));
     Corvane::Runtime::Ads::InstallAds(servicesRoot);
     Controllers::Store::InstallStore(servicesRoot);
+    GamePromptsSetup prompts;
+    prompts.dataFolder = engine::Folders::DataFolder();
+    prompts.openedFromNotification = _options.launch.openedFromNotification;
+    prompts.uiCamera = uiCamera;
+    prompts.reminderUnitFolder = _options.reminderUnitFolder;
+    prompts.reminderCommands = _options.reminderCommands;
+    InstallGamePrompts(servicesRoot, prompts);
     // Remote values resolve against the services' configuration from here on (designer
     // defaults until it arrives), and every event carries the configured experiment.
     _remoteSource = std::make_unique<Model::ServicesRemoteSource>(servicesRoot.RemoteConfig(),
@@ -201,7 +213,11 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
 
     _entry = &scene.CreateObject("AppEntryPoint").AddComponent<Controllers::AppEntryPoint>(setup);
     if (_host)
-        _host->onPauseChanged = [this](bool paused) { _entry->OnApplicationPause(paused); };
+        _host->onPauseChanged = [this](bool paused) {
+            _entry->OnApplicationPause(paused);
+            if (auto* reminders = Reminders())
+                reminders->OnApplicationPause(paused);
+        };
 }
 
 GameRoot::~GameRoot() {
@@ -209,6 +225,8 @@ GameRoot::~GameRoot() {
         _host->onPauseChanged = {};
     if (_entry)
         _entry->OnApplicationQuit();
+    if (auto* reminders = Reminders())
+        reminders->OnApplicationQuit();
     _loop.reset();
     Util::Analytics::SetExperimentSource(nullptr);
     _remoteScope.reset();
@@ -229,6 +247,20 @@ void GameRoot::Frame() {
 
 bool GameRoot::QuitRequested() const {
     return _quit || (_host && _host->QuitRequested());
+}
+
+bool DebugToolsEnabled(const Controllers::LaunchOptions& launch) {
+#ifdef NDEBUG
+    return launch.debugTools;
+#else
+    (void)launch;
+    return true;
+#endif
+}
+
+Corvane::Runtime::LocalNotification::LocalNotificationComponent* GameRoot::Reminders() const {
+    auto* root = Corvane::Runtime::CvMain::Inst();
+    return root ? root->LocalNotification() : nullptr;
 }
 
 Controllers::MainMachine::MainMachineMsm* GameRoot::Machine() const {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/shell/launch_options.h"
 #include "engine/scene/scene.h"
@@ -31,6 +32,9 @@ namespace Ombrel::Model {
 class IRemoteSource;
 class ScopedRemoteSource;
 }  // namespace Ombrel::Model
+namespace Corvane::Runtime::LocalNotification {
+class LocalNotificationComponent;
+}
 
 namespace Ombrel::Controllers {
 class AppEntryPoint;
@@ -68,6 +72,10 @@ struct GameRootOptions {
     std::function<std::shared_ptr<Model::SaveFile::ICloudSaveService>()> cloudSave;
     // Adds analytics destinations beside the game's own (a test's recorder).
     std::function<void(engine::SceneObject& analytics)> attachAnalyticsSources;
+    // Where the reminder timer's units go (empty: the user's systemd folder) and how systemctl
+    // runs (empty: the real one); tests point both elsewhere.
+    std::filesystem::path reminderUnitFolder;
+    std::function<int(const std::vector<std::string>&)> reminderCommands;
 };
 
 class GameRootError : public std::runtime_error {
@@ -99,6 +107,8 @@ public:
     // Null before the first frame.
     Controllers::MainMachine::MainMachineMsm* Machine() const;
     Controllers::MainMachine::PlayerHand& Hand() { return *_hand; }
+    // The services root's reminders; null when it is gone.
+    Corvane::Runtime::LocalNotification::LocalNotificationComponent* Reminders() const;
     // The designer configuration as loaded (the entry publishes an initialised copy).
     const std::shared_ptr<const Model::GameConfig>& DesignerConfig() const { return _config; }
     const GameRootOptions& Options() const { return _options; }
@@ -122,6 +132,9 @@ private:
     int _frames = 0;
     bool _quit = false;
 };
+
+// Development builds always have the debug overlay; release builds only with --debug-tools.
+bool DebugToolsEnabled(const Controllers::LaunchOptions& launch);
 
 // The assets folder the build ships with, or BB_ASSETS_DIR when set.
 std::filesystem::path DefaultAssetsFolder();

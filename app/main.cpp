@@ -12,6 +12,7 @@
 #include "app/demo_entry.h"
 #include "app/game_root.h"
 #include "app/match_entry.h"
+#include "app/reminder_entry.h"
 #include "app/shell/app_entry_point.h"
 #include "app/shell/launch_options.h"
 #include "engine/cli/command_line.h"
@@ -80,8 +81,10 @@ int main(int argc, char** argv) {
     // over after parsing when asked for.
     Ombrel::App::MatchEntryOptions match;
     WindowFlags window;
-    auto developmentFlags = [&match, &window](engine::cli::CommandLine& app) {
+    Ombrel::App::ReminderEntryOptions reminders;
+    auto developmentFlags = [&match, &window, &reminders](engine::cli::CommandLine& app) {
         Ombrel::App::AddMatchFlags(app, match);
+        Ombrel::App::AddReminderFlags(app, reminders);
         app.AddOption("--window-size", window.size, "Window size in pixels")
             .Expected(2)
             .TypeName("W H")
@@ -112,7 +115,9 @@ int main(int argc, char** argv) {
     SDL_SetMainReady();
     int code = 0;
     try {
-        if (options.demo)
+        if (reminders.enabled)
+            code = Ombrel::App::RunReminderDelivery(reminders, options);
+        else if (options.demo)
             code = Ombrel::App::RunDemo(options);
         else if (match.enabled)
             code = Ombrel::App::RunMatch(match, options);

@@ -131,6 +131,9 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
     auto* failureOpt = &app.AddOption("--purchase-failure", purchaseFailure,
                                       "What the built-in store fails: none, initialization, "
                                       "decline");
+    app.AddOption("--opened-from-notification", o.openedFromNotification,
+                  "The data of the reminder the game was started from (the reminder's click)");
+    app.AddFlag("--debug-tools", o.debugTools, "Offer the debug panel (edge swipe from the right)");
     if (extraFlags)
         extraFlags(app);
 

@@ -42,6 +42,10 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> dataDir;
     bool demo = false;
     std::optional<std::filesystem::path> screenshotDir;
+    // Set by a clicked reminder: its custom data.
+    std::string openedFromNotification;
+    // The debug overlay in a release build (development builds always have it).
+    bool debugTools = false;
     // The settings file that was read, if any.
     std::optional<std::filesystem::path> settingsFile;
 };

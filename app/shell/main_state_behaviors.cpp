@@ -22,6 +22,16 @@ std::vector<BehaviorSlot> Join(std::vector<BehaviorSlot> a, const std::vector<Be
     return a;
 }
 
+// The debug overlay stands first in every state from the title on, so it survives every change
+// and hears the buttons the other behaviours offer when they enter. It is provided only when the
+// debug tools are on.
+std::vector<MainStateRow> WithDebugOverlay(std::vector<MainStateRow> rows) {
+    for (MainStateRow& row : rows)
+        if (row.state != S::TESTING && row.state != S::SPLASH)
+            row.behaviors.insert(row.behaviors.begin(), ControlBh("DebugBehaviour"));
+    return rows;
+}
+
 }  // namespace
 
 const std::vector<MainStateRow>& MainStateTable() {
@@ -42,7 +52,7 @@ const std::vector<MainStateRow>& MainStateTable() {
     static const std::vector<BehaviorSlot> menu{Bh("AdMonitorBehaviour"),
                                                 Bh("MenusBlurredBackgroundBehaviour")};
 
-    static const std::vector<MainStateRow> table{
+    static const std::vector<MainStateRow> table = WithDebugOverlay({
         {S::TESTING, {ControlBh("TestingBehaviour")}},
         {S::SPLASH, {Bh("SplashBehaviour"), ControlBh("LoadingBehaviour")}},
         {S::TITLE, {Bh("AdMonitorBehaviour"), ControlBh("TitleScreenBehaviour")}},
@@ -63,7 +73,7 @@ const std::vector<MainStateRow>& MainStateTable() {
         {S::BOOSTERS_REWARD,
          Join(menu, {ControlBh("SpinWheelBehaviour"), ControlBh("BoostersRewardBehaviour")})},
         {S::LEADERBOARDS, Join(menu, {ControlBh("LeaderboardsScreenBehaviour")})},
-    };
+    });
     return table;
 }
 

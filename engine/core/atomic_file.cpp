@@ -76,4 +76,12 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file
     return std::nullopt;
 }
 
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file,
+                                               std::string_view text, bool durable, unsigned mode) {
+    return WriteFileAtomically(file,
+                               std::span<const std::uint8_t>(
+                                   reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                               durable, mode);
+}
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -19,5 +20,9 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file
                                                std::span<const std::uint8_t> bytes,
                                                bool durable = true, unsigned mode = 0644,
                                                int* errorNumber = nullptr);
+// The same for a text.
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file,
+                                               std::string_view text, bool durable = true,
+                                               unsigned mode = 0644);
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "screens/startup/startup_views.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
+#include "services/notifications/local_notification_component.h"
 
 namespace Ombrel::Controllers::MainMachine {
 
@@ -154,10 +155,14 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
         Report("100%");
 
         Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState");
-        Util::Analytics::AppInitialize(false, false);
+        auto* reminders = CvMain::Inst() ? CvMain::Inst()->LocalNotification() : nullptr;
+        Util::Analytics::AppInitialize(reminders && reminders->HasPermission(),
+                                       reminders && reminders->OpenedFromNotification());
 
         if (progress.currentStage != 0) {
             Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState - UPGRADE");
+            if (reminders)
+                reminders->AskPermission();
             ChangeState(MainMachineState::UPGRADE);
         } else {
             Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState - TITLE");

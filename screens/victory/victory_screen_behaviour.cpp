@@ -24,6 +24,8 @@
 #include "screens/common/debug_line.h"
 #include "screens/victory/victory_pose.h"
 #include "services/events/analytics.h"
+#include "services/notifications/local_notification_component.h"
+#include "services/rating/rating_popup.h"
 
 namespace Ombrel::Controllers::MainMachine {
 
@@ -89,6 +91,17 @@ void VictoryScreenBehaviour::Enter() {
     PersistentData::Save(*_data);
 
     Util::Analytics::ViewVictoryScreen(_gameProgress->currentStage);
+
+    if (auto* services = Corvane::Runtime::CvMain::Inst()) {
+        if (auto* rating = services->Rating())
+            rating->MatchEnd(_gameProgress->currentStage, [](bool) {});
+        // The first won stage's tip is the moment to ask about reminders.
+        const auto config = Constants::Config;
+        if (auto* reminders = services->LocalNotification();
+            reminders && config && config->TutorialsEnabled &&
+            !_gameProgress->tutorialProgress.SpendMoney)
+            reminders->AskPermission();
+    }
 }
 
 void VictoryScreenBehaviour::ShowLevelReward(const std::string& icon, const std::string& message) {

@@ -20,6 +20,12 @@ namespace Corvane::Runtime {
 namespace Ads {
 class AdsComponent;
 }
+namespace LocalNotification {
+class LocalNotificationComponent;
+}
+namespace Rating {
+class RatingPopup;
+}
 
 class CvMain : public engine::Component {
 public:
@@ -59,6 +65,18 @@ public:
         return static_cast<T*>(_ads.Get());
     }
     void SetAds(engine::Handle<engine::Component> ads) { _ads = ads; }
+    // The reminders and the rating prompt once installed; null before.
+    template <typename T = ::Corvane::Runtime::LocalNotification::LocalNotificationComponent>
+    T* LocalNotification() const {
+        return static_cast<T*>(_localNotification.Get());
+    }
+    void SetLocalNotification(engine::Handle<engine::Component> c) { _localNotification = c; }
+    template <typename T = ::Corvane::Runtime::Rating::RatingPopup>
+    T* Rating() const {
+        return static_cast<T*>(_rating.Get());
+    }
+    void SetRating(engine::Handle<engine::Component> c) { _rating = c; }
+    const Platform::INetworkMonitor& Network() const { return *_network; }
     bool IsStarted() const { return _started; }
     // True for a second root that removes itself.
     bool IsDuplicate() const { return _duplicate; }
@@ -92,6 +110,8 @@ private:
     std::function<void(engine::SceneObject&)> _attachAnalyticsSources;
     StartupHooks _startup;
     engine::Handle<engine::Component> _ads;
+    engine::Handle<engine::Component> _localNotification;
+    engine::Handle<engine::Component> _rating;
     bool _started = false;
     bool _duplicate = false;
 };

@@ -24,7 +24,7 @@
 #include "gameplay/status_effects/enemy_bomb_explosion.h"
 #include "model/progress/persistent_data.h"
 #include "screens/playing/play_view.h"
-#include "tests/app/run_until.h"
+#include "tests/app/game_root_steps.h"
 
 namespace Ombrel::App {
 namespace {
@@ -34,11 +34,7 @@ using Controllers::MainMachine::MainMachineState;
 using Testing::RunUntil;
 
 fs::path FreshFolder(const std::string& name) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("bb-root-" + std::to_string(::getpid())) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    return Testing::FreshFolder("root", name);
 }
 
 TEST(GameRoot, NewPlayerPlaysStageOneWithArtSoundAndTheWholeBoard) {

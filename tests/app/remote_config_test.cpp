@@ -29,7 +29,7 @@
 #include "screens/victory/fail_view.h"
 #include "screens/victory/victory_view.h"
 #include "services/core/cv_main.h"
-#include "tests/app/run_until.h"
+#include "tests/app/game_root_steps.h"
 
 namespace Ombrel::App {
 namespace {
@@ -95,10 +95,7 @@ const char* Name(RemoteFile file) {
 }
 
 fs::path DataFolder(const std::string& name, RemoteFile file) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("bb-remote-" + std::to_string(::getpid())) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = Testing::FreshFolder("remote", name);
     if (file != RemoteFile::Absent) {
         std::ofstream out(folder / "remote_config.json");
         out << (file == RemoteFile::Values ? kRemoteValues : R"({"starting_coins": 777,)");

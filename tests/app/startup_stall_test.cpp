@@ -17,6 +17,7 @@
 #include "save/cloud/cloud_save_service.h"
 #include "services/platform/embedded_game_services.h"
 #include "services/platform/startup_timeouts.h"
+#include "tests/app/game_root_steps.h"
 #include "tests/services/remote/fake_remote_config_service.h"
 
 namespace Ombrel::App {
@@ -114,10 +115,7 @@ class StartupStall : public ::testing::TestWithParam<Stall> {};
 
 TEST_P(StartupStall, NamesTheCallAndReachesTheTitleWithinItsTimeOut) {
     const Stall stall = GetParam();
-    const fs::path data =
-        fs::temp_directory_path() / ("bb-stall-" + std::to_string(::getpid())) / stall.name;
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const fs::path data = Testing::FreshFolder("stall", stall.name);
 
     engine::LogCapture log;
     GameRootOptions o;

@@ -540,7 +540,18 @@ TEST_F(WindowedGame, NewPlayerWinsStageOneWithTheMouseAndReachesTheHub) {
         [&] {
             if (game.State() == "UPGRADE")
                 return true;
-            for (const json& b : game.Layout().value("buttons", json::array())) {
+            const json buttons = game.Layout().value("buttons", json::array());
+            // The first won stage asks about reminders first: this player says no.
+            for (const json& b : buttons) {
+                const std::string object = b["object"];
+                if (object.find("ReminderPermissionView") != std::string::npos &&
+                    object.find("NoButton") != std::string::npos) {
+                    const Box box = Box::Of(b["rect"]);
+                    game.Click(box.CenterX(), box.CenterY());
+                    return false;
+                }
+            }
+            for (const json& b : buttons) {
                 const std::string object = b["object"];
                 if (object.find("VictoryView") != std::string::npos &&
                     object.find("Interstitial") != std::string::npos) {

@@ -94,8 +94,8 @@ TEST(MainMachineMsm, ProvidingWhatTheTableDoesNotHoldThrows) {
         const char* error;
     };
     const std::vector<Case> cases{
-        {"unknown name", [](auto& b) { b.template Provide<PlainFake<"DebugBehaviour">>(); },
-         "DebugBehaviour is not a behaviour of the main state table"},
+        {"unknown name", [](auto& b) { b.template Provide<PlainFake<"NoSuchBehaviour">>(); },
+         "NoSuchBehaviour is not a behaviour of the main state table"},
         {"plain where the table has a control behaviour",
          [](auto& b) { b.template Provide<PlainFake<"PlayingBehaviour">>(); },
          "PlayingBehaviour stands in the main state table as a control behaviour "

@@ -24,6 +24,7 @@ class FakeNetwork : public Platform::INetworkMonitor {
 public:
     explicit FakeNetwork(bool connected) : _connected(connected) {}
     bool IsConnected() const override { return _connected; }
+    void SetConnected(bool connected) { _connected = connected; }
 
 private:
     bool _connected;
@@ -61,7 +62,9 @@ protected:
             Platform::EmbeddedPlatformSettings{folder.Path(), platformLatency});
         embedded = platform.get();
         backends.platform = std::move(platform);
-        backends.network = std::make_unique<FakeNetwork>(connected);
+        auto fakeNetwork = std::make_unique<FakeNetwork>(connected);
+        network = fakeNetwork.get();
+        backends.network = std::move(fakeNetwork);
         backends.attachAnalyticsSources = [this](engine::SceneObject& analytics) {
             analytics.GetScene()
                 .CreateObject("Recorder", &analytics.GetTransform())
@@ -94,6 +97,7 @@ protected:
     std::vector<std::int64_t> frames;
     PercentageCallback::Subscription progress;
     Platform::EmbeddedGameServices* embedded = nullptr;
+    FakeNetwork* network = nullptr;
     CvMain* root = nullptr;
     engine::Scene scene;
     engine::VirtualClock clock;
