@@ -3,7 +3,9 @@
 // once and instantiates it with a factory of harnesses:
 //
 //   INSTANTIATE_TEST_SUITE_P(Embedded, LeaderboardServiceConformance,
-//                            ::testing::Values(HarnessFactory([] { return MakeMine(); })));
+//                            ::testing::Values(HarnessFactory([] { return MakeMine(); })),
+//                            [](const auto&) { return std::string("Mine"); });
+// (the name keeps the test names stable for CTest).
 //
 // Each test makes one harness: a fresh, empty store that every service it hands out shares.
 #pragma once
@@ -58,7 +60,10 @@ protected:
         }
         if (!result) {
             ADD_FAILURE() << "no answer";
-            return Result{LeaderboardStatus::Unavailable, "no answer"};
+            Result none{};
+            none.status = LeaderboardStatus::Unavailable;
+            none.message = "no answer";
+            return none;
         }
         return *result;
     }
