@@ -13,12 +13,12 @@
 #include "engine/platform/platform_host.h"
 #include "model/progress/persistent_data.h"
 #include "save/persistence/persistence.h"
-#include "screens/daily_rewards/daily_rewards_view.h"
 #include "screens/leaderboards/leaderboard_handler.h"
 #include "screens/leaderboards/leaderboards_view.h"
 #include "screens/upgrade/upgrade_view.h"
 #include "services/leaderboard/embedded_leaderboard_service.h"
 #include "services/leaderboard/week_key.h"
+#include "tests/app/leaderboards_support.h"
 #include "tests/app/run_until.h"
 
 namespace Ombrel::App {
@@ -27,18 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace Lb = Model::Leaderboard;
 using Controllers::MainMachine::MainMachineState;
+using Testing::OpenBoards;
 using Testing::RunUntil;
-
-template <typename T>
-T* WaitFor(GameRoot& root, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        for (T* found : root.Scene().FindObjectsOfType<T>())
-            if (found->GetObject().ActiveInHierarchy())
-                return found;
-        root.Frame();
-    }
-    return nullptr;
-}
 
 void Picture(GameRoot& root, const fs::path& folder, const char* name) {
     for (int i = 0; i < 20; ++i)
@@ -47,22 +37,6 @@ void Picture(GameRoot& root, const fs::path& folder, const char* name) {
     const fs::path file = (update ? fs::path(BB_DOCS_DIR) : folder) / name;
     ASSERT_TRUE(root.Host()->GetRenderer().SaveScreenshot(file));
     EXPECT_GT(fs::file_size(file), 20'000u) << "more than a blank screen";
-}
-
-UI::LeaderboardsView* OpenBoards(GameRoot& root) {
-    auto* hub = WaitFor<UI::UpgradeView>(root, 120);
-    // The day's reward comes first.
-    if (auto* daily = WaitFor<UI::DailyRewardsView>(root, 30); daily && daily->okButton.Get()) {
-        daily->okButton->onClick.Invoke();
-        for (int i = 0; i < 60; ++i)
-            root.Frame();
-    }
-    if (!hub || !hub->LeaderboardsButton.Get())
-        return nullptr;
-    hub->LeaderboardsButton->onClick.Invoke();
-    if (!RunUntil(root, MainMachineState::LEADERBOARDS, 60))
-        return nullptr;
-    return WaitFor<UI::LeaderboardsView>(root, 60);
 }
 
 TEST(LeaderboardsLook, PopupEmptyWeekAndEntries) {

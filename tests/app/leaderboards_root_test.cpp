@@ -18,6 +18,7 @@
 #include "screens/victory/victory_view.h"
 #include "services/leaderboard/embedded_leaderboard_service.h"
 #include "services/leaderboard/week_key.h"
+#include "tests/app/leaderboards_support.h"
 #include "tests/app/run_until.h"
 
 namespace Ombrel::App {
@@ -26,18 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace Lb = Model::Leaderboard;
 using Controllers::MainMachine::MainMachineState;
+using Testing::OpenBoards;
 using Testing::RunUntil;
-
-template <typename T>
-T* WaitFor(GameRoot& root, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        for (T* found : root.Scene().FindObjectsOfType<T>())
-            if (found->GetObject().ActiveInHierarchy())
-                return found;
-        root.Frame();
-    }
-    return nullptr;
-}
+using Testing::WaitFor;
 
 bool Active(const engine::Handle<engine::SceneObject>& o) {
     return o.Get() && o->ActiveInHierarchy();
@@ -45,16 +37,6 @@ bool Active(const engine::Handle<engine::SceneObject>& o) {
 template <class C>
 bool Active(const engine::Handle<C>& c) {
     return c.Get() && c->GetObject().ActiveInHierarchy();
-}
-
-UI::LeaderboardsView* OpenBoards(GameRoot& root) {
-    auto* hub = WaitFor<UI::UpgradeView>(root, 120);
-    if (!hub || !hub->LeaderboardsButton.Get())
-        return nullptr;
-    hub->LeaderboardsButton->onClick.Invoke();
-    if (!RunUntil(root, MainMachineState::LEADERBOARDS, 60))
-        return nullptr;
-    return WaitFor<UI::LeaderboardsView>(root, 60);
 }
 
 TEST(LeaderboardsInTheGame, AWonStageReachesTheBoardUnderTheNameGivenOnce) {
