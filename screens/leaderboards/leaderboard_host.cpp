@@ -13,7 +13,7 @@ void LeaderboardHost::Configure(std::shared_ptr<Model::Leaderboard::ILeaderboard
     _filter = std::move(filter);
 }
 
-std::shared_ptr<Model::Leaderboard::LeaderboardHandler> LeaderboardHost::Start(
+std::shared_ptr<Model::Leaderboard::LeaderboardHandler> LeaderboardHost::StartHandler(
     engine::Settings& settings, Model::Leaderboard::LeaderboardHandler::Today today) {
     if (!_handler) {
         _handler = std::make_shared<Model::Leaderboard::LeaderboardHandler>(

@@ -19,7 +19,7 @@ public:
                    Util::ProfanityFilter filter);
 
     // The handler, made and initialised on the first call (later calls return the same one).
-    std::shared_ptr<Model::Leaderboard::LeaderboardHandler> Start(
+    std::shared_ptr<Model::Leaderboard::LeaderboardHandler> StartHandler(
         engine::Settings& settings, Model::Leaderboard::LeaderboardHandler::Today today);
     const std::shared_ptr<Model::Leaderboard::LeaderboardHandler>& Handler() const {
         return _handler;

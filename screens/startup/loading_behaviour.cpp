@@ -174,7 +174,7 @@ void LoadingBehaviour::StartLeaderboards() {
     if (host == nullptr)
         return;
     WallClock clock = WallClock::Of(*this);
-    auto handler = host->Start(StoredSettings::Of(*this), [clock] {
+    auto handler = host->StartHandler(StoredSettings::Of(*this), [clock] {
         const auto days = Model::SaveFile::DateTime::kTicksPerDay;
         const std::int64_t ticks = clock.Now().ticks - Model::SaveFile::DateTime::kUnixEpochTicks;
         return Model::Leaderboard::DateFromDays(ticks / days - (ticks % days < 0 ? 1 : 0));
