@@ -10,6 +10,8 @@
 
 #include "screens/common/view_builder.h"
 #include "screens/daily_rewards/daily_rewards_view.h"
+#include "screens/leaderboards/leaderboards_screen_behaviour.h"
+#include "screens/leaderboards/leaderboards_view.h"
 #include "screens/playing/backup_behaviour.h"
 #include "screens/playing/menus_blurred_background_behaviour.h"
 #include "screens/playing/pause_counting_behaviours.h"
@@ -65,7 +67,8 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<BoostersBehaviour>()
         .Provide<SpinWheelBehaviour>()
         .Provide<BoostersRewardBehaviour>()
-        .Provide<PurchaseScreenBehaviour>();
+        .Provide<PurchaseScreenBehaviour>()
+        .Provide<LeaderboardsScreenBehaviour>();
     return behaviors;
 }
 
@@ -80,6 +83,8 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
     views.Register("BoosterView", UI::BuiltOnWakeTemplate<UI::BoosterView>(UI::BuildBoosterView));
     views.Register("BoostersReward",
                    UI::BuiltOnWakeTemplate<UI::BoosterRewardsView>(UI::BuildBoosterRewardsView));
+    views.Register("LeaderboardsView",
+                   UI::BuiltOnWakeTemplate<UI::LeaderboardsView>(UI::BuildLeaderboardsView));
     views.Register("DailyRewardsView",
                    UI::BuiltOnWakeTemplate<UI::DailyRewardsView>(UI::BuildDailyRewardsView));
     views.Register("IAPView", UI::BuiltOnWakeTemplate<UI::PurchaseView>(UI::BuildPurchaseView));

@@ -10,6 +10,7 @@
 #include "app/shell/main_machine_msm.h"
 #include "app/shell/view_template_library.h"
 #include "engine/core/folders.h"
+#include "engine/core/log.h"
 #include "engine/platform/platform_host.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -25,9 +26,11 @@
 #include "monetisation/ads/install_ads.h"
 #include "monetisation/store/install_store.h"
 #include "screens/debug/debug_behaviour.h"
+#include "screens/leaderboards/leaderboard_host.h"
 #include "screens/playing/play_view.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
+#include "services/leaderboard/embedded_leaderboard_service.h"
 #include "services/notifications/local_notification_component.h"
 
 namespace Ombrel::App {
@@ -210,6 +213,24 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
                 const auto* machine = Machine();
                 return machine ? machine->StateName(machine->CurrentStateId()) : std::string();
             });
+
+    // The weekly boards; the loading screen starts them once the save is in.
+    std::shared_ptr<Model::Leaderboard::ILeaderboardService> boards;
+    if (_options.leaderboards)
+        boards = _options.leaderboards();
+    if (!boards) {
+        try {
+            boards = std::make_shared<Model::Leaderboard::EmbeddedLeaderboardService>(
+                Model::Leaderboard::EmbeddedLeaderboardSettings{engine::Folders::DataFolder() /
+                                                                "leaderboards" / "boards.db"});
+        } catch (const std::exception& e) {
+            // The totals are still kept; the boards stay empty this run.
+            engine::Log::Error(std::string("the leaderboards cannot start: ") + e.what());
+        }
+    }
+    scene.CreateObject("Leaderboards")
+        .AddComponent<Controllers::LeaderboardHost>()
+        .Configure(std::move(boards), Util::ProfanityFilter(data.profanity));
 
     _entry = &scene.CreateObject("AppEntryPoint").AddComponent<Controllers::AppEntryPoint>(setup);
     if (_host)

@@ -21,6 +21,7 @@
 #include "model/config/game/game_config.h"
 #include "save/cloud/cloud_save_service.h"
 #include "services/core/services_settings.h"
+#include "services/leaderboard/leaderboard_service.h"
 
 namespace engine {
 class Clock;
@@ -76,6 +77,8 @@ struct GameRootOptions {
     // runs (empty: the real one); tests point both elsewhere.
     std::filesystem::path reminderUnitFolder;
     std::function<int(const std::vector<std::string>&)> reminderCommands;
+    // Builds the weekly leaderboards' service; unset, the embedded one in the data folder.
+    std::function<std::shared_ptr<Model::Leaderboard::ILeaderboardService>()> leaderboards;
 };
 
 class GameRootError : public std::runtime_error {

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/localisation/localisation.h"
+#include "engine/localisation/number_culture_of.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_system.h"
@@ -49,6 +50,7 @@ void GameServicesHost::Awake() {
         engine::Localisation& loc = engine::Localisation::Shared();
         loc.LoadFolder(_options.localisationFolder);
         loc.SetLanguage(loc.ChooseStartLanguage(""));
+        engine::SetNumberCulture(engine::NumberCultureOf(engine::Localisation::SystemLocale()));
         _localizer = std::make_unique<engine::LocalisationTextLocalizer>(loc);
         engine::ui::UiSystem::Of(GetScene()).SetLocalizer(_localizer.get());
     }

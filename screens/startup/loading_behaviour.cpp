@@ -13,6 +13,9 @@
 #include "monetisation/store/make_store.h"
 #include "save/persistence/persistence.h"
 #include "screens/common/scene_of.h"
+#include "screens/common/stored_settings.h"
+#include "screens/common/wall_clock.h"
+#include "screens/leaderboards/leaderboard_host.h"
 #include "screens/startup/startup_views.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
@@ -158,6 +161,7 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
         auto* reminders = CvMain::Inst() ? CvMain::Inst()->LocalNotification() : nullptr;
         Util::Analytics::AppInitialize(reminders && reminders->HasPermission(),
                                        reminders && reminders->OpenedFromNotification());
+        StartLeaderboards();
 
         if (progress.currentStage != 0) {
             Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState - UPGRADE");
@@ -173,6 +177,20 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
                            e.what());
         ShowError(e.what());
     }
+}
+
+void LoadingBehaviour::StartLeaderboards() {
+    engine::Scene* scene = SceneOf(*stm);
+    auto* host = scene ? scene->FindObjectOfType<LeaderboardHost>() : nullptr;
+    if (host == nullptr)
+        return;
+    WallClock clock = WallClock::Of(*this);
+    auto handler = host->StartHandler(StoredSettings::Of(*this), [clock] {
+        const auto days = Model::SaveFile::DateTime::kTicksPerDay;
+        const std::int64_t ticks = clock.Now().ticks - Model::SaveFile::DateTime::kUnixEpochTicks;
+        return Model::Leaderboard::DateFromDays(ticks / days - (ticks % days < 0 ? 1 : 0));
+    });
+    SetDontErase<Model::Leaderboard::LeaderboardHandler>(handler);
 }
 
 void LoadingBehaviour::ShowError(const std::string& what) {

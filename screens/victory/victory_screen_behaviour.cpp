@@ -22,6 +22,7 @@
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
 #include "presentation/audio/sfx_manager.h"
 #include "screens/common/debug_line.h"
+#include "screens/leaderboards/leaderboard_handler.h"
 #include "screens/victory/victory_pose.h"
 #include "services/events/analytics.h"
 #include "services/notifications/local_notification_component.h"
@@ -89,6 +90,10 @@ void VictoryScreenBehaviour::Enter() {
     _gameProgress->Coins.SetValue(
         Model::Gameplay::CurrencySum(_gameProgress->Coins.Value(), _results->earnedCoins));
     PersistentData::Save(*_data);
+    if (Has<Model::Leaderboard::LeaderboardHandler>())
+        if (auto boards = Get<Model::Leaderboard::LeaderboardHandler>())
+            boards->AddStageTotals(Model::Leaderboard::TotalsOfVictory(_results->earnedCoins,
+                                                                       _results->enemiesDestroyed));
 
     Util::Analytics::ViewVictoryScreen(_gameProgress->currentStage);
 
