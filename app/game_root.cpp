@@ -21,9 +21,14 @@
 #include "model/config/loader/designer_data.h"
 #include "model/config/remote/services_remote_source.h"
 #include "monetisation/ads/install_ads.h"
+#include "save/cloud/online_cloud_save_service.h"
 #include "screens/playing/play_view.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
+#include "services/online/online_game_services.h"
+#include "services/online/online_network_monitor.h"
+#include "services/online/online_remote_config_service.h"
+#include "services/online/online_session.h"
 
 namespace Ombrel::App {
 
@@ -144,6 +149,8 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     Corvane::Runtime::ServicesBackends backends;
     if (_options.servicesBackends)
         backends = _options.servicesBackends();
+    if (_options.launch.backend == Corvane::Runtime::ServicesBackendKind::Online)
+        BuildOnline(services, backends);
     auto& servicesRoot = scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(
         services, std::move(backends));
     Corvane::Runtime::Ads::InstallAds(servicesRoot);
@@ -174,6 +181,9 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     game.localisationFolder = _options.assetsFolder / "localisation";
     if (_options.cloudSave)
         game.cloud = _options.cloudSave();
+    else if (_online)
+        game.cloud = std::make_shared<Model::SaveFile::OnlineCloudSaveService>(
+            Model::SaveFile::OnlineCloudSettings{engine::Folders::DataFolder()}, _online);
     auto& gameServices = scene.CreateObject("GameServices").AddComponent<GameServicesHost>(game);
     _hand = gameServices.GetComponent<Controllers::MainMachine::PlayerHand>();
 
@@ -187,6 +197,25 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     _entry = &scene.CreateObject("AppEntryPoint").AddComponent<Controllers::AppEntryPoint>(setup);
     if (_host)
         _host->onPauseChanged = [this](bool paused) { _entry->OnApplicationPause(paused); };
+}
+
+void GameRoot::BuildOnline(const Corvane::Runtime::ServicesSettings& services,
+                           Corvane::Runtime::ServicesBackends& backends) {
+    namespace Online = Corvane::Runtime::Online;
+    Online::OnlineSettings settings;
+    settings.serverUrl = _options.launch.serverUrl;
+    settings.dataFolder = services.dataFolder;
+    _online = std::make_shared<Online::OnlineSession>(settings);
+    // A test's or a tool's own backend stays; the rest talk to the server.
+    if (!backends.platform)
+        backends.platform = std::make_unique<Online::OnlineGameServices>(
+            _online, Online::AnalyticsQueueSettings{services.dataFolder / "online"});
+    if (!backends.network)
+        backends.network =
+            std::make_unique<Online::OnlineNetworkMonitor>(_online, services.forceOffline);
+    if (!backends.remoteConfigService)
+        backends.remoteConfigService = std::make_unique<Online::OnlineRemoteConfigService>(
+            _online, services.production ? "production" : "dev");
 }
 
 GameRoot::~GameRoot() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell/sdk_layer.h"
+#include "services/core/services_settings.h"
 
 namespace engine::cli {
 class CommandLine;
@@ -38,6 +39,10 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> dataDir;
     bool demo = false;
     std::optional<std::filesystem::path> screenshotDir;
+    // The services' backends: "backend" ("embedded", "online") and "server" in the settings
+    // file; --server URL picks the online one.
+    Corvane::Runtime::ServicesBackendKind backend = Corvane::Runtime::ServicesBackendKind::Embedded;
+    std::string serverUrl;
     // The settings file that was read, if any.
     std::optional<std::filesystem::path> settingsFile;
 };

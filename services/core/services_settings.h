@@ -17,6 +17,9 @@ namespace Corvane::Runtime {
 
 enum class AnalyticsSourceKind { Broker, Trace };
 
+// Where the services' backends are: built into the game, or the game's server.
+enum class ServicesBackendKind { Embedded, Online };
+
 struct ServicesSettings {
     // The production environment of the game services; otherwise the one named "dev".
     bool production = false;
