@@ -200,4 +200,9 @@ std::size_t HttpClient::Outstanding() const {
     return _worker->outstanding.load();
 }
 
+std::size_t HttpClient::Ready() const {
+    std::lock_guard lock(_worker->mutex);
+    return _worker->finished.size();
+}
+
 }  // namespace Corvane::Runtime::Online

@@ -47,6 +47,8 @@ public:
     std::size_t Pump();
     // Calls sent whose answers have not been pumped yet.
     std::size_t Outstanding() const;
+    // Answers that arrived and wait for the next Pump().
+    std::size_t Ready() const;
 
 private:
     struct Worker;

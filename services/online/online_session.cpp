@@ -1,5 +1,9 @@
 #include "services/online/online_session.h"
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +18,12 @@ namespace {
 constexpr const char* kFolderName = "online";
 // Not a secret: which server player this device was last, so an offline start knows it.
 constexpr const char* kPlayerFileName = "player_id";
+
+double ThreadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::string TrimSlash(std::string url) {
     while (!url.empty() && url.back() == '/')
@@ -159,8 +169,14 @@ void OnlineSession::Send(HttpRequest request, HttpClient::Done done, bool author
 }
 
 void OnlineSession::Update(double realDeltaSeconds) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double threadStart = ThreadSeconds();
     Step(realDeltaSeconds);
     _updated.Invoke(realDeltaSeconds);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    _longest.wallSeconds = std::max(_longest.wallSeconds, wall);
+    _longest.threadSeconds = std::max(_longest.threadSeconds, ThreadSeconds() - threadStart);
 }
 
 void OnlineSession::Step(double realDeltaSeconds) {

@@ -71,6 +71,15 @@ public:
 
     HttpClient& Client() { return *_client; }
 
+    // What one Update cost the main thread, the longest so far: wall time and the thread's own
+    // processor time (the part a loaded machine cannot inflate).
+    struct UpdateCost {
+        double wallSeconds = 0.0;
+        double threadSeconds = 0.0;
+    };
+    const UpdateCost& LongestUpdate() const { return _longest; }
+    void ResetLongestUpdate() { _longest = {}; }
+
 private:
     void Step(double realDeltaSeconds);
     bool LoadOrCreateCredentials(std::string& error);
@@ -91,6 +100,7 @@ private:
     std::vector<std::pair<HttpClient::Done, HttpResponse>> _local;
     engine::Event<> _signedIn;
     engine::Event<double> _updated;
+    UpdateCost _longest;
 };
 
 }  // namespace Corvane::Runtime::Online

@@ -1,0 +1,248 @@
+// The game on its server: a real bastion-server over a real Redis, both started here, and the
+// game headless through the composition root on the virtual clock, with one data folder per
+// "device".
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/game_root.h"
+#include "app/match_run.h"
+#include "app/shell/main_machine_msm.h"
+#include "engine/core/log.h"
+#include "model/progress/persistent_data.h"
+#include "save/cloud/cloud_json.h"
+#include "services/core/cv_main.h"
+#include "services/online/online_game_services.h"
+#include "services/online/online_session.h"
+#include "tests/app/online/live_server.h"
+#include "tests/server/support/http_client.h"
+
+namespace Ombrel::App::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Controllers::MainMachine::MainMachineState;
+using Model::SaveFile::PersistentData;
+
+constexpr int kStartFrames = 60 * 30;
+
+fs::path Device(const std::string& test, const std::string& name) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("bb-online-" + std::to_string(::getpid())) / test / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::shared_ptr<PersistentData> SaveOf(GameRoot& root) {
+    return root.Machine()->GetData<PersistentData>();
+}
+
+// What the server holds of the device's player, read as that device signing in by itself.
+struct ServerView {
+    Bastion::Server::Testing::HttpClient client;
+    std::string playerId, token;
+
+    ServerView(const LiveServer& server, const fs::path& device) : client(server.Port()) {
+        const auto identity =
+            nlohmann::json::parse(ReadFile(device / "online/player_identity.json"));
+        const auto session =
+            client
+                .Post("/v1/auth/signin", {{"deviceId", identity.at("playerId")},
+                                          {"deviceSecret", identity.at("sessionToken")}})
+                .Json();
+        playerId = session.at("playerId");
+        token = session.at("token");
+    }
+    nlohmann::json Save() {
+        return client.Get("/v1/players/" + playerId + "/saves/gamesave", token).Json();
+    }
+    int SavedCoins() {
+        return nlohmann::json::parse(Save().at("value").get<std::string>())
+            .at("gameProgress")
+            .at("Coins")
+            .at("Value");
+    }
+};
+
+class OnlineGame : public ::testing::Test {
+protected:
+    LiveServer server;
+};
+
+TEST_F(OnlineGame, ASaveOnOneDeviceAppearsOnTheOthersNextStart) {
+    const fs::path a = Device("two-devices", "a");
+    const fs::path b = Device("two-devices", "b");
+    {
+        GameRoot root(OnlineRootOptions(server.Url(), a));
+        ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+        ASSERT_TRUE(root.Online()->IsSignedIn());
+        auto save = SaveOf(root);
+        save->gameProgress.Coins.SetValue(4321);
+        PersistentData::Save(*save);
+        RunOnlineFrames(root, 30);
+    }
+    // The device's secret never leaves its owner's hands.
+    EXPECT_EQ(fs::status(a / "online/player_identity.json").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ServerView(server, a).SavedCoins(), 4321);
+
+    ShareDevice(a, b);
+    GameRoot root(OnlineRootOptions(server.Url(), b));
+    ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+    EXPECT_EQ(SaveOf(root)->gameProgress.Coins.Value(), 4321);
+}
+
+struct Race {
+    const char* name;
+    std::int64_t otherDeviceLaterBySeconds;  // the other device's copy against this one's
+};
+
+class SavingAtOnce : public OnlineGame, public ::testing::WithParamInterface<Race> {};
+
+TEST_P(SavingAtOnce, TheLaterCopyWinsAndTheOtherIsKeptBesideTheSave) {
+    const Race race = GetParam();
+    const fs::path a = Device(std::string("race-") + race.name, "a");
+    GameRoot root(OnlineRootOptions(server.Url(), a));
+    ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+    auto save = SaveOf(root);
+    save->gameProgress.Coins.SetValue(100);
+    PersistentData::Save(*save);
+    RunOnlineFrames(root, 10);
+
+    // The other device writes its own copy over the version this one knows.
+    ServerView other(server, a);
+    const auto stored = other.Save();
+    auto theirs = Model::SaveFile::FromSaveJson(stored.at("value").get<std::string>()).data;
+    ASSERT_TRUE(theirs);
+    theirs->gameProgress.Coins.SetValue(200);
+    theirs->lastSavedTime.ticks += race.otherDeviceLaterBySeconds * 10'000'000;
+    ASSERT_EQ(other.client
+                  .Put("/v1/players/" + other.playerId + "/saves/gamesave",
+                       {{"value", Model::SaveFile::ToSaveJson(*theirs)},
+                        {"expectedVersion", stored.at("version")}},
+                       other.token)
+                  .status,
+              200);
+
+    save->gameProgress.Coins.SetValue(300);
+    PersistentData::Save(*save);
+    RunOnlineFrames(root, 10);
+
+    const bool theyWin = race.otherDeviceLaterBySeconds > 0;
+    EXPECT_EQ(other.SavedCoins(), theyWin ? 200 : 300);
+    const fs::path backup = a / "gamesave.conflict.json";
+    ASSERT_TRUE(fs::exists(backup));
+    const auto kept = Model::SaveFile::FromSaveJson(ReadFile(backup)).data;
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->gameProgress.Coins.Value(), theyWin ? 300 : 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, SavingAtOnce,
+                         ::testing::Values(Race{"other_later", 60}, Race{"other_earlier", -60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OnlineGame, ARemoteConfigurationChangeReachesTheNextStart) {
+    const fs::path a = Device("config", "a");
+    auto ratingAtStart = [&] {
+        GameRoot root(OnlineRootOptions(server.Url(), a));
+        EXPECT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+        return Corvane::Runtime::CvMain::Inst()->RemoteConfig().GetBool("RATING_ENABLED");
+    };
+    ASSERT_TRUE(server.PutConfig("dev", R"({"RATING_ENABLED": false})"));
+    EXPECT_EQ(ratingAtStart(), std::optional<bool>(false));
+    const std::string etag = ReadFile(a / "online/remote_config.etag");
+    EXPECT_FALSE(etag.empty());
+    // Unchanged: the kept document answers (a 304 carries none).
+    EXPECT_EQ(ratingAtStart(), std::optional<bool>(false));
+    ASSERT_TRUE(server.PutConfig("dev", R"({"RATING_ENABLED": true})"));
+    EXPECT_EQ(ratingAtStart(), std::optional<bool>(true));
+    EXPECT_NE(ReadFile(a / "online/remote_config.etag"), etag);
+}
+
+TEST_F(OnlineGame, EventsRecordedOfflineArriveInOrderOnceTheServerIsBack) {
+    const fs::path a = Device("analytics", "a");
+    GameRoot root(OnlineRootOptions(server.Url(), a));
+    ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+    RunOnlineFrames(root, 60 * 3);
+    auto& platform = static_cast<Corvane::Runtime::Online::OnlineGameServices&>(
+        Corvane::Runtime::CvMain::Inst()->Platform());
+    ASSERT_EQ(platform.Queue().Size(), 0u);
+    const std::size_t before = server.DrainedEventNames().size();
+
+    server.Kill();
+    for (const char* name : {"offline_first", "offline_second", "offline_third"}) {
+        platform.AnalyticsEvents().RecordEvent(name, {{"n", name}});
+        RunOnlineFrames(root, 60 * 3);
+    }
+    EXPECT_GE(platform.Queue().Size(), 3u);
+    EXPECT_NE(ReadFile(platform.Queue().FilePath()).find("offline_third"), std::string::npos);
+
+    server.Start();
+    for (int i = 0; i < 60 * 10 && platform.Queue().Size() > 0; ++i)
+        FrameWithAnswers(root);
+    EXPECT_EQ(platform.Queue().Size(), 0u);
+    const auto names = server.DrainedEventNames();
+    std::vector<std::string> offline;
+    for (std::size_t i = before; i < names.size(); ++i)
+        if (names[i].rfind("offline_", 0) == 0)
+            offline.push_back(names[i]);
+    EXPECT_EQ(offline,
+              (std::vector<std::string>{"offline_first", "offline_second", "offline_third"}));
+}
+
+TEST_F(OnlineGame, TheServerKilledMidMatchLosesNothingAndNeverHoldsAFrame) {
+    const fs::path a = Device("mid-match", "a");
+    {
+        // The device has met the server once (so it knows its player).
+        GameRoot first(OnlineRootOptions(server.Url(), a));
+        ASSERT_TRUE(RunOnlineUntil(first, MainMachineState::TITLE, kStartFrames));
+    }
+    GameRootOptions options = OnlineRootOptions(server.Url(), a);
+    options.autoplayDelay = 0.3f;
+    options.autoplaySeed = 5;
+    GameRoot root(options);
+    ScopedMatchSeed seeded(5);
+    MatchStart start;
+    start.stage = 1;
+    WriteMatchProgress(start);
+    int playingFrames = 0;
+    const auto summary = PlayMatch(root, start, 60 * 300, [&](int) {
+        if (root.Machine() &&
+            root.Machine()->CurrentStateId() == static_cast<int>(MainMachineState::PLAYING) &&
+            ++playingFrames == 60 * 2)
+            server.Kill();
+        WaitForAnswers(root, 2.0);
+    });
+    ASSERT_FALSE(summary.result.empty());
+    ASSERT_GT(playingFrames, 60 * 2) << "the match ended before the server went away";
+    RunOnlineFrames(root, 60 * 2);
+    auto& platform = static_cast<Corvane::Runtime::Online::OnlineGameServices&>(
+        Corvane::Runtime::CvMain::Inst()->Platform());
+    EXPECT_GT(platform.Queue().Size(), 0u) << "the match's events wait for the server";
+
+    // Back: what waited goes out without anyone asking.
+    server.Start();
+    RunOnlineFrames(root, 60 * 10);
+    EXPECT_EQ(platform.Queue().Size(), 0u);
+    auto save = SaveOf(root);
+    EXPECT_EQ(ServerView(server, a).SavedCoins(), save->gameProgress.Coins.Value());
+    // Through the whole match the network work of a frame stayed far below a frame's budget.
+    const auto cost = root.Online()->LongestUpdate();
+    EXPECT_LT(cost.threadSeconds, 0.020) << "wall " << cost.wallSeconds << " s";
+}
+
+}  // namespace
+}  // namespace Ombrel::App::Testing
