@@ -207,6 +207,8 @@ void GameRoot::BuildOnline(const Corvane::Runtime::ServicesSettings& services,
     settings.dataFolder = services.dataFolder;
     _online = std::make_shared<Online::OnlineSession>(settings);
     // A test's or a tool's own backend stays; the rest talk to the server.
+    if (!backends.onlineSwitch)
+        backends.onlineSwitch = _online;
     if (!backends.platform)
         backends.platform = std::make_unique<Online::OnlineGameServices>(
             _online, Online::AnalyticsQueueSettings{services.dataFolder / "online"});

@@ -42,6 +42,8 @@ public:
     Analytics::AnalyticsFactory& Analytics() { return *_analytics; }
     Platform::IGameServicesPlatform& Platform() { return *_platform; }
     StartupHooks& Startup() { return _startup; }
+    // The player's online switch; null on the embedded backends.
+    Platform::IOnlineSwitch* OnlineSwitch() const { return _onlineSwitch.get(); }
     // How long the start-up waits for each outside call (the loading screen's cloud load too).
     const Platform::StartupTimeouts& Timeouts() const { return _settings.timeouts; }
     // The advert component once the adverts module has installed itself; null before.
@@ -76,6 +78,7 @@ private:
     Corvane::Runtime::Log _log;
     std::unique_ptr<Platform::IGameServicesPlatform> _platform;
     std::unique_ptr<Platform::INetworkMonitor> _network;
+    std::shared_ptr<Platform::IOnlineSwitch> _onlineSwitch;
     std::unique_ptr<Remote::RemoteConfig> _remoteConfig;
     Analytics::AnalyticsFactory* _analytics = nullptr;  // a component below this one
     std::function<void(engine::SceneObject&)> _attachAnalyticsSources;

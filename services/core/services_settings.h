@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 
 #include "services/platform/game_services_platform.h"
+#include "services/platform/online_switch.h"
 #include "services/platform/startup_timeouts.h"
 #include "services/remote/remote_config.h"
 #include "services/remote/remote_config_service.h"
@@ -44,6 +45,8 @@ struct ServicesBackends {
     std::unique_ptr<Platform::IGameServicesPlatform> platform;
     std::unique_ptr<Platform::INetworkMonitor> network;
     std::unique_ptr<Remote::IRemoteConfigService> remoteConfigService;
+    // The player's online switch of a networked backend; none on the embedded ones.
+    std::shared_ptr<Platform::IOnlineSwitch> onlineSwitch;
     // Adds further source components (a networked exporter, a test recorder) on or below
     // the analytics object, after the configured ones and before the factory collects.
     std::function<void(engine::SceneObject& analytics)> attachAnalyticsSources;

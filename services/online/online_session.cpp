@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kFolderName = "online";
 // Not a secret: which server player this device was last, so an offline start knows it.
 constexpr const char* kPlayerFileName = "player_id";
+constexpr const char* kSwitchFileName = "online_switch";
 
 double ThreadSeconds() {
     timespec now{};
@@ -38,12 +39,20 @@ OnlineSession::OnlineSession(OnlineSettings settings)
     _settings.serverUrl = TrimSlash(_settings.serverUrl);
     std::ifstream in(_settings.dataFolder / kFolderName / kPlayerFileName);
     std::getline(in, _playerId);
+    std::string choice;
+    std::getline(std::ifstream(_settings.dataFolder / kFolderName / kSwitchFileName), choice);
+    if (choice == "off")
+        _settings.enabled = false;
 }
 
 OnlineSession::~OnlineSession() = default;
 
 void OnlineSession::SetEnabled(bool enabled) {
     _settings.enabled = enabled;
+    std::error_code ec;
+    std::filesystem::create_directories(_settings.dataFolder / kFolderName, ec);
+    std::ofstream(_settings.dataFolder / kFolderName / kSwitchFileName)
+        << (enabled ? "on" : "off") << "\n";
     if (!enabled) {
         _token.clear();
         _retryIn = -1.0;

@@ -12,6 +12,7 @@
 
 #include "engine/core/event.h"
 #include "services/online/http_client.h"
+#include "services/platform/online_switch.h"
 
 namespace Corvane::Runtime::Online {
 
@@ -30,17 +31,20 @@ struct OnlineSettings {
     bool enabled = true;
 };
 
-class OnlineSession {
+class OnlineSession : public Platform::IOnlineSwitch {
 public:
     explicit OnlineSession(OnlineSettings settings);
-    ~OnlineSession();
+    ~OnlineSession() override;
     OnlineSession(const OnlineSession&) = delete;
     OnlineSession& operator=(const OnlineSession&) = delete;
 
     const OnlineSettings& Settings() const { return _settings; }
     bool Enabled() const { return _settings.enabled; }
     // Off: every call fails at once and nothing is sent; on again: signs in at the next Update.
+    // The choice is kept in the data folder and read back at the next start.
     void SetEnabled(bool enabled);
+    bool IsOn() const override { return Enabled(); }
+    void Set(bool on) override { SetEnabled(on); }
 
     // A token is held that the server accepted.
     bool IsSignedIn() const { return !_token.empty(); }

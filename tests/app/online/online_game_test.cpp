@@ -1,8 +1,14 @@
 // The game on its server: a real bastion-server over a real Redis, both started here, and the
 // game headless through the composition root on the virtual clock, with one data folder per
 // "device".
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +25,7 @@
 #include "services/core/cv_main.h"
 #include "services/online/online_game_services.h"
 #include "services/online/online_session.h"
+#include "services/platform/startup_timeouts.h"
 #include "tests/app/online/live_server.h"
 #include "tests/server/support/http_client.h"
 
@@ -242,6 +249,172 @@ TEST_F(OnlineGame, TheServerKilledMidMatchLosesNothingAndNeverHoldsAFrame) {
     // Through the whole match the network work of a frame stayed far below a frame's budget.
     const auto cost = root.Online()->LongestUpdate();
     EXPECT_LT(cost.threadSeconds, 0.020) << "wall " << cost.wallSeconds << " s";
+}
+
+// Requests the server answered, every route but the metrics themselves.
+long RequestsAnswered(int port) {
+    const std::string text = Bastion::Server::Testing::HttpClient(port).Get("/metrics").body;
+    std::istringstream lines(text);
+    std::string line;
+    long total = 0;
+    while (std::getline(lines, line))
+        if (line.rfind("bastion_requests_total{", 0) == 0 &&
+            line.find("route=\"metrics\"") == std::string::npos &&
+            line.find("route=\"health\"") == std::string::npos)
+            total += std::stol(line.substr(line.rfind(' ') + 1));
+    return total;
+}
+
+TEST_F(OnlineGame, WithTheOnlineSwitchOffNothingLeavesTheDevice) {
+    const fs::path a = Device("switch", "a");
+    const long before = RequestsAnswered(server.Port());
+    {
+        GameRoot root(OnlineRootOptions(server.Url(), a));
+        // The player turns it off on the settings screen before anything is sent.
+        auto* online = root.Online();
+        ASSERT_TRUE(online && online->IsOn());
+        online->Set(false);
+        ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+        auto save = SaveOf(root);
+        save->gameProgress.Coins.SetValue(77);
+        PersistentData::Save(*save);
+        RunOnlineFrames(root, 60 * 10);
+    }
+    {
+        // The choice holds at the next start.
+        GameRoot root(OnlineRootOptions(server.Url(), a));
+        EXPECT_FALSE(root.Online()->IsOn());
+        ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+        RunOnlineFrames(root, 60 * 10);
+        EXPECT_EQ(SaveOf(root)->gameProgress.Coins.Value(), 77);  // the local copy
+    }
+    EXPECT_EQ(RequestsAnswered(server.Port()), before);
+}
+
+// A server that is not there, one that accepts and never answers, one that answers nonsense.
+enum class BadServer { Down, Stalled, Garbage };
+
+class FakeServer {
+public:
+    explicit FakeServer(BadServer kind) : _kind(kind) {
+        if (kind == BadServer::Down) {
+            _port = Bastion::Server::Testing::FreeLoopbackPort();
+            return;
+        }
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(_listener, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] { Serve(); });
+    }
+    ~FakeServer() {
+        _stop = true;
+        if (_listener >= 0) {
+            ::shutdown(_listener, SHUT_RDWR);
+            ::close(_listener);
+        }
+        if (_thread.joinable())
+            _thread.join();
+        for (int client : _clients)
+            ::close(client);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+private:
+    void Serve() {
+        while (!_stop) {
+            const int client = ::accept(_listener, nullptr, nullptr);
+            if (client < 0)
+                return;
+            _clients.push_back(client);
+            if (_kind == BadServer::Garbage) {
+                char buffer[4096];
+                (void)::recv(client, buffer, sizeof buffer, 0);
+                const char reply[] =
+                    "HTTP/1.1 200 OK\r\nContent-Length: 11\r\nConnection: "
+                    "close\r\n\r\n{\"token\":[}";
+                (void)::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
+            }
+        }
+    }
+
+    BadServer _kind;
+    int _port = 0;
+    int _listener = -1;
+    std::atomic<bool> _stop{false};
+    std::vector<int> _clients;
+    std::thread _thread;
+};
+
+struct StartCase {
+    const char* name;
+    BadServer kind;
+    bool metBefore;  // the device signed in on an earlier run
+};
+
+class StartWithoutTheServer : public OnlineGame, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartWithoutTheServer, ReachesTheTitleInTimeOnTheLocalCopy) {
+    const StartCase c = GetParam();
+    const fs::path a = Device(std::string("bad-") + c.name, "a");
+    if (c.metBefore) {
+        GameRoot root(OnlineRootOptions(server.Url(), a));
+        ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+        auto save = SaveOf(root);
+        save->gameProgress.Coins.SetValue(10);
+        PersistentData::Save(*save);
+        RunOnlineFrames(root, 30);
+    }
+    FakeServer bad(c.kind);
+    GameRootOptions options = OnlineRootOptions(bad.Url(), a);
+    GameRoot root(options);
+    // Plain frames: the virtual clock runs on while the calls hang, as the player's would.
+    const Corvane::Runtime::Platform::StartupTimeouts timeouts;
+    const double allowed = 3.0 + 2 * timeouts.anonymousSignIn + timeouts.dataCollection +
+                           timeouts.remoteFetch + timeouts.cloudLoad;
+    bool title = false;
+    for (int i = 0; i < static_cast<int>(allowed / GameRoot::kVirtualFrameSeconds) && !title; ++i) {
+        root.Frame();
+        title = root.Machine() &&
+                root.Machine()->CurrentStateId() == static_cast<int>(MainMachineState::TITLE);
+    }
+    ASSERT_TRUE(title) << "not at the title after " << allowed << " s";
+    if (!c.metBefore)
+        return;
+    EXPECT_EQ(SaveOf(root)->gameProgress.Coins.Value(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, StartWithoutTheServer,
+                         ::testing::Values(StartCase{"down_new", BadServer::Down, false},
+                                           StartCase{"down_known", BadServer::Down, true},
+                                           StartCase{"stalled_known", BadServer::Stalled, true},
+                                           StartCase{"garbage_known", BadServer::Garbage, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Offline at the start, then the server answers: the save made meanwhile reaches it unasked.
+TEST_F(OnlineGame, ADeviceThatStartedOfflineSyncsWhenTheServerReturns) {
+    const fs::path a = Device("returns", "a");
+    {
+        GameRoot root(OnlineRootOptions(server.Url(), a));
+        ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+    }
+    server.Kill();
+    GameRoot root(OnlineRootOptions(server.Url(), a));
+    ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+    EXPECT_FALSE(root.Online()->IsSignedIn());
+    auto save = SaveOf(root);
+    save->gameProgress.Coins.SetValue(555);
+    PersistentData::Save(*save);
+    RunOnlineFrames(root, 60);
+    server.Start();
+    RunOnlineFrames(root, 60 * 12);
+    EXPECT_TRUE(root.Online()->IsSignedIn());
+    EXPECT_EQ(ServerView(server, a).SavedCoins(), 555);
 }
 
 }  // namespace
