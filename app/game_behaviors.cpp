@@ -8,6 +8,8 @@
 
 #include "screens/common/view_builder.h"
 #include "screens/daily_rewards/daily_rewards_view.h"
+#include "screens/leaderboards/leaderboards_screen_behaviour.h"
+#include "screens/leaderboards/leaderboards_view.h"
 #include "screens/playing/menus_blurred_background_behaviour.h"
 #include "screens/playing/pause_counting_behaviours.h"
 #include "screens/playing/pause_screen_behaviour.h"
@@ -60,7 +62,8 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors() {
         .Provide<WeaponSelectScreenBehaviour>()
         .Provide<BoostersBehaviour>()
         .Provide<SpinWheelBehaviour>()
-        .Provide<BoostersRewardBehaviour>();
+        .Provide<BoostersRewardBehaviour>()
+        .Provide<LeaderboardsScreenBehaviour>();
     return behaviors;
 }
 
@@ -75,6 +78,8 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
     views.Register("BoosterView", UI::BuiltOnWakeTemplate<UI::BoosterView>(UI::BuildBoosterView));
     views.Register("BoostersReward",
                    UI::BuiltOnWakeTemplate<UI::BoosterRewardsView>(UI::BuildBoosterRewardsView));
+    views.Register("LeaderboardsView",
+                   UI::BuiltOnWakeTemplate<UI::LeaderboardsView>(UI::BuildLeaderboardsView));
     views.Register("DailyRewardsView",
                    UI::BuiltOnWakeTemplate<UI::DailyRewardsView>(UI::BuildDailyRewardsView));
     views.Register("VictoryView", [](engine::SceneObject& root) {

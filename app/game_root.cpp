@@ -9,6 +9,7 @@
 #include "app/shell/main_machine_msm.h"
 #include "app/shell/view_template_library.h"
 #include "engine/core/folders.h"
+#include "engine/core/log.h"
 #include "engine/platform/platform_host.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -22,10 +23,13 @@
 #include "model/config/remote/services_remote_source.h"
 #include "monetisation/ads/install_ads.h"
 #include "save/cloud/online_cloud_save_service.h"
+#include "screens/leaderboards/leaderboard_host.h"
 #include "screens/playing/play_view.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
+#include "services/leaderboard/embedded_leaderboard_service.h"
 #include "services/online/online_game_services.h"
+#include "services/online/online_leaderboard_service.h"
 #include "services/online/online_network_monitor.h"
 #include "services/online/online_remote_config_service.h"
 #include "services/online/online_session.h"
@@ -193,6 +197,26 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
                 const auto* machine = Machine();
                 return machine ? machine->StateName(machine->CurrentStateId()) : std::string();
             });
+
+    // The weekly boards; the loading screen starts them once the save is in.
+    std::shared_ptr<Model::Leaderboard::ILeaderboardService> boards;
+    if (_options.leaderboards)
+        boards = _options.leaderboards();
+    else if (_online)
+        boards = std::make_shared<Corvane::Runtime::Online::OnlineLeaderboardService>(_online);
+    if (!boards) {
+        try {
+            boards = std::make_shared<Model::Leaderboard::EmbeddedLeaderboardService>(
+                Model::Leaderboard::EmbeddedLeaderboardSettings{engine::Folders::DataFolder() /
+                                                                "leaderboards" / "boards.db"});
+        } catch (const std::exception& e) {
+            // The totals are still kept; the boards stay empty this run.
+            engine::Log::Error(std::string("the leaderboards cannot start: ") + e.what());
+        }
+    }
+    scene.CreateObject("Leaderboards")
+        .AddComponent<Controllers::LeaderboardHost>()
+        .Configure(std::move(boards), Util::ProfanityFilter(data.profanity));
 
     _entry = &scene.CreateObject("AppEntryPoint").AddComponent<Controllers::AppEntryPoint>(setup);
     if (_host)

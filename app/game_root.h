@@ -20,6 +20,7 @@
 #include "model/config/game/game_config.h"
 #include "save/cloud/cloud_save_service.h"
 #include "services/core/services_settings.h"
+#include "services/leaderboard/leaderboard_service.h"
 
 namespace engine {
 class Clock;
@@ -70,6 +71,8 @@ struct GameRootOptions {
     std::function<Corvane::Runtime::ServicesBackends()> servicesBackends;
     // Builds the save's cloud service; unset, the embedded one in the data folder.
     std::function<std::shared_ptr<Model::SaveFile::ICloudSaveService>()> cloudSave;
+    // Builds the weekly leaderboards' service; unset, the embedded one in the data folder.
+    std::function<std::shared_ptr<Model::Leaderboard::ILeaderboardService>()> leaderboards;
 };
 
 class GameRootError : public std::runtime_error {

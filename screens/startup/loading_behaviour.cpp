@@ -12,6 +12,9 @@
 #include "model/gameplay/rules.h"
 #include "save/persistence/persistence.h"
 #include "screens/common/scene_of.h"
+#include "screens/common/stored_settings.h"
+#include "screens/common/wall_clock.h"
+#include "screens/leaderboards/leaderboard_host.h"
 #include "screens/startup/startup_views.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
@@ -149,6 +152,7 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
         Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState");
         Util::Analytics::AppInitialize(false, false);
         SetDontErase<PersistentData>(_persistentData);
+        StartLeaderboards();
 
         if (progress.currentStage != 0) {
             Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState - UPGRADE");
@@ -162,6 +166,20 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
                            e.what());
         ShowError(e.what());
     }
+}
+
+void LoadingBehaviour::StartLeaderboards() {
+    engine::Scene* scene = SceneOf(*stm);
+    auto* host = scene ? scene->FindObjectOfType<LeaderboardHost>() : nullptr;
+    if (host == nullptr)
+        return;
+    WallClock clock = WallClock::Of(*this);
+    auto handler = host->Start(StoredSettings::Of(*this), [clock] {
+        const auto days = Model::SaveFile::DateTime::kTicksPerDay;
+        const std::int64_t ticks = clock.Now().ticks - Model::SaveFile::DateTime::kUnixEpochTicks;
+        return Model::Leaderboard::DateFromDays(ticks / days - (ticks % days < 0 ? 1 : 0));
+    });
+    SetDontErase<Model::Leaderboard::LeaderboardHandler>(handler);
 }
 
 void LoadingBehaviour::ShowError(const std::string& what) {

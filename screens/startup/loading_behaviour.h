@@ -42,6 +42,8 @@ private:
     // given up, as if it had failed, and the local copy is used.
     engine::Wait CloudLoadWait(std::shared_ptr<Model::SaveFile::LoadTask> task);
     void ShowError(const std::string& what);
+    // The weekly boards: the name and totals read back, the service started, shared.
+    void StartLeaderboards();
     void Retry();
 
     Model::Gameplay::LaunchOverrides _overrides;

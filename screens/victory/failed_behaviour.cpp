@@ -14,6 +14,7 @@
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
 #include "screens/common/failed_game_param.h"
+#include "screens/leaderboards/leaderboard_handler.h"
 #include "services/core/cv_main.h"
 #include "services/events/analytics.h"
 
@@ -193,6 +194,11 @@ void FailedBehaviour::Collect() {
     auto& progress = _data->gameProgress;
     progress.Coins.SetValue(
         Model::Gameplay::AddCoins(progress.Coins.Value(), _results->earnedCoins));
+    if (Has<Model::Leaderboard::LeaderboardHandler>())
+        if (auto boards = Get<Model::Leaderboard::LeaderboardHandler>())
+            boards->AddStageTotals(
+                Model::Leaderboard::TotalsOfLoss(_results->earnedCoins, _results->enemiesDestroyed,
+                                                 progress.currentGameMode == GameMode::Challenge));
     PersistentData::Save(*_data);
     ChangeState(MainMachineState::UPGRADE);
 }

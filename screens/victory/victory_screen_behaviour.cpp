@@ -21,6 +21,7 @@
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
 #include "presentation/audio/sfx_manager.h"
 #include "screens/common/debug_line.h"
+#include "screens/leaderboards/leaderboard_handler.h"
 #include "screens/victory/victory_pose.h"
 #include "services/events/analytics.h"
 
@@ -84,6 +85,10 @@ void VictoryScreenBehaviour::Enter() {
     _gameProgress->Orbs.SetValue(_gameProgress->Orbs.Value() + _results->earnedOrbs);
     _gameProgress->Coins.SetValue(_gameProgress->Coins.Value() + _results->earnedCoins);
     PersistentData::Save(*_data);
+    if (Has<Model::Leaderboard::LeaderboardHandler>())
+        if (auto boards = Get<Model::Leaderboard::LeaderboardHandler>())
+            boards->AddStageTotals(Model::Leaderboard::TotalsOfVictory(_results->earnedCoins,
+                                                                       _results->enemiesDestroyed));
 
     Util::Analytics::ViewVictoryScreen(_gameProgress->currentStage);
 }

@@ -40,10 +40,10 @@ std::vector<WeekSpan> AcceptedWeeks(std::int64_t nowMs) {
                         [&](const WeekSpan& w) { return w.key == key; })) {
             continue;
         }
-        // A key's days run Monday to Sunday, cut at the turn of the calendar year.
+        // A key's days run Monday to Sunday, also across New Year.
         const std::int64_t weekday = ((day % 7) + 7 + 3) % 7;  // 0 = Monday
-        const std::int64_t from = std::max(day - weekday, Lb::DaysFromDate({date.year, 1, 1}));
-        const std::int64_t to = std::min(day - weekday + 6, Lb::DaysFromDate({date.year, 12, 31}));
+        const std::int64_t from = day - weekday;
+        const std::int64_t to = day - weekday + 6;
         weeks.push_back(
             WeekSpan{key, from * kDayMs - kEastMostMs, (to + 1) * kDayMs - kWestMostMs});
     }

@@ -20,12 +20,16 @@ int IsoWeekday(const CivilDate& d) {
     return weekday + 1;
 }
 
-int WeekNumber(const CivilDate& d) {
-    const int week = (DayOfYear(d) - IsoWeekday(d) + 10) / 7;
-    if (week >= 1) {
-        return week;
-    }
-    return WeekNumber(CivilDate{d.year - 1, 12, 31});
+struct Week {
+    int year;
+    int number;
+};
+
+// A week belongs to the year that holds its Thursday, so its seven days share one key.
+Week WeekOf(const CivilDate& d) {
+    const std::int64_t thursday = DaysFromDate(d) - IsoWeekday(d) + 4;
+    const CivilDate t = DateFromDays(thursday);
+    return Week{t.year, (DayOfYear(t) - 1) / 7 + 1};
 }
 
 }  // namespace
@@ -56,7 +60,8 @@ CivilDate DateFromDays(std::int64_t daysSinceEpoch) {
 }
 
 std::string WeekKey(const CivilDate& date) {
-    return std::to_string(date.year) + std::to_string(WeekNumber(date));
+    const Week week = WeekOf(date);
+    return std::to_string(week.year) + std::to_string(week.number);
 }
 
 }  // namespace Ombrel::Model::Leaderboard

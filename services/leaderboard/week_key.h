@@ -1,8 +1,7 @@
-// week_key.h -- the key of a leaderboard week: the calendar year followed by the week number
-// (weeks start on Monday; week 1 is the first with four days in the year). Early January days
-// before week 1 carry the previous year's last week number with the current year; late
-// December days keep counting (52, 53) and are never week 1. 29 January 2024 gives "20245",
-// 1 January 2021 gives "202153".
+// week_key.h -- the key of a leaderboard week: the week's year followed by its number (weeks
+// start on Monday; week 1 is the first with four days in the year; a week belongs to the year
+// holding its Thursday). All seven days of a week share one key, also across New Year:
+// 31 December 2026 and 1 January 2027 both give "202653". 29 January 2024 gives "20245".
 #pragma once
 
 #include <cstdint>

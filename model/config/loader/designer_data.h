@@ -35,6 +35,8 @@ struct DesignerData {
     std::vector<Gameplay::Asset<Gameplay::Enemy>> enemies;
     std::vector<Gameplay::Asset<Gameplay::PowerupsActions::PowerupAction>> powerups;
     std::vector<Gameplay::Asset<Gameplay::EnemySpawnPattern>> spawnPatterns;
+    // Words no leaderboard name may spell, of every shipped language.
+    std::vector<std::string> profanity;
 };
 
 // The file names inside the data folder, in load order (later files refer to earlier ones).

@@ -984,7 +984,7 @@ const std::vector<std::string>& DesignerDataFiles() {
         "audio_events.json",   "shake_presets.json", "bullet_templates.json", "guns.json",
         "powerups.json",       "characters.json",    "enemies.json",          "wall.json",
         "spawn_patterns.json", "boosters.json",      "rewards.json",          "store.json",
-        "game_config.json",
+        "game_config.json",    "profanity.json",
     };
     return files;
 }
@@ -1039,6 +1039,11 @@ DesignerData LoadFolder(const std::filesystem::path& folder) {
     auto& config = files.Open("game_config.json");
     LoadGameConfig(config, r, c);
     config.Finish();
+    auto& words = files.Open("profanity.json");
+    for (const char* language : {"en", "pt-BR"})
+        for (std::string& word : words.Strings(language))
+            data.profanity.push_back(std::move(word));
+    words.Finish();
 
     data.audioEvents = r.audio.All();
     data.shakePresets = r.shakes.All();

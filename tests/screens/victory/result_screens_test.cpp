@@ -26,12 +26,14 @@
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
 #include "save/persistence/persistence.h"
 #include "screens/common/failed_game_param.h"
+#include "screens/leaderboards/leaderboard_handler.h"
 #include "screens/playing/play_view.h"
 #include "screens/victory/fail_view.h"
 #include "screens/victory/failed_behaviour.h"
 #include "screens/victory/result_view_builders.h"
 #include "screens/victory/victory_screen_behaviour.h"
 #include "screens/victory/victory_view.h"
+#include "services/leaderboard/embedded_leaderboard_service.h"
 #include "tests/app/shell/main_state_fakes.h"
 #include "tests/monetisation/ads/ads_fixture.h"
 #include "tests/save/support/fake_clouds.h"
@@ -86,6 +88,7 @@ struct Stage {
     int lastStage = 0;
     int multiplier = 1;
     int stagesBeforeInterstitial = 3;
+    int enemiesDestroyed = 0;
 };
 
 class ResultScreens : public ::testing::Test {
@@ -142,8 +145,11 @@ protected:
         results->earnedCoins = s.earnedCoins;
         results->earnedOrbs = s.earnedOrbs;
         results->LastStage = s.lastStage;
+        results->enemiesDestroyed = s.enemiesDestroyed;
         a.f.Start(state, [&](MainMachineMsm& m) {
             m.SetData<PersistentData>(save);
+            if (boards)
+                m.SetData<Ombrel::Model::Leaderboard::LeaderboardHandler>(boards);
             if (playView)
                 m.SetData<Ombrel::UI::PlayView>(playView);
             AdsTest::SetParam(m, results);
@@ -187,6 +193,7 @@ protected:
     std::shared_ptr<PersistentData> save = std::make_shared<PersistentData>();
     const Ombrel::Model::DesignerData* designer = nullptr;
     engine::Handle<Ombrel::UI::PlayView> playView;
+    std::shared_ptr<Ombrel::Model::Leaderboard::LeaderboardHandler> boards;
     bool configured = true;                  // false: the screens find no configuration
     std::function<void(GameConfig&)> alter;  // changes to the shipped data
 };
@@ -464,6 +471,56 @@ TEST_F(ResultScreens, AWatchedDoubleCollectPaysTheMultipliedCoinsThenTheStage) {
     EXPECT_EQ(Current(), MainMachineState::UPGRADE);
     EXPECT_EQ(Coins(), 100);
 }
+
+struct TotalsCase {
+    const char* name;
+    MainMachineState state;
+    GameMode mode;
+    int money, enemies, targets;
+};
+
+class StageTotals : public ResultScreens, public ::testing::WithParamInterface<TotalsCase> {};
+
+TEST_P(StageTotals, AddTheStageToTheWeeksBoards) {
+    namespace Lb = Ombrel::Model::Leaderboard;
+    const TotalsCase& c = GetParam();
+    engine::Settings settings(a.folder.Path() / "settings.json");
+    boards = std::make_shared<Lb::LeaderboardHandler>(
+        settings,
+        std::make_shared<Lb::EmbeddedLeaderboardService>(
+            Lb::EmbeddedLeaderboardSettings{a.folder.Path() / "boards.db"}),
+        Ombrel::Util::ProfanityFilter{}, [] {
+            return Lb::CivilDate{2026, 12, 26};
+        });
+    boards->InitializeBackend();
+    boards->SetUserName("abc");
+    save->gameProgress.currentGameMode = c.mode;
+    Enter(c.state, Stage{.earnedCoins = 50, .enemiesDestroyed = 7});
+    if (c.state == MainMachineState::FAILED_STAGE)
+        Press(View<FailView>()->CollectButton);
+    else
+        Press(View<VictoryView>()->InterstitialAdButton);
+    EXPECT_EQ(Current(), MainMachineState::UPGRADE);
+    EXPECT_EQ(boards->Total(Lb::LeaderboardType::MoneyEarned), c.money);
+    EXPECT_EQ(boards->Total(Lb::LeaderboardType::EnemiesDestroyed), c.enemies);
+    EXPECT_EQ(boards->Total(Lb::LeaderboardType::TargetsDestroyed), c.targets);
+    EXPECT_EQ(settings.GetInt(Lb::LeaderboardHandler::PREF_MONEY_EARNED), c.money);
+    for (int i = 0; i < 3; ++i)
+        boards->Update(0.016);
+    const auto& money = boards->GetLeaderboard(Lb::LeaderboardType::MoneyEarned);
+    ASSERT_EQ(money.size(), 1u);
+    EXPECT_EQ(money[0].score, 50);
+    EXPECT_TRUE(money[0].isCurrentUser);
+    boards.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, StageTotals,
+    ::testing::Values(
+        TotalsCase{"Victory", MainMachineState::VICTORY, GameMode::Regular, 50, 7, 0},
+        TotalsCase{"Loss", MainMachineState::FAILED_STAGE, GameMode::Regular, 50, 7, 0},
+        TotalsCase{"ChallengeLoss", MainMachineState::FAILED_STAGE, GameMode::Challenge, 50, 0, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class ChallengeTitle : public ResultScreens, public ::testing::WithParamInterface<int> {};
 

@@ -34,6 +34,18 @@ TEST(WeekWindow, SpansCoverTheWeekInEveryZone) {
     EXPECT_EQ(weeks[0].latestMs, kMonday + 7 * 24 * kHour + 12 * kHour);
 }
 
+TEST(WeekWindow, AWeekAcrossNewYearIsOneSpan) {
+    // Thursday 2026-12-31 12:00 UTC: the week of Monday 28 December to Sunday 3 January.
+    constexpr std::int64_t kThursday = 1798718400000;
+    constexpr std::int64_t kWeekMonday = kThursday - (3 * 24 + 12) * kHour;
+    const auto weeks = AcceptedWeeks(kThursday);
+    ASSERT_EQ(weeks.size(), 1u);
+    EXPECT_EQ(weeks[0].key, "202653");
+    EXPECT_EQ(weeks[0].earliestMs, kWeekMonday - 14 * kHour);
+    EXPECT_EQ(weeks[0].latestMs, kWeekMonday + 7 * 24 * kHour + 12 * kHour);
+    EXPECT_EQ(CurrentWeekKey(kThursday + 24 * kHour), "202653");  // 1 January 2027
+}
+
 TEST(WeekWindow, KnowsWeekKeyText) {
     for (const char* good : {"20245", "202453", "20261"}) {
         EXPECT_TRUE(IsWeekKeyText(good)) << good;

@@ -21,6 +21,11 @@ TEST(UserNameRule, KeepsTheNamePattern) {
         {"a.b-c9", true},
         {"Zoë_fan", true},  // letters of any script in the middle
         {"aМир1", true},    // Cyrillic
+        {"a日本語b", true},  // CJK
+        {"aمرحبا1", true},  // Arabic
+        {"aΩmega", true},   // Greek
+        {"Ωmega", false},   // Greek first
+        {"abМ", false},     // ends outside ASCII
         {"a\xE2\x80\xAE"
          "bc",
          false},  // right-to-left override
