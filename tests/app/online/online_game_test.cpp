@@ -22,6 +22,8 @@
 #include "engine/core/log.h"
 #include "model/progress/persistent_data.h"
 #include "save/cloud/cloud_json.h"
+#include "screens/leaderboards/leaderboard_handler.h"
+#include "screens/leaderboards/leaderboard_host.h"
 #include "services/core/cv_main.h"
 #include "services/online/online_game_services.h"
 #include "services/online/online_session.h"
@@ -415,6 +417,42 @@ TEST_F(OnlineGame, ADeviceThatStartedOfflineSyncsWhenTheServerReturns) {
     RunOnlineFrames(root, 60 * 12);
     EXPECT_TRUE(root.Online()->IsSignedIn());
     EXPECT_EQ(ServerView(server, a).SavedCoins(), 555);
+}
+
+TEST_F(OnlineGame, ScoresSubmittedAfterAStageAppearOnTheBoardWithTheirRank) {
+    const fs::path a = Device("boards", "a");
+    GameRootOptions options = OnlineRootOptions(server.Url(), a);
+    options.autoplayDelay = 0.3f;
+    options.autoplaySeed = 5;
+    GameRoot root(options);
+    ScopedMatchSeed seeded(5);
+    MatchStart start;
+    start.stage = 1;
+    WriteMatchProgress(start);
+    auto* host = root.Scene().FindObjectOfType<Controllers::LeaderboardHost>();
+    ASSERT_TRUE(host);
+    // The player has named themselves by the time the boards start.
+    bool named = false;
+    const auto summary = PlayMatch(root, start, 60 * 300, [&](int) {
+        if (!named && host->Handler()) {
+            host->Handler()->SetUserName("abc");
+            named = true;
+        }
+        WaitForAnswers(root);
+    });
+    ASSERT_TRUE(named);
+    ASSERT_FALSE(summary.result.empty());
+    RunOnlineFrames(root, 60 * 3);
+
+    namespace Lb = Model::Leaderboard;
+    const int money = host->Handler()->Total(Lb::LeaderboardType::MoneyEarned);
+    ASSERT_GT(money, 0);
+    ServerView view(server, a);
+    const auto board = view.client.Get("/v1/leaderboards/MoneyEarned", view.token).Json();
+    ASSERT_TRUE(board.at("me").is_object()) << board.dump();
+    EXPECT_EQ(board.at("me").at("score"), money);
+    EXPECT_EQ(board.at("me").at("rank"), 1);
+    EXPECT_EQ(board.at("me").at("name"), "abc");
 }
 
 }  // namespace
