@@ -86,6 +86,22 @@ struct ServerView {
     }
 };
 
+// A returning player on the second stage, the automatic aim playing.
+constexpr std::uint32_t kMatchSeed = 5;
+GameRootOptions MatchOptions(const std::string& url, const fs::path& device) {
+    GameRootOptions options = OnlineRootOptions(url, device);
+    options.autoplayDelay = 0.3f;
+    options.autoplaySeed = kMatchSeed;
+    return options;
+}
+// Written into the root's data folder: call after the root is made, before its first frame.
+MatchStart SecondStage() {
+    MatchStart start;
+    start.stage = 1;
+    WriteMatchProgress(start);
+    return start;
+}
+
 class OnlineGame : public ::testing::Test {
 protected:
     LiveServer server;
@@ -219,14 +235,9 @@ TEST_F(OnlineGame, TheServerKilledMidMatchLosesNothingAndNeverHoldsAFrame) {
         GameRoot first(OnlineRootOptions(server.Url(), a));
         ASSERT_TRUE(RunOnlineUntil(first, MainMachineState::TITLE, kStartFrames));
     }
-    GameRootOptions options = OnlineRootOptions(server.Url(), a);
-    options.autoplayDelay = 0.3f;
-    options.autoplaySeed = 5;
-    GameRoot root(options);
-    ScopedMatchSeed seeded(5);
-    MatchStart start;
-    start.stage = 1;
-    WriteMatchProgress(start);
+    GameRoot root(MatchOptions(server.Url(), a));
+    ScopedMatchSeed seeded(kMatchSeed);
+    const MatchStart start = SecondStage();
     int playingFrames = 0;
     const auto summary = PlayMatch(root, start, 60 * 300, [&](int) {
         if (root.Machine() &&
@@ -421,14 +432,9 @@ TEST_F(OnlineGame, ADeviceThatStartedOfflineSyncsWhenTheServerReturns) {
 
 TEST_F(OnlineGame, ScoresSubmittedAfterAStageAppearOnTheBoardWithTheirRank) {
     const fs::path a = Device("boards", "a");
-    GameRootOptions options = OnlineRootOptions(server.Url(), a);
-    options.autoplayDelay = 0.3f;
-    options.autoplaySeed = 5;
-    GameRoot root(options);
-    ScopedMatchSeed seeded(5);
-    MatchStart start;
-    start.stage = 1;
-    WriteMatchProgress(start);
+    GameRoot root(MatchOptions(server.Url(), a));
+    ScopedMatchSeed seeded(kMatchSeed);
+    const MatchStart start = SecondStage();
     auto* host = root.Scene().FindObjectOfType<Controllers::LeaderboardHost>();
     ASSERT_TRUE(host);
     // The player has named themselves by the time the boards start.
