@@ -261,6 +261,8 @@ TEST_F(OnlineGame, TheServerKilledMidMatchLosesNothingAndNeverHoldsAFrame) {
     EXPECT_EQ(ServerView(server, a).SavedCoins(), save->gameProgress.Coins.Value());
     // Through the whole match the network work of a frame stayed far below a frame's budget.
     const auto cost = root.Online()->LongestUpdate();
+    RecordProperty("longest_network_update_thread_us", static_cast<int>(cost.threadSeconds * 1e6));
+    RecordProperty("longest_network_update_wall_us", static_cast<int>(cost.wallSeconds * 1e6));
     EXPECT_LT(cost.threadSeconds, 0.020) << "wall " << cost.wallSeconds << " s";
 }
 
