@@ -75,8 +75,10 @@ int RunDemo(const Controllers::LaunchOptions& options) {
         GameRootOptions o;
         o.launch = options;
         o.launch.dataDir = engine::Folders::DataFolder();
-        o.launch.offline = true;
-        o.launch.switches.LocalModeOnly = true;
+        // Offline unless --server names a server to play against.
+        const bool online = options.backend == Corvane::Runtime::ServicesBackendKind::Online;
+        o.launch.offline = !online;
+        o.launch.switches.LocalModeOnly = !online;
         o.display = DisplayKind::Offscreen;
         o.autoplayDelay = kAimDelay;
         GameRoot root(o);

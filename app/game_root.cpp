@@ -25,6 +25,7 @@
 #include "model/progress/persistent_data.h"
 #include "monetisation/ads/install_ads.h"
 #include "monetisation/store/install_store.h"
+#include "save/cloud/online_cloud_save_service.h"
 #include "screens/debug/debug_behaviour.h"
 #include "screens/leaderboards/leaderboard_host.h"
 #include "screens/playing/play_view.h"
@@ -32,6 +33,11 @@
 #include "services/events/analytics.h"
 #include "services/leaderboard/embedded_leaderboard_service.h"
 #include "services/notifications/local_notification_component.h"
+#include "services/online/online_game_services.h"
+#include "services/online/online_leaderboard_service.h"
+#include "services/online/online_network_monitor.h"
+#include "services/online/online_remote_config_service.h"
+#include "services/online/online_session.h"
 
 namespace Ombrel::App {
 
@@ -157,6 +163,8 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     Corvane::Runtime::ServicesBackends backends;
     if (_options.servicesBackends)
         backends = _options.servicesBackends();
+    if (_options.launch.backend == Corvane::Runtime::ServicesBackendKind::Online)
+        BuildOnline(services, backends);
     if (_options.attachAnalyticsSources)
         backends.attachAnalyticsSources = _options.attachAnalyticsSources;
     auto& servicesRoot = scene.CreateObject("CvMain").AddComponent<Corvane::Runtime::CvMain>(
@@ -197,6 +205,9 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     game.localisationFolder = _options.assetsFolder / "localisation";
     if (_options.cloudSave)
         game.cloud = _options.cloudSave();
+    else if (_online)
+        game.cloud = std::make_shared<Model::SaveFile::OnlineCloudSaveService>(
+            Model::SaveFile::OnlineCloudSettings{engine::Folders::DataFolder()}, _online);
     game.currentSave = [this]() -> Model::SaveFile::PersistentData* {
         auto* machine = Machine();
         const std::string key(Model::SaveFile::PersistentData::kQualifiedName);
@@ -218,6 +229,8 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     std::shared_ptr<Model::Leaderboard::ILeaderboardService> boards;
     if (_options.leaderboards)
         boards = _options.leaderboards();
+    else if (_online)
+        boards = std::make_shared<Corvane::Runtime::Online::OnlineLeaderboardService>(_online);
     if (!boards) {
         try {
             boards = std::make_shared<Model::Leaderboard::EmbeddedLeaderboardService>(
@@ -239,6 +252,27 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
             if (auto* reminders = Reminders())
                 reminders->OnApplicationPause(paused);
         };
+}
+
+void GameRoot::BuildOnline(const Corvane::Runtime::ServicesSettings& services,
+                           Corvane::Runtime::ServicesBackends& backends) {
+    namespace Online = Corvane::Runtime::Online;
+    Online::OnlineSettings settings;
+    settings.serverUrl = _options.launch.serverUrl;
+    settings.dataFolder = services.dataFolder;
+    _online = std::make_shared<Online::OnlineSession>(settings);
+    // A test's or a tool's own backend stays; the rest talk to the server.
+    if (!backends.onlineSwitch)
+        backends.onlineSwitch = _online;
+    if (!backends.platform)
+        backends.platform = std::make_unique<Online::OnlineGameServices>(
+            _online, Online::AnalyticsQueueSettings{services.dataFolder / "online"});
+    if (!backends.network)
+        backends.network =
+            std::make_unique<Online::OnlineNetworkMonitor>(_online, services.forceOffline);
+    if (!backends.remoteConfigService)
+        backends.remoteConfigService = std::make_unique<Online::OnlineRemoteConfigService>(
+            _online, services.production ? "production" : "dev");
 }
 
 GameRoot::~GameRoot() {

@@ -29,6 +29,10 @@ class PlatformHost;
 class FrameLoop;
 }  // namespace engine
 
+namespace Corvane::Runtime::Online {
+class OnlineSession;
+}
+
 namespace Ombrel::Model {
 class IRemoteSource;
 class ScopedRemoteSource;
@@ -115,9 +119,13 @@ public:
     // The designer configuration as loaded (the entry publishes an initialised copy).
     const std::shared_ptr<const Model::GameConfig>& DesignerConfig() const { return _config; }
     const GameRootOptions& Options() const { return _options; }
+    // The session with the game's server; null on the embedded backends.
+    Corvane::Runtime::Online::OnlineSession* Online() const { return _online.get(); }
 
 private:
     class DeviceHost;
+    void BuildOnline(const Corvane::Runtime::ServicesSettings& services,
+                     Corvane::Runtime::ServicesBackends& backends);
 
     GameRootOptions _options;
     std::shared_ptr<const Model::GameConfig> _config;
@@ -126,6 +134,7 @@ private:
     std::unique_ptr<engine::Clock> _clock;
     std::unique_ptr<engine::FrameLoop> _loop;
     std::unique_ptr<DeviceHost> _device;
+    std::shared_ptr<Corvane::Runtime::Online::OnlineSession> _online;
     // The remote values of the configuration read the services' remote configuration while
     // these live; both go before the scene that holds the services.
     std::unique_ptr<Model::IRemoteSource> _remoteSource;

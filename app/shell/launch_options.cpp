@@ -55,6 +55,36 @@ std::string ReadKey(const engine::json::JsonNode& root, const char* key, T& out)
     return {};
 }
 
+// Only web addresses: the address is handed to the HTTP library as it is.
+std::string CheckServerUrl(const std::string& url) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+        return "the server address must start with http:// or https://: " + url;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f)
+            return "the server address holds a space or a control character";
+    return {};
+}
+
+std::string ReadBackend(const engine::json::JsonNode& root, LaunchOptions& read) {
+    std::string backend;
+    if (std::string error = ReadKey(root, "backend", backend); !error.empty())
+        return error;
+    if (std::string error = ReadKey(root, "server", read.serverUrl); !error.empty())
+        return error;
+    if (backend == "online")
+        read.backend = Corvane::Runtime::ServicesBackendKind::Online;
+    else if (backend == "embedded")
+        read.backend = Corvane::Runtime::ServicesBackendKind::Embedded;
+    else if (!backend.empty())
+        return "\"backend\" must be \"embedded\" or \"online\"";
+    if (read.backend == Corvane::Runtime::ServicesBackendKind::Online) {
+        if (read.serverUrl.empty())
+            return "\"backend\": \"online\" needs \"server\", the server's address";
+        return CheckServerUrl(read.serverUrl);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string ReadSettingsFile(const std::filesystem::path& file, LaunchOptions& options) {
@@ -76,7 +106,8 @@ std::string ReadSettingsFile(const std::filesystem::path& file, LaunchOptions& o
           ReadKey(root, "clearSave", s.ClearSave), ReadKey(root, "unlockWeapons", s.UnlockWeapons),
           ReadKey(root, "startingLevel", s.StartingLevel),
           ReadKey(root, "attributionAppToken", read.sdk.attributionAppToken),
-          ReadKey(root, "socialApplicationId", read.sdk.socialApplicationId)}) {
+          ReadKey(root, "socialApplicationId", read.sdk.socialApplicationId),
+          ReadBackend(root, read)}) {
         if (!error.empty())
             return "settings file " + file.string() + ": " + error;
     }
@@ -106,7 +137,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
          unlockWeapons = false;
     int startingLevel = 0;
     int frames = 0;
-    std::string dataDir, screenshotDir, settingsFile;
+    std::string dataDir, screenshotDir, settingsFile, serverUrl;
     LaunchOptions& o = result.options;
 
     auto* localOpt = &app.AddFlag("--local-mode-only", localModeOnly,
@@ -134,6 +165,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
     app.AddOption("--opened-from-notification", o.openedFromNotification,
                   "The data of the reminder the game was started from (the reminder's click)");
     app.AddFlag("--debug-tools", o.debugTools, "Offer the debug panel (edge swipe from the right)");
+    auto* serverOpt = &app.AddOption("--server", serverUrl,
+                                     "Play online against the game's server at this address");
     if (extraFlags)
         extraFlags(app);
 
@@ -183,6 +216,16 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
         result.exitCode = kExitUsage;
         result.message = "--purchase-failure: " + purchaseFailure +
                          " is not one of none, initialization, decline";
+        return result;
+    }
+    if (serverOpt->Count()) {
+        if (std::string error = CheckServerUrl(serverUrl); !error.empty()) {
+            result.exitCode = kExitUsage;
+            result.message = error;
+            return result;
+        }
+        o.backend = Corvane::Runtime::ServicesBackendKind::Online;
+        o.serverUrl = serverUrl;
     }
     return result;
 }

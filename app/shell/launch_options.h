@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell/sdk_layer.h"
+#include "services/core/services_settings.h"
 #include "services/purchases/embedded_purchase_service.h"
 
 namespace engine::cli {
@@ -46,6 +47,10 @@ struct LaunchOptions {
     std::string openedFromNotification;
     // The debug overlay in a release build (development builds always have it).
     bool debugTools = false;
+    // The services' backends: "backend" ("embedded", "online") and "server" in the settings
+    // file; --server URL picks the online one.
+    Corvane::Runtime::ServicesBackendKind backend = Corvane::Runtime::ServicesBackendKind::Embedded;
+    std::string serverUrl;
     // The settings file that was read, if any.
     std::optional<std::filesystem::path> settingsFile;
 };

@@ -23,6 +23,8 @@ void SettingsBehaviour::Enter() {
     bind(view->PrivacyButton, &SettingsBehaviour::Privacy);
     bind(view->CloseButton, &SettingsBehaviour::Close);
     bind(view->CloseX, &SettingsBehaviour::Close);
+    bind(view->OnlineButton, &SettingsBehaviour::ToggleOnline);
+    ShowOnline();
     AddMessageHandler<BackMsg>([this](const BackMsg& back) {
         if (auto* v = _view.Get())
             back.Offer(v->GetObject(), "closed the settings", [this] { Close(); });
@@ -40,6 +42,25 @@ void SettingsBehaviour::Privacy() {
     engine::System::OpenUrl(PrivacyPageUrl(settings, player));
 }
 
+void SettingsBehaviour::ShowOnline() {
+    auto* view = _view.Get();
+    if (!view)
+        return;
+    auto* services = Corvane::Runtime::CvMain::Inst();
+    auto* online = services ? services->OnlineSwitch() : nullptr;
+    if (auto* row = view->OnlineRow.Get())
+        row->SetActive(online != nullptr);
+    if (auto* state = view->OnlineState.Get(); state && online)
+        state->SetTerm(online->IsOn() ? "Screens/settings_on" : "Screens/settings_off");
+}
+
+void SettingsBehaviour::ToggleOnline() {
+    auto* services = Corvane::Runtime::CvMain::Inst();
+    if (auto* online = services ? services->OnlineSwitch() : nullptr)
+        online->Set(!online->IsOn());
+    ShowOnline();
+}
+
 void SettingsBehaviour::Close() {
     ChangeState(MainMachineState::UPGRADE);
 }
@@ -47,7 +68,7 @@ void SettingsBehaviour::Close() {
 void SettingsBehaviour::Exit() {
     if (auto* view = _view.Get()) {
         for (auto* b : {&view->SfxButton, &view->MusicButton, &view->PrivacyButton,
-                        &view->CloseButton, &view->CloseX})
+                        &view->CloseButton, &view->CloseX, &view->OnlineButton})
             if (auto* button = b->Get())
                 RemoveListener(button->onClick);
     }

@@ -22,6 +22,8 @@ public:
 
 private:
     void Privacy();
+    void ToggleOnline();
+    void ShowOnline();
     void Close();
 
     engine::Handle<UI::SettingsView> _view;

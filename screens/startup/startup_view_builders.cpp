@@ -95,11 +95,19 @@ void BuildSettingsView(SceneObject& root) {
         b.SoundSwitch(b.Node("Button", r, {1.0f, 0.5f}, {-130, 0}, {220, 220}), onArt, offArt, 130,
                       button, on, off);
     };
-    row("Sound", 300, "Screens/settings_sound", "icon_sound_on", "icon_sound_off", view.SfxButton,
+    row("Sound", 420, "Screens/settings_sound", "icon_sound_on", "icon_sound_off", view.SfxButton,
         view.SfxOnImage, view.SfxOffImage);
-    row("Music", 40, "Screens/settings_music", "icon_music_on", "icon_music_off", view.MusicButton,
+    row("Music", 190, "Screens/settings_music", "icon_music_on", "icon_music_off", view.MusicButton,
         view.MusicOnImage, view.MusicOffImage);
-    SceneObject& privacy = b.Node("PrivacyButton", panel, {0.5f, 0.5f}, {0, -230}, {820, 170});
+    SceneObject& online = b.Node("Online", panel, {0.5f, 0.5f}, {0, -40}, {1000, 200});
+    view.OnlineRow = &online;
+    b.Label(b.Node("Label", online, {0.0f, 0.5f}, {300, 0}, {560, 140}), "Screens/settings_online",
+            kBodyText, kDarkText);
+    SceneObject& onlineButton = b.Node("Button", online, {1.0f, 0.5f}, {-180, 0}, {320, 170});
+    view.OnlineButton = &b.Button(onlineButton, "button_blue");
+    view.OnlineState = &b.Label(b.Node("State", onlineButton, {0.5f, 0.5f}, {0, 0}, {300, 150}),
+                                "Screens/settings_on", kBodyText);
+    SceneObject& privacy = b.Node("PrivacyButton", panel, {0.5f, 0.5f}, {0, -270}, {820, 170});
     view.PrivacyButton = &b.Button(privacy, "button_blue", "", "Screens/settings_privacy");
     SceneObject& close = b.Node("CloseButton", panel, {0.5f, 0.0f}, {0, 160}, {560, 180});
     view.CloseButton = &b.Button(close, "button_green", "", "Screens/close");

@@ -52,6 +52,9 @@ void SettingsView::OnCloned(const engine::CloneMap& map) {
     PrivacyButton = map.Remap(PrivacyButton);
     CloseButton = map.Remap(CloseButton);
     CloseX = map.Remap(CloseX);
+    OnlineRow = map.Remap(OnlineRow);
+    OnlineButton = map.Remap(OnlineButton);
+    OnlineState = map.Remap(OnlineState);
     SfxOnImage = map.Remap(SfxOnImage);
     SfxOffImage = map.Remap(SfxOffImage);
     MusicOnImage = map.Remap(MusicOnImage);

@@ -63,6 +63,10 @@ class SettingsView : public View {
 public:
     static constexpr std::string_view kQualifiedName = "Ombrel.UI.SettingsView";
     engine::Handle<engine::ui::Button> SfxButton, MusicButton, PrivacyButton, CloseButton, CloseX;
+    // The online row shows only on a networked backend.
+    engine::Handle<engine::SceneObject> OnlineRow;
+    engine::Handle<engine::ui::Button> OnlineButton;
+    engine::Handle<engine::ui::Text> OnlineState;
     engine::Handle<engine::ui::Image> SfxOnImage, SfxOffImage, MusicOnImage, MusicOffImage;
 
     void OnCloned(const engine::CloneMap& map) override;

@@ -49,6 +49,7 @@ CvMain::CvMain(ServicesSettings settings, ServicesBackends backends)
         _platform = std::make_unique<Platform::EmbeddedGameServices>(platform);
     }
     _network = std::move(backends.network);
+    _onlineSwitch = std::move(backends.onlineSwitch);
     if (!_network) {
         _network = std::make_unique<Platform::SystemNetworkMonitor>(_settings.forceOffline);
     }

@@ -56,6 +56,8 @@ public:
     // The embedded service when it is the one in use, else null.
     Purchases::EmbeddedPurchaseService* EmbeddedPurchases() const { return _embeddedPurchases; }
     StartupHooks& Startup() { return _startup; }
+    // The player's online switch; null on the embedded backends.
+    Platform::IOnlineSwitch* OnlineSwitch() const { return _onlineSwitch.get(); }
     // How long the start-up waits for each outside call (the loading screen's cloud load too).
     const Platform::StartupTimeouts& Timeouts() const { return _settings.timeouts; }
     // The advert component once the adverts module has installed itself; null before.
@@ -102,6 +104,7 @@ private:
     Corvane::Runtime::Log _log;
     std::unique_ptr<Platform::IGameServicesPlatform> _platform;
     std::unique_ptr<Platform::INetworkMonitor> _network;
+    std::shared_ptr<Platform::IOnlineSwitch> _onlineSwitch;
     std::unique_ptr<Remote::RemoteConfig> _remoteConfig;
     std::shared_ptr<Purchases::IPurchaseService> _purchases;
     std::shared_ptr<Purchases::IReceiptVerifier> _receiptVerifier;

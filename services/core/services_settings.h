@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 
 #include "services/platform/game_services_platform.h"
+#include "services/platform/online_switch.h"
 #include "services/platform/startup_timeouts.h"
 #include "services/purchases/embedded_purchase_service.h"
 #include "services/purchases/purchase_service.h"
@@ -19,6 +20,9 @@
 namespace Corvane::Runtime {
 
 enum class AnalyticsSourceKind { Broker, Trace };
+
+// Where the services' backends are: built into the game, or the game's server.
+enum class ServicesBackendKind { Embedded, Online };
 
 struct ServicesSettings {
     // The production environment of the game services; otherwise the one named "dev".
@@ -50,6 +54,8 @@ struct ServicesBackends {
     // A platform store and its receipt check in place of the embedded ones (both or neither).
     std::shared_ptr<Purchases::IPurchaseService> purchases;
     std::shared_ptr<Purchases::IReceiptVerifier> receiptVerifier;
+    // The player's online switch of a networked backend; none on the embedded ones.
+    std::shared_ptr<Platform::IOnlineSwitch> onlineSwitch;
     // Adds further source components (a networked exporter, a test recorder) on or below
     // the analytics object, after the configured ones and before the factory collects.
     std::function<void(engine::SceneObject& analytics)> attachAnalyticsSources;
