@@ -18,8 +18,8 @@
 #include "screens/victory/victory_view.h"
 #include "services/leaderboard/embedded_leaderboard_service.h"
 #include "services/leaderboard/week_key.h"
+#include "tests/app/game_root_steps.h"
 #include "tests/app/leaderboards_support.h"
-#include "tests/app/run_until.h"
 
 namespace Ombrel::App {
 namespace {

@@ -7,7 +7,7 @@
 #include "screens/daily_rewards/daily_rewards_view.h"
 #include "screens/leaderboards/leaderboards_view.h"
 #include "screens/upgrade/upgrade_view.h"
-#include "tests/app/run_until.h"
+#include "tests/app/game_root_steps.h"
 
 namespace Ombrel::App::Testing {
 
@@ -23,7 +23,7 @@ T* WaitFor(GameRoot& root, int maxFrames) {
     return nullptr;
 }
 
-UI::LeaderboardsView* OpenBoards(GameRoot& root) {
+inline UI::LeaderboardsView* OpenBoards(GameRoot& root) {
     auto* hub = WaitFor<UI::UpgradeView>(root, 120);
     // The day's reward comes first.
     if (auto* daily = WaitFor<UI::DailyRewardsView>(root, 30); daily && daily->okButton.Get()) {
