@@ -3,19 +3,18 @@
 
 #include <cstdio>
 
+#include "engine/core/civil_date.h"
+
 namespace Ombrel::Model::SaveFile {
 
 namespace {
 
+constexpr std::int64_t kDaysTo0001 = -719162;  // 0001-01-01 relative to 1970-01-01
+
 // Days from 0001-01-01 of a proleptic Gregorian date.
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    constexpr std::int64_t kDaysTo0001 = -719162;  // 0001-01-01 relative to 1970-01-01
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468 - kDaysTo0001;
+    return engine::DaysFromDate({static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)}) -
+           kDaysTo0001;
 }
 
 struct Civil {
@@ -24,16 +23,8 @@ struct Civil {
 };
 
 Civil CivilFromDays(std::int64_t daysFrom0001) {
-    std::int64_t z = daysFrom0001 - 719162 + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    return {y + (m <= 2), m, d};
+    const engine::CivilDate c = engine::DateFromDays(daysFrom0001 + kDaysTo0001);
+    return {c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day)};
 }
 
 bool IsLeap(std::int64_t y) {

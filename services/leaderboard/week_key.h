@@ -7,18 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/civil_date.h"
+
 namespace Ombrel::Model::Leaderboard {
 
-struct CivilDate {
-    int year = 1970;
-    int month = 1;  // 1-12
-    int day = 1;    // 1-31
-};
+using engine::CivilDate;
+using engine::DateFromDays;
+using engine::DaysFromDate;
 
 std::string WeekKey(const CivilDate& date);
-
-// The civil date of a count of days since 1970-01-01 (negative before).
-CivilDate DateFromDays(std::int64_t daysSinceEpoch);
-std::int64_t DaysFromDate(const CivilDate& date);
 
 }  // namespace Ombrel::Model::Leaderboard
