@@ -33,6 +33,8 @@ struct LaunchOptions {
     bool headless = false;
     // The services see no network connection (local data and designer defaults).
     bool offline = false;
+    // Frame times and draw counts drawn over the game (development).
+    bool profileReadout = false;
     // Frames to run before quitting; none runs until the window is closed.
     std::optional<int> frames;
     std::optional<std::filesystem::path> dataDir;

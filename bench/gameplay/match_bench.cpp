@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/engine/render/frame_counters.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_scene.h"
@@ -155,6 +156,7 @@ void Report(benchmark::State& state, BusyMatch& m) {
     state.counters["bullets"] = static_cast<double>(gc.ActiveBullets().size());
     state.counters["speedups"] = gc.Match().speedUps;
     state.counters["attacking"] = gc.Match().turn == GameController::State::Attacking ? 1 : 0;
+    engine::bench::ReportFrame(state, *m.scene, m.host ? &m.host->GetRenderer() : nullptr);
 }
 
 void BM_MatchFrame(benchmark::State& state) {
