@@ -96,13 +96,13 @@ struct BusyMatch {
     Model::SaveFile::GameProgress progress;
     MatchScene match;
 
-    explicit BusyMatch(bool render) {
+    explicit BusyMatch(bool render, int width = 720, int height = 1480) {
         engine::Random::InitState(1);
         if (render) {
             engine::PlatformConfig p;
             p.display.headless = true;
-            p.display.width = 720;
-            p.display.height = 1480;
+            p.display.width = width;
+            p.display.height = height;
             p.assetsFolder = engine::AssetsFolder();
             host.emplace(p);
             host->Attach(*scene);
@@ -168,12 +168,15 @@ void BM_MatchFrame(benchmark::State& state) {
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond);
 
 void BM_MatchFrameRendered(benchmark::State& state) {
-    BusyMatch m(true);
+    BusyMatch m(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state)
         m.loop->StepFrame(kFrame);
     Report(state, m);
 }
-BENCHMARK(BM_MatchFrameRendered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrameRendered)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({720, 1480})
+    ->Args({1440, 2960});
 
 void BM_MatchPhysicsOnly(benchmark::State& state) {
     BusyMatch m(false);
