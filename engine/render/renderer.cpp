@@ -247,7 +247,10 @@ void Renderer::DrawSprite(const SpriteDraw& d) {
     if (d.flipY)
         pivotPx.y = size.y - pivotPx.y;
     SDL_FRect dst{d.position.x - pivotPx.x, d.position.y - pivotPx.y, size.x, size.y};
-    float reach = d.rotation != 0.0f ? std::max(pivotPx.Length(), (size - pivotPx).Length()) : 0.0f;
+    // A turn keeps the sprite within its farthest corner's distance of the pivot.
+    Vector2 corner{std::max(pivotPx.x, size.x - pivotPx.x),
+                   std::max(pivotPx.y, size.y - pivotPx.y)};
+    float reach = d.rotation != 0.0f ? corner.Length() : 0.0f;
     if (Culled(dst, reach, d.position)) {
         ++_stats.culled;
         return;

@@ -313,3 +313,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RendererTest, ATurnedSpriteReachingInFromOffScreenIsDrawnAndOneWhollyOutsideIsSkipped) {
+    auto image = Image::Create(40, 10, Color::White());
+    auto sprite = MakeSprite(image);
+    SpriteDraw draw;
+    draw.sprite = sprite.get();
+    draw.pivot = {0.0f, 1.0f};  // the top-left corner
+    // Pivot just off the left edge; turned 45 degrees clockwise, the far end sweeps in.
+    draw.position = {-5.0f, 20.0f};
+    draw.rotation = -45.0f;
+    display->BeginFrame(Color::Black());
+    R().DrawSprite(draw);
+    EXPECT_EQ(R().Stats().culled, 0);
+    EXPECT_TRUE(Near(At(15, 42), Color::White()));
+    draw.position = {-60.0f, 20.0f};
+    R().DrawSprite(draw);
+    EXPECT_EQ(R().Stats().culled, 1);
+}
+
+}  // namespace
+}  // namespace engine
