@@ -35,8 +35,6 @@ struct LaunchOptions {
     bool offline = false;
     // Frame times and draw counts drawn over the game (development).
     bool profileReadout = false;
-    // The window's SDL render driver ("software", "opengl"); empty lets the display pick.
-    std::string renderDriver;
     // Frames to run before quitting; none runs until the window is closed.
     std::optional<int> frames;
     std::optional<std::filesystem::path> dataDir;
