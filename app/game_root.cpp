@@ -106,6 +106,7 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
         platform.display.height = _options.windowHeight;
         platform.display.title = _options.title;
         platform.assetsFolder = _options.assetsFolder;
+        platform.profileReadout = _options.launch.profileReadout;
         _host = std::make_unique<engine::PlatformHost>(platform);
     }
     _scene = std::make_unique<engine::Scene>();

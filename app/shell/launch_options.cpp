@@ -153,6 +153,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
                   "Settings file (JSON) with start-up switches and SDK settings");
     app.AddFlag("--headless", o.headless, "Run without a window");
     app.AddFlag("--offline", o.offline, "The services see no network connection");
+    app.AddFlag("--profile-readout", o.profileReadout,
+                "Show the frame's costliest systems and draw counts over the game");
     auto* framesOpt = &app.AddOption("--frames", frames, "Quit after this many frames").Positive();
     auto* dataOpt = &app.AddOption("--data-dir", dataDir, "Folder for the save and the settings");
     app.AddFlag("--demo", o.demo, "Play the headless demo");

@@ -38,6 +38,8 @@ struct LaunchOptions {
     // What the embedded store is asked to fail ("purchaseFailure" / --purchase-failure:
     // none, initialization, decline).
     Corvane::Runtime::Purchases::PurchaseFailures purchaseFailures;
+    // Frame times and draw counts drawn over the game (development).
+    bool profileReadout = false;
     // Frames to run before quitting; none runs until the window is closed.
     std::optional<int> frames;
     std::optional<std::filesystem::path> dataDir;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/engine/render/frame_counters.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_scene.h"
@@ -101,13 +102,13 @@ struct BusyMatch {
     Model::SaveFile::GameProgress progress;
     MatchScene match;
 
-    explicit BusyMatch(bool render, bool effects = false) {
+    explicit BusyMatch(bool render, bool effects = false, int width = 720, int height = 1480) {
         engine::Random::InitState(1);
         if (render) {
             engine::PlatformConfig p;
             p.display.headless = true;
-            p.display.width = 720;
-            p.display.height = 1480;
+            p.display.width = width;
+            p.display.height = height;
             p.assetsFolder = engine::AssetsFolder();
             host.emplace(p);
             host->Attach(*scene);
@@ -203,6 +204,7 @@ void Report(benchmark::State& state, BusyMatch& m) {
     state.counters["bullets"] = static_cast<double>(gc.ActiveBullets().size());
     state.counters["speedups"] = gc.Match().speedUps;
     state.counters["attacking"] = gc.Match().turn == GameController::State::Attacking ? 1 : 0;
+    engine::bench::ReportFrame(state, *m.scene, m.host ? &m.host->GetRenderer() : nullptr);
 }
 
 void BM_MatchFrame(benchmark::State& state) {
@@ -222,12 +224,15 @@ void BM_MatchFrameEveryEffect(benchmark::State& state) {
 BENCHMARK(BM_MatchFrameEveryEffect)->Unit(benchmark::kMillisecond);
 
 void BM_MatchFrameRendered(benchmark::State& state) {
-    BusyMatch m(true);
+    BusyMatch m(true, false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state)
         m.loop->StepFrame(kFrame);
     Report(state, m);
 }
-BENCHMARK(BM_MatchFrameRendered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrameRendered)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({720, 1480})
+    ->Args({1440, 2960});
 
 void BM_MatchPhysicsOnly(benchmark::State& state) {
     BusyMatch m(false);

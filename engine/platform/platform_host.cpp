@@ -15,7 +15,8 @@ namespace {
 constexpr int kPresentOrder = 1000;  // after everything else at the frame's end
 }
 
-PlatformHost::PlatformHost(const PlatformConfig& config) : _images(config.assetsFolder) {
+PlatformHost::PlatformHost(const PlatformConfig& config)
+    : _images(config.assetsFolder), _showProfile(config.profileReadout) {
     SDL_SetMainReady();
     if (SDL_WasInit(0) == 0)
         _ownsSdl = SDL_Init(0) == 0;
@@ -45,6 +46,10 @@ void PlatformHost::Attach(Scene& scene) {
     SceneAudio::Of(scene).SetSystem(_audio.get());
     SceneAudio::Of(scene).SetClips(_clips.get());
     ui::UiSystem::Of(scene).SetInput(&_input);
+    if (_showProfile) {
+        _readout = std::make_unique<ProfileReadout>(scene);
+        RenderSystem::Of(scene).AddOverlay(_readout.get());
+    }
     _startHook = scene.AddSystem(FramePhase::FrameStart, system_order::kInput, "platform input",
                                  [this] { FrameStart(); });
     _endHook = scene.AddSystem(FramePhase::FrameEnd, kPresentOrder, "platform present",
@@ -56,6 +61,10 @@ void PlatformHost::Detach() {
         return;
     _startHook.Reset();
     _endHook.Reset();
+    if (_readout) {
+        RenderSystem::Of(*_scene).RemoveOverlay(_readout.get());
+        _readout.reset();
+    }
     RenderSystem::Of(*_scene).SetRenderer(nullptr);
     RenderSystem::Of(*_scene).SetImages(nullptr);
     SceneAudio::Of(*_scene).SetSystem(nullptr);

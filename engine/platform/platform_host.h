@@ -21,6 +21,7 @@
 #include "engine/platform/display.h"
 #include "engine/platform/event_pump.h"
 #include "engine/render/image_cache.h"
+#include "engine/render/profile_readout.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ struct PlatformConfig {
     std::filesystem::path assetsFolder;
     // The mouse also shows as a finger in the touch list (touch-driven game code).
     bool mouseAsTouch = true;
+    // Draws the frame profile and the renderer's counts over every frame.
+    bool profileReadout = false;
 };
 
 class PlatformHost {
@@ -71,6 +74,8 @@ private:
     Input _input;
     EventPump _pump;
     ImageCache _images;
+    bool _showProfile = false;
+    std::unique_ptr<ProfileReadout> _readout;
     Scene* _scene = nullptr;
     SystemRegistration _startHook;
     SystemRegistration _endHook;

@@ -43,6 +43,7 @@ void RenderSystem::Render() {
     });
 
     std::vector<Renderable*> all = _scene.FindObjectsOfType<Renderable>();
+    FrameProfile& profile = _scene.Profile();
     for (Camera* camera : cameras) {
         if (camera->clear == CameraClear::SolidColor) {
             _renderer->FillRect({0, 0, screen.x, screen.y},
@@ -64,13 +65,18 @@ void RenderSystem::Render() {
                 return a->sortingOrder < b->sortingOrder;
             return a->GetTransform().Position().z > b->GetTransform().Position().z;
         });
-        for (Renderable* r : _drawList)
-            r->Draw(context);
+        {
+            ProfileScope timed(profile, "render/world");
+            for (Renderable* r : _drawList)
+                r->Draw(context);
+        }
+        ProfileScope timed(profile, "render/canvases");
         for (CameraOverlay* o : overlays) {
             if (o->OverlayCamera() == camera)
                 o->DrawOverlay(*_renderer, screen);
         }
     }
+    ProfileScope timed(profile, "render/canvases");
     for (CameraOverlay* o : overlays) {
         if (o->OverlayCamera() == nullptr)
             o->DrawOverlay(*_renderer, screen);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -63,6 +64,9 @@ Renderer::Renderer(SDL_Renderer* sdl) : _sdl(sdl) {
 Renderer::~Renderer() {
     for (auto& [id, t] : _textures)
         SDL_DestroyTexture(t.texture);
+    for (auto& [key, b] : _bakes)
+        if (b.texture != nullptr)
+            SDL_DestroyTexture(b.texture);
     for (auto& [key, t] : _texts)
         SDL_DestroyTexture(t.texture);
 }
@@ -70,8 +74,12 @@ Renderer::~Renderer() {
 void Renderer::BeginFrame(const Rect& viewport, Color clear) {
     ++_frame;
     _stats.drawCalls = 0;
+    _stats.textureSwitches = 0;
+    _stats.triangles = 0;
+    _stats.culled = 0;
     _stats.textsBuilt = 0;
     _stats.texturesBuilt = 0;
+    _boundTexture = nullptr;
     _clips.clear();
     _viewport = viewport;
     SDL_RenderSetViewport(_sdl, nullptr);
@@ -101,6 +109,15 @@ void Renderer::Evict() {
         if (it->second.image.expired() || _frame - it->second.lastUsed > kEvictAfterFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _bakes.begin(); it != _bakes.end();) {
+        if (it->second.image.expired() || _frame - it->second.lastUsed > kEvictAfterFrames) {
+            if (it->second.texture != nullptr)
+                SDL_DestroyTexture(it->second.texture);
+            it = _bakes.erase(it);
         } else {
             ++it;
         }
@@ -143,6 +160,76 @@ const Renderer::CachedTexture* Renderer::TextureFor(const Image& image) {
     return &_textures.emplace(image.Id(), entry).first->second;
 }
 
+std::size_t Renderer::BakeKeyHash::operator()(const BakeKey& k) const {
+    std::uint64_t h = k.image * 0x9E3779B97F4A7C15ull ^ k.version;
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, static_cast<int>(k.rgb), k.flip})
+        h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
+    return static_cast<std::size_t>(h);
+}
+
+SDL_Texture* Renderer::BakedFor(const Image& image, const BakeKey& key) {
+    auto [it, fresh] = _bakes.try_emplace(key);
+    CachedBake& bake = it->second;
+    bake.lastUsed = _frame;
+    if (fresh) {
+        bake.image = image.weak_from_this();
+        return nullptr;
+    }
+    if (bake.texture != nullptr)
+        return bake.texture;
+    SDL_Surface* source = image.Surface();
+    SDL_Surface* baked =
+        SDL_CreateRGBSurfaceWithFormat(0, key.dw, key.dh, 32, source->format->format);
+    if (baked == nullptr)
+        return nullptr;
+    SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
+    SDL_Rect dst{0, 0, key.dw, key.dh};
+    Uint8 r0 = 255, g0 = 255, b0 = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceColorMod(source, &r0, &g0, &b0);
+    SDL_GetSurfaceBlendMode(source, &mode);
+    SDL_SetSurfaceColorMod(source, static_cast<Uint8>(key.rgb >> 16),
+                           static_cast<Uint8>(key.rgb >> 8), static_cast<Uint8>(key.rgb));
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    int failed = key.sw == key.dw && key.sh == key.dh ? SDL_BlitSurface(source, &src, baked, &dst)
+                                                      : SDL_BlitScaled(source, &src, baked, &dst);
+    SDL_SetSurfaceColorMod(source, r0, g0, b0);
+    SDL_SetSurfaceBlendMode(source, mode);
+    if (failed == 0 && key.flip != 0) {
+        auto* rows = static_cast<std::uint8_t*>(baked->pixels);
+        if ((key.flip & SDL_FLIP_HORIZONTAL) != 0) {
+            for (int y = 0; y < key.dh; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(rows + y * baked->pitch);
+                std::reverse(row, row + key.dw);
+            }
+        }
+        if ((key.flip & SDL_FLIP_VERTICAL) != 0) {
+            for (int y = 0; y < key.dh / 2; ++y) {
+                std::swap_ranges(rows + y * baked->pitch, rows + y * baked->pitch + key.dw * 4,
+                                 rows + (key.dh - 1 - y) * baked->pitch);
+            }
+        }
+    }
+    if (failed == 0)
+        bake.texture = SDL_CreateTextureFromSurface(_sdl, baked);
+    SDL_FreeSurface(baked);
+    if (bake.texture != nullptr)
+        ++_stats.texturesBuilt;
+    return bake.texture;
+}
+
+bool Renderer::Culled(const SDL_FRect& dst, float radius, Vector2 pivot) const {
+    Rect area = _clips.empty() ? Rect{0, 0, _viewport.width, _viewport.height} : _clips.back();
+    float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+    if (radius > 0.0f) {
+        x0 = pivot.x - radius;
+        y0 = pivot.y - radius;
+        x1 = pivot.x + radius;
+        y1 = pivot.y + radius;
+    }
+    return x1 < area.x || y1 < area.y || x0 > area.XMax() || y0 > area.YMax();
+}
+
 void Renderer::DrawSprite(const SpriteDraw& d) {
     if (d.sprite == nullptr || !d.sprite->image || d.tint.a <= 0.0f)
         return;
@@ -160,20 +247,52 @@ void Renderer::DrawSprite(const SpriteDraw& d) {
     if (d.flipY)
         pivotPx.y = size.y - pivotPx.y;
     SDL_FRect dst{d.position.x - pivotPx.x, d.position.y - pivotPx.y, size.x, size.y};
+    // A turn keeps the sprite within its farthest corner's distance of the pivot.
+    Vector2 corner{std::max(pivotPx.x, size.x - pivotPx.x),
+                   std::max(pivotPx.y, size.y - pivotPx.y)};
+    float reach = d.rotation != 0.0f ? corner.Length() : 0.0f;
+    if (Culled(dst, reach, d.position)) {
+        ++_stats.culled;
+        return;
+    }
     SDL_FPoint center{pivotPx.x, pivotPx.y};
     int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(texture, ToByte(d.tint.r), ToByte(d.tint.g), ToByte(d.tint.b));
+    Uint8 r = ToByte(d.tint.r), g = ToByte(d.tint.g), b = ToByte(d.tint.b);
+    // The renderer draws at whole pixels of the truncated size.
+    int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    bool plainCopy = src.w == dw && src.h == dh && flip == 0 && (r & g & b) == 255;
+    if (d.rotation == 0.0f && !plainCopy && dw > 0 && dh > 0) {
+        BakeKey key{
+            d.sprite->image->Id(),
+            d.sprite->image->Version(),
+            src.x,
+            src.y,
+            src.w,
+            src.h,
+            dw,
+            dh,
+            (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b,
+            flip};
+        if (SDL_Texture* baked = BakedFor(*d.sprite->image, key)) {
+            texture = baked;
+            r = g = b = 255;
+            flip = 0;
+        }
+    }
+    SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, ToByte(d.tint.a));
     // Opaque art drawn plainly needs no blending: the software renderer's fastest path.
     bool plain = cached->opaque && d.blend == BlendMode::Alpha && d.tint.a >= 1.0f;
     SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : ToSdl(d.blend));
-    if (d.rotation == 0.0f && flip == 0) {
+    if (texture != cached->texture) {
+        SDL_RenderCopyF(_sdl, texture, nullptr, &dst);
+    } else if (d.rotation == 0.0f && flip == 0) {
         SDL_RenderCopyF(_sdl, texture, &src, &dst);
     } else {
         SDL_RenderCopyExF(_sdl, texture, &src, &dst, -d.rotation, &center,
                           static_cast<SDL_RendererFlip>(flip));
     }
-    ++_stats.drawCalls;
+    Count(texture, 2);
 }
 
 void Renderer::DrawMesh(const Mesh& mesh, const Image* image, BlendMode blend) {
@@ -188,8 +307,20 @@ void Renderer::DrawMesh(const Mesh& mesh, const Image* image, BlendMode blend) {
     } else {
         SDL_SetRenderDrawBlendMode(_sdl, ToSdl(blend));
     }
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(mesh.vertices.size());
+    std::vector<SDL_Vertex>& vertices = _vertices;
+    vertices.clear();
+    float x0 = mesh.vertices.empty() ? 0.0f : mesh.vertices[0].position.x, x1 = x0;
+    float y0 = mesh.vertices.empty() ? 0.0f : mesh.vertices[0].position.y, y1 = y0;
+    for (const Vertex& v : mesh.vertices) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    if (Culled(SDL_FRect{x0, y0, x1 - x0, y1 - y0}, 0.0f, {})) {
+        ++_stats.culled;
+        return;
+    }
     for (const Vertex& v : mesh.vertices) {
         vertices.push_back(
             {{v.position.x, v.position.y},
@@ -203,7 +334,7 @@ void Renderer::DrawMesh(const Mesh& mesh, const Image* image, BlendMode blend) {
         _geometryErrorLogged = true;
         Log::Error(std::string("Renderer: a mesh was refused: ") + SDL_GetError());
     }
-    ++_stats.drawCalls;
+    Count(texture, static_cast<int>(mesh.indices.size() / 3));
 }
 
 void Renderer::FillRect(const Rect& rect, Color color) {
@@ -215,7 +346,7 @@ void Renderer::FillRect(const Rect& rect, Color color) {
                            ToByte(color.a));
     SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderFillRectF(_sdl, &r);
-    ++_stats.drawCalls;
+    Count(nullptr, 2);
 }
 
 const Renderer::CachedText* Renderer::TextFor(std::string_view text, const TextStyle& style,
@@ -304,7 +435,15 @@ void Renderer::DrawText(std::string_view text, const TextStyle& style, const Rec
     } else {
         SDL_RenderCopyF(_sdl, t->texture, nullptr, &dst);
     }
+    Count(t->texture, 2);
+}
+
+void Renderer::Count(SDL_Texture* texture, int triangles) {
     ++_stats.drawCalls;
+    _stats.triangles += triangles;
+    if (texture != _boundTexture)
+        ++_stats.textureSwitches;
+    _boundTexture = texture;
 }
 
 Vector2 Renderer::MeasureText(std::string_view text, const TextStyle& style, float wrapWidth) {

@@ -21,6 +21,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -41,9 +43,12 @@ struct SpriteDraw {
 };
 
 struct RenderStats {
-    int drawCalls = 0;
-    int textsBuilt = 0;     // text textures created this frame
-    int texturesBuilt = 0;  // image textures uploaded this frame
+    int drawCalls = 0;        // SDL draw submissions this frame
+    int textureSwitches = 0;  // draws whose texture differs from the draw before
+    int triangles = 0;        // a rect counts as two
+    int culled = 0;           // sprites and meshes skipped wholly outside the clip
+    int textsBuilt = 0;       // text textures created this frame
+    int texturesBuilt = 0;    // image textures uploaded this frame
     std::size_t cachedTexts = 0;
     std::size_t cachedTextures = 0;
 };
@@ -97,6 +102,27 @@ private:
         std::uint64_t lastUsed = 0;
         bool opaque = false;
     };
+    // A sprite region already scaled, tinted and flipped to the pixels it is drawn at, so
+    // drawing it is a plain 1:1 copy: the software renderer's scaled, tinted or flipped
+    // blits cost several times more a pixel.
+    struct BakeKey {
+        std::uint64_t image = 0;
+        std::uint64_t version = 0;
+        int sx = 0, sy = 0, sw = 0, sh = 0;
+        int dw = 0, dh = 0;
+        std::uint32_t rgb = 0;
+        int flip = 0;
+        bool operator==(const BakeKey&) const = default;
+    };
+    struct BakeKeyHash {
+        std::size_t operator()(const BakeKey& k) const;
+    };
+    struct CachedBake {
+        SDL_Texture* texture = nullptr;  // null while only seen once
+        std::weak_ptr<const Image> image;
+        std::uint64_t lastUsed = 0;
+    };
+
     struct CachedText {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -105,8 +131,15 @@ private:
     };
 
     const CachedTexture* TextureFor(const Image& image);
+    // The baked texture for this draw, or null to draw it directly (seen once so far:
+    // sizes that change every frame are not worth baking).
+    SDL_Texture* BakedFor(const Image& image, const BakeKey& key);
     const CachedText* TextFor(std::string_view text, const TextStyle& style, float wrapWidth);
     void ApplyClip();
+    void Count(SDL_Texture* texture, int triangles);
+    // True when a draw covering `dst` (or, with a `radius`, the disc about `pivot` that any
+    // turn of it stays in) misses the clip wholly.
+    bool Culled(const SDL_FRect& dst, float radius, Vector2 pivot) const;
     void Evict();
 
     SDL_Renderer* _sdl;
@@ -115,9 +148,12 @@ private:
     std::vector<Rect> _clips;
     std::unordered_map<std::uint64_t, CachedTexture> _textures;
     std::unordered_map<std::string, CachedText> _texts;
+    std::unordered_map<BakeKey, CachedBake, BakeKeyHash> _bakes;
+    std::vector<SDL_Vertex> _vertices;  // reused by every mesh
     std::uint64_t _frame = 0;
     RenderStats _stats;
-    bool _geometryErrorLogged = false;  // reported once, not every frame
+    SDL_Texture* _boundTexture = nullptr;  // of the last draw, for counting switches
+    bool _geometryErrorLogged = false;     // reported once, not every frame
 };
 
 }  // namespace engine

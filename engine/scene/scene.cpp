@@ -2,6 +2,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -578,6 +579,7 @@ void Scene::RunSystems(FramePhase phase) {
         if (e.phase != phase || e.removed || !e.fn)
             continue;
         try {
+            ProfileScope timed(_profile, e.name);
             e.fn();
         } catch (const std::exception& ex) {
             Log::Exception("System \"" + e.name + "\" threw: " + ex.what());
@@ -601,6 +603,8 @@ void Scene::AdvanceFrame(double unscaledDelta) {
         ~FrameMark() { inFrame = false; }
     } mark{_inFrame};
     MergeSystems();
+    const auto frameStart = std::chrono::steady_clock::now();
+    _profile.BeginFrame();
 
     Time& t = _time;
     t._unscaledDelta = static_cast<float>(unscaledDelta);
@@ -610,7 +614,10 @@ void Scene::AdvanceFrame(double unscaledDelta) {
     t._unscaledTime += unscaledDelta;
 
     RunSystems(FramePhase::FrameStart);
-    RunPendingStarts();
+    {
+        ProfileScope timed(_profile, "starts");
+        RunPendingStarts();
+    }
 
     t._fixedAccumulator += t._delta;
     while (t._fixedAccumulator + kFixedTolerance >= t._fixedDelta) {
@@ -619,7 +626,10 @@ void Scene::AdvanceFrame(double unscaledDelta) {
         ++t._fixedStepCount;
         t._inFixedStep = true;
         RunSystems(FramePhase::BeforeFixedStep);
-        RunPhase(_fixedList, &Component::FixedUpdate);
+        {
+            ProfileScope timed(_profile, "fixed update");
+            RunPhase(_fixedList, &Component::FixedUpdate);
+        }
         RunSystems(FramePhase::FixedStep);
         _routines->ResumeFixedStep();
         t._inFixedStep = false;
@@ -627,18 +637,33 @@ void Scene::AdvanceFrame(double unscaledDelta) {
     if (t._fixedAccumulator < 0.0)
         t._fixedAccumulator = 0.0;
 
-    RunPendingStarts();
+    {
+        ProfileScope timed(_profile, "starts");
+        RunPendingStarts();
+    }
     RunSystems(FramePhase::BeforeUpdate);
-    RunPhase(_updateList, &Component::Update);
-    _routines->ResumeFrame();
+    {
+        ProfileScope timed(_profile, "update");
+        RunPhase(_updateList, &Component::Update);
+        _routines->ResumeFrame();
+    }
     RunSystems(FramePhase::AfterUpdate);
-    RunPhase(_postUpdateList, &Component::PostUpdate);
+    {
+        ProfileScope timed(_profile, "post update");
+        RunPhase(_postUpdateList, &Component::PostUpdate);
+    }
     RunSystems(FramePhase::AfterPostUpdate);
 
-    FlushDestroyed();
+    {
+        ProfileScope timed(_profile, "destroys");
+        FlushDestroyed();
+    }
     RunSystems(FramePhase::FrameEnd);
     Compact();
     ++t._frameCount;
+    _profile.EndFrame(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+            .count());
     _inFrame = false;
     MergeSystems();
 }

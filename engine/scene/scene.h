@@ -21,6 +21,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/frame_phase.h"
+#include "engine/scene/frame_profile.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
@@ -109,6 +110,11 @@ public:
     [[nodiscard]] SystemRegistration AddSystem(FramePhase phase, int order, std::string name,
                                                std::function<void()> fn);
 
+    // CPU time of the last finished frame per system and component pass; systems may
+    // add their own parts ("render/canvases").
+    const FrameProfile& Profile() const { return _profile; }
+    FrameProfile& Profile() { return _profile; }
+
     template <class T>
     T& GetExtension();
     template <class T>
@@ -190,6 +196,7 @@ private:
     int _nextSystemId = 1;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> _extensions;
     std::unique_ptr<detail::RoutineScheduler> _routines;
+    FrameProfile _profile;
 };
 
 // Null-safe shortcuts on the target's own scene.

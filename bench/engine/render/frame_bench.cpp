@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/engine/render/frame_counters.h"
 #include "engine/platform/platform_host.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
@@ -131,7 +132,7 @@ void FullFrame(benchmark::State& state, bool changingTexts, int width = 720, int
     scene.AdvanceFrame(1.0 / 60.0);  // first frame builds the textures
     for (auto _ : state)
         scene.AdvanceFrame(1.0 / 60.0);
-    state.counters["drawCalls"] = host.GetRenderer().Stats().drawCalls;
+    bench::ReportFrame(state, scene, &host.GetRenderer());
     host.Detach();
 }
 

@@ -33,6 +33,26 @@ TEST(PlatformHost, AttachedSceneFindsTheRendererImagesAudioAndInput) {
     EXPECT_EQ(ui::UiSystem::Of(scene).GetInput(), nullptr);
 }
 
+TEST(PlatformHost, TheProfileReadoutShowsTheLastFramesSystemsAndCountsOverTheGame) {
+    PlatformConfig config;
+    config.display.headless = true;
+    config.display.width = 360;
+    config.display.height = 740;
+    config.profileReadout = true;
+    PlatformHost host(config);
+    Scene scene;
+    host.Attach(scene);
+    ASSERT_EQ(RenderSystem::Of(scene).Overlays().size(), 1u);
+    auto* readout = dynamic_cast<ProfileReadout*>(RenderSystem::Of(scene).Overlays()[0]);
+    ASSERT_NE(readout, nullptr);
+    scene.AdvanceFrame(1.0 / 60.0);
+    scene.AdvanceFrame(1.0 / 60.0);
+    EXPECT_NE(readout->Text().find("platform input"), std::string::npos) << readout->Text();
+    EXPECT_NE(readout->Text().find("draws "), std::string::npos) << readout->Text();
+    host.Detach();
+    EXPECT_TRUE(RenderSystem::Of(scene).Overlays().empty());
+}
+
 TEST(PlatformHost, TheGamesQuitRequestEndsTheLoopAfterThatFrame) {
     PlatformConfig config;
     config.display.headless = true;

@@ -243,3 +243,97 @@ TEST_F(RendererTest, ScreenshotRoundTripsThroughPng) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A sprite drawn the same way again is drawn from a copy made at its drawn size: the
+// picture must not change when that copy takes over.
+struct BakeCase {
+    const char* name;
+    Vector2 size;
+    Color tint;
+    bool flipX;
+    bool flipY;
+    BlendMode blend;
+};
+
+class BakedSpriteTest : public RendererTest, public ::testing::WithParamInterface<BakeCase> {};
+
+TEST_P(BakedSpriteTest, DrawsTheSamePixelsAsTheDirectDraw) {
+    const BakeCase& c = GetParam();
+    auto image = Image::Create(16, 12, Color(1, 1, 1, 0.5f));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            image->SetPixel(x, y,
+                            Color(x / 15.0f, y / 11.0f, 0.5f, (x + y) % 3 == 0 ? 1.0f : 0.6f));
+    auto sprite = MakeSprite(image);
+    SpriteDraw draw;
+    draw.sprite = sprite.get();
+    draw.position = {60.3f, 80.7f};
+    draw.size = c.size;
+    draw.tint = c.tint;
+    draw.flipX = c.flipX;
+    draw.flipY = c.flipY;
+    draw.blend = c.blend;
+    auto frame = [&] {
+        display->BeginFrame(Color(0.2f, 0.3f, 0.4f, 1));
+        R().DrawSprite(draw);
+        return R().ReadPixels();
+    };
+    ImagePtr direct = frame();
+    ImagePtr baked = frame();
+    EXPECT_EQ(R().Stats().texturesBuilt, 1) << "the second draw should use a baked copy";
+    int differing = 0;
+    for (int y = 0; y < direct->Height(); ++y) {
+        for (int x = 0; x < direct->Width(); ++x) {
+            Color a = direct->PixelAt(x, y), b = baked->PixelAt(x, y);
+            if (!Near(a, b, 2.5f / 255.0f))
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    ImagePtr again = frame();
+    EXPECT_EQ(R().Stats().texturesBuilt, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, BakedSpriteTest,
+    ::testing::Values(BakeCase{"Scaled", {37, 23}, Color::White(), false, false, BlendMode::Alpha},
+                      BakeCase{
+                          "Tinted", {}, Color(1, 0.5f, 0.25f, 1), false, false, BlendMode::Alpha},
+                      BakeCase{"FlippedBothWays", {}, Color::White(), true, true, BlendMode::Alpha},
+                      BakeCase{"ShrunkTintedFadedAdditive",
+                               {9.6f, 7.2f},
+                               Color(0.3f, 1, 1, 0.7f),
+                               true,
+                               false,
+                               BlendMode::Additive}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RendererTest, ATurnedSpriteReachingInFromOffScreenIsDrawnAndOneWhollyOutsideIsSkipped) {
+    auto image = Image::Create(40, 10, Color::White());
+    auto sprite = MakeSprite(image);
+    SpriteDraw draw;
+    draw.sprite = sprite.get();
+    draw.pivot = {0.0f, 1.0f};  // the top-left corner
+    // Pivot just off the left edge; turned 45 degrees clockwise, the far end sweeps in.
+    draw.position = {-5.0f, 20.0f};
+    draw.rotation = -45.0f;
+    display->BeginFrame(Color::Black());
+    R().DrawSprite(draw);
+    EXPECT_EQ(R().Stats().culled, 0);
+    EXPECT_TRUE(Near(At(15, 42), Color::White()));
+    draw.position = {-60.0f, 20.0f};
+    R().DrawSprite(draw);
+    EXPECT_EQ(R().Stats().culled, 1);
+}
+
+}  // namespace
+}  // namespace engine
