@@ -1,5 +1,7 @@
 #include "app/game_services.h"
 
+#include "app/autoplay_tutorial_reader.h"
+
 #include "engine/core/log.h"
 #include "engine/localisation/localisation.h"
 #include "engine/scene/scene.h"
@@ -45,6 +47,8 @@ void GameServicesHost::Awake() {
     hand.input = _options.input;
     hand.autoplayDelay = _options.autoplayDelay;
     hand.seed = _options.autoplaySeed;
+    if (_options.autoplayDelay)
+        GetObject().AddComponent<AutoplayTutorialReader>();
 
     if (auto* sfx = Util::SfxManager::Instance(GetScene())) {
         sfx->SetAudioPools({Util::DefaultAudioPool(_options.audioEvents)});

@@ -22,6 +22,7 @@
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
 #include "presentation/audio/sfx_manager.h"
 #include "screens/common/debug_line.h"
+#include "screens/tutorials/spend_money_tutorial_behaviour.h"
 #include "screens/victory/victory_pose.h"
 #include "services/events/analytics.h"
 
@@ -89,6 +90,10 @@ void VictoryScreenBehaviour::Enter() {
     PersistentData::Save(*_data);
 
     Util::Analytics::ViewVictoryScreen(_gameProgress->currentStage);
+
+    if (Constants::Config && Constants::Config->TutorialsEnabled &&
+        !_gameProgress->tutorialProgress.SpendMoney)
+        AddBehavior<SpendMoneyTutorialBehaviour>();
 }
 
 void VictoryScreenBehaviour::ShowLevelReward(const std::string& icon, const std::string& message) {
