@@ -5,6 +5,7 @@
 
 #include "engine/localisation/localisation.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "framework/app/state_behavior_extensions.h"
 #include "framework/app/view_creation_data.h"
 #include "framework/util/debug_log.h"
@@ -133,6 +134,11 @@ engine::Handle<UI::TutorialView> TutorialBehaviour::ShowView(const UI::TutorialL
     if (auto* tip = view.Tip.Get())
         SetLocalizableText(*tip, term);
     StateBehaviorExtensions::SetUpView(view, *Get<ViewCreationData>());
+    // A tip with nothing to press leaves the touches, and the back button, to the screen.
+    if (!layout.nextButton && (!layout.dim || !layout.blocking))
+        if (auto* canvas = view.Canvas.Get())
+            if (auto* raycaster = canvas->GetObject().GetComponent<engine::ui::GraphicRaycaster>())
+                raycaster->SetEnabled(false);
     return view;
 }
 

@@ -27,6 +27,9 @@ constexpr Vector2 kPointerSize{180.0f, 180.0f};
 constexpr float kPointerGap = 30.0f;
 constexpr float kPointerBob = 40.0f;
 constexpr float kCutoutMargin = 24.0f;
+constexpr float kPanelStartScale = 0.6f;
+// The popups' light card, flat.
+const engine::Color kPaper = engine::Color::FromBytes(0xf4, 0xf1, 0xfb);
 
 void Animate(TutorialView& view, SceneObject& root) {
     auto& anims = root.AddComponent<UIAnimations>();
@@ -34,11 +37,12 @@ void Animate(TutorialView& view, SceneObject& root) {
     panel.intro = true;
     auto grow = std::make_shared<ScaleAnimation>();
     grow->Target = view.Panel;
-    grow->StartValue = 0.6f;
-    grow->From = true;
+    grow->StartValue = 1.0f;
     grow->Duration = 0.3f;
     grow->Ease = engine::Ease::OutBack;
     panel.IntroAnim = grow;
+    if (auto* rect = view.Panel.Get())
+        rect->GetTransform().SetLocalScale({kPanelStartScale, kPanelStartScale, 1.0f});
     panel.outro = true;
     auto shrink = std::make_shared<ScaleAnimation>();
     shrink->Target = view.Panel;
@@ -111,7 +115,7 @@ void BuildTutorialView(SceneObject& root, const TutorialLayout& layout) {
     const char* names[4] = {"ShadeTop", "ShadeBottom", "ShadeLeft", "ShadeRight"};
     for (int i = 0; i < 4; ++i) {
         SceneObject& shade = b.Node(names[i], area, {0.5f, 0.5f}, {0, 0}, {0, 0});
-        b.Shade(shade, kOverlayDim, layout.dim);
+        b.Shade(shade, kOverlayDim, layout.dim && layout.blocking);
         shade.SetActive(layout.dim);
         view.Shades[i] = shade.GetComponent<engine::ui::RectTransform>();
     }
@@ -122,7 +126,7 @@ void BuildTutorialView(SceneObject& root, const TutorialLayout& layout) {
 
     SceneObject& panel =
         b.Node("Panel", b.Canvas(), {0.5f, 0.5f}, layout.panelPosition, kPanelSize);
-    b.Picture(panel, "panel");
+    b.Shade(panel, kPaper, false);
     view.Panel = panel.GetComponent<engine::ui::RectTransform>();
     auto& tip = b.Label(b.Node("Tip", panel, {0.5f, 0.5f}, {0, layout.nextButton ? 70.0f : 0.0f},
                                {kPanelSize.x - 120, kPanelSize.y - (layout.nextButton ? 240 : 80)}),

@@ -18,8 +18,9 @@ namespace Ombrel::UI {
 class TutorialView : public View {
 public:
     static constexpr std::string_view kQualifiedName = "Ombrel.UI.Tutorials.TutorialView";
-    // Above the screens and the match, below adverts and their messages.
-    static constexpr int kSortingOrder = 55;
+    // Above the screens, the match and its pause; below the overlays opened over them
+    // (settings, quit, store), adverts and their messages.
+    static constexpr int kSortingOrder = 45;
 
     engine::Handle<engine::ui::RectTransform> Panel;
     engine::Handle<engine::ui::Text> Tip;
@@ -45,6 +46,9 @@ struct TutorialLayout {
     bool nextButton = false;
     // A tip the player reads while playing on: no backdrop, touches pass.
     bool dim = true;
+    // Whether the dimmed part takes the touches; a guide over a screen the player may still
+    // leave lets them through.
+    bool blocking = true;
 };
 
 // Builds the tutorial's content on `root`, which carries the TutorialView.

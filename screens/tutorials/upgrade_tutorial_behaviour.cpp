@@ -96,6 +96,7 @@ void UpgradeTutorialBehaviour::GuideWeapon() {
     }
     SetInteractable(true);
     UI::TutorialLayout layout;
+    layout.blocking = false;
     layout.designerText = "Upgrade your weapon: more power for every bullet.";
     layout.panelPosition = {0.0f, 600.0f};
     const Model::GameConfig* config = Config();
@@ -119,6 +120,7 @@ void UpgradeTutorialBehaviour::GuidePlayAgain() {
     Unsubscribe();
     HideView(_view);
     UI::TutorialLayout layout;
+    layout.blocking = false;
     layout.designerText = "Now play the next stage!";
     layout.panelPosition = {0.0f, 300.0f};
     const Model::GameConfig* config = Config();
@@ -140,6 +142,7 @@ void UpgradeTutorialBehaviour::GuidePlayAgain() {
 void UpgradeTutorialBehaviour::GuideWall() {
     SetInteractable(true);
     UI::TutorialLayout layout;
+    layout.blocking = false;
     layout.designerText = "Upgrade your wall so it takes more hits.";
     layout.panelPosition = {0.0f, 600.0f};
     const Model::GameConfig* config = Config();

@@ -653,6 +653,8 @@ TEST_F(WindowedGame, WholeBoardAndClearHudAtEveryWindowShape) {
         ASSERT_TRUE(WaitFor(
             [&] {
                 const json before = game.Layout();
+                if (ClickTutorialNext(game, before))
+                    return false;
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 layout = game.Layout();
                 return !Pieces(layout).empty() && PieceBoxes(layout) == PieceBoxes(before) &&
