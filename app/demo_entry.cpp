@@ -23,6 +23,7 @@
 #include "screens/playing/play_view.h"
 #include "screens/spin_wheel/booster_views.h"
 #include "screens/startup/startup_views.h"
+#include "screens/tutorials/tutorial_view.h"
 #include "screens/upgrade/upgrade_view.h"
 #include "screens/victory/victory_view.h"
 
@@ -35,6 +36,7 @@ using Controllers::MainMachine::MainMachineState;
 constexpr double kFrame = GameRoot::kVirtualFrameSeconds;
 // Game time at most (a stuck run ends): ten minutes.
 constexpr int kFrameLimit = 60 * 60 * 10;
+constexpr int kLessonSettleFrames = 30;
 constexpr float kAimDelay = 0.35f;
 
 struct Shot {
@@ -117,6 +119,10 @@ int RunDemo(const Controllers::LaunchOptions& options) {
             store = step;
             storeFrames = 0;
         };
+        // Each lesson's first step, once its popup has scaled in.
+        engine::Handle<UI::TutorialView> lesson;
+        int lessonFrames = 0;
+        int lessonsShot = 0;
         const int limit = options.frames ? *options.frames : kFrameLimit;
         for (int frame = 0; frame < limit && !lost; ++frame) {
             root.Frame();
@@ -129,6 +135,23 @@ int RunDemo(const Controllers::LaunchOptions& options) {
             }
             ++framesInState;
             const double inState = framesInState * kFrame;
+            if (auto* tutorial = scene.FindObjectOfType<UI::TutorialView>()) {
+                if (lesson.Get() != tutorial) {
+                    lesson = tutorial;
+                    lessonFrames = 0;
+                }
+                if (++lessonFrames == kLessonSettleFrames) {
+                    const engine::ui::Text* tip = tutorial->Tip.Get();
+                    std::string name = tip && !tip->Term().empty() ? tip->Term() : "lesson";
+                    for (char& c : name)
+                        if (c == '/')
+                            c = '-';
+                    char file[96];
+                    std::snprintf(file, sizeof file, "tutorial-%02d-%s.png", ++lessonsShot,
+                                  name.c_str());
+                    shoot(file);
+                }
+            }
             for (const Shot& shot : plan) {
                 if (static_cast<int>(shot.state) != state || taken[shot.file] ||
                     inState < shot.after)

@@ -1,5 +1,6 @@
 #include "app/game_services.h"
 
+#include "app/autoplay_tutorial_reader.h"
 #include "app/save_problem_notice.h"
 
 #include "engine/core/log.h"
@@ -59,6 +60,8 @@ void GameServicesHost::Awake() {
     hand.input = _options.input;
     hand.autoplayDelay = _options.autoplayDelay;
     hand.seed = _options.autoplaySeed;
+    if (_options.autoplayDelay)
+        GetObject().AddComponent<AutoplayTutorialReader>();
 
     if (auto* sfx = Util::SfxManager::Instance(GetScene())) {
         sfx->SetAudioPools({Util::DefaultAudioPool(_options.audioEvents)});

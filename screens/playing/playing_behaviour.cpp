@@ -5,6 +5,10 @@
 #include "model/main_machine/messages.h"
 #include "screens/common/failed_game_param.h"
 #include "screens/common/scene_of.h"
+#include "screens/tutorials/faster_balls_tutorial_behaviour.h"
+#include "screens/tutorials/first_play_tutorial_behaviour.h"
+#include "screens/tutorials/lose_condition_tutorial_behaviour.h"
+#include "screens/tutorials/shield_tutorial_behaviour.h"
 
 namespace Ombrel::Controllers::MainMachine {
 
@@ -36,6 +40,21 @@ void PlayingBehaviour::Enter() {
             back.Offer(_view->GetObject(), "paused the match", [this] { PauseGame(); });
     });
     SetupDebug();
+    AddTutorials();
+}
+
+void PlayingBehaviour::AddTutorials() {
+    if (!_config || !_config->TutorialsEnabled || !_progress)
+        return;
+    const auto& t = _progress->tutorialProgress;
+    if (!t.BasicGameplay)
+        AddBehavior<FirstPlayTutorialBehaviour>();
+    if (!t.LoseCondition)
+        AddBehavior<LoseConditionTutorialBehaviour>();
+    if (!t.FasterBalls)
+        AddBehavior<FasterBallsTutorialBehaviour>();
+    if (!t.Shield)
+        AddBehavior<ShieldTutorialBehaviour>();
 }
 
 void PlayingBehaviour::InitializeStage() {

@@ -28,6 +28,7 @@ public:
 private:
     void InitializeStage();
     void SetupDebug();
+    void AddTutorials();
     void CleanupDebug();
     void HandleGameVictory();
     void HandleGameOver(bool killedByBossOrLastWave);

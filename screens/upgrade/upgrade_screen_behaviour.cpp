@@ -1,5 +1,7 @@
 // upgrade_screen_behaviour.cpp -- the hub between stages.
 #include "screens/upgrade/upgrade_screen_behaviour.h"
+
+#include "screens/tutorials/upgrade_tutorial_behaviour.h"
 #include "screens/upgrade/price_tag.h"
 #include "screens/upgrade/weapon_info.h"
 
@@ -244,10 +246,13 @@ void UpgradeScreenBehaviour::GoToStore() {
 }
 
 bool UpgradeScreenBehaviour::StartUpgradeTutorial() {
-    // Its behaviour does not exist yet: nothing runs in place of the day check, so the day
-    // check runs, and no player's streak waits on a tutorial that never comes.
-    engine::Log::Info("UpgradeScreenBehaviour: the upgrade tutorial is not built yet");
-    return false;
+    // Only a visit the tutorial will guide skips the day check: a player who cannot afford
+    // the upgrade yet still has the streak counted.
+    if (UpgradeTutorialBehaviour::WhatToGuide(*_config, Progress()) ==
+        UpgradeTutorialBehaviour::Guide::None)
+        return false;
+    AddBehavior<UpgradeTutorialBehaviour>();
+    return true;
 }
 
 void UpgradeScreenBehaviour::DayCheck() {

@@ -23,6 +23,7 @@
 #include "presentation/audio/sfx_manager.h"
 #include "screens/common/debug_line.h"
 #include "screens/leaderboards/leaderboard_handler.h"
+#include "screens/tutorials/spend_money_tutorial_behaviour.h"
 #include "screens/victory/victory_pose.h"
 #include "services/events/analytics.h"
 #include "services/notifications/local_notification_component.h"
@@ -107,6 +108,9 @@ void VictoryScreenBehaviour::Enter() {
             !_gameProgress->tutorialProgress.SpendMoney)
             reminders->AskPermission();
     }
+    if (Constants::Config && Constants::Config->TutorialsEnabled &&
+        !_gameProgress->tutorialProgress.SpendMoney)
+        AddBehavior<SpendMoneyTutorialBehaviour>();
 }
 
 void VictoryScreenBehaviour::ShowLevelReward(const std::string& icon, const std::string& message) {

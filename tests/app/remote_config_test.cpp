@@ -150,7 +150,9 @@ TEST_P(RemoteConfigEndToEnd, TheExecutableStartsANewSaveAndReportsTheExperiment)
         EXPECT_EQ(event["parameters"]["experiment_name"], e.experiment) << line;
         EXPECT_EQ(event["parameters"]["experiment_variant"], e.variant) << line;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"app_initialize", "match_start"}));
+    // A new player's first match opens with its lesson, left when the game quits.
+    EXPECT_EQ(names, (std::vector<std::string>{"app_initialize", "match_start", "tutorial_start",
+                                               "tutorial_quit"}));
     if (*e.logPart) {
         EXPECT_NE(ReadFile(data / "bounce-bastion.log").find(e.logPart), std::string::npos);
     }

@@ -464,6 +464,22 @@ protected:
 
 // A new player's first minutes: the splash, the stage card, stage 1 played with the mouse to
 // the victory, and the hub.
+// Presses the next button of a tutorial popup when one shows; false when none does.
+template <class G>
+bool ClickTutorialNext(G& game, const json& layout) {
+    for (const json& b : layout.value("buttons", json::array())) {
+        const std::string object = b["object"];
+        if (object.find("TutorialView") != std::string::npos && EndsWith(object, "/Next")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its intro has played
+            const Box box = Box::Of(b["rect"]);
+            game.Click(box.CenterX(), box.CenterY());
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(WindowedGame, NewPlayerWinsStageOneWithTheMouseAndReachesTheHub) {
     Game game(540, 1110, Folder("stage-one"));
     ASSERT_TRUE(game.Started()) << game.Output();
@@ -473,8 +489,11 @@ TEST_F(WindowedGame, NewPlayerWinsStageOneWithTheMouseAndReachesTheHub) {
     int volleys = 0;
     const auto deadline = Clock::now() + std::chrono::minutes(5);
     while (Clock::now() < deadline && game.Running() && game.State() == "PLAYING") {
-        // Aim at the lowest piece once the board stands still and no bullet flies.
+        // A new player's lessons: read each, press its next button.
         json layout = game.Layout();
+        if (ClickTutorialNext(game, layout))
+            continue;
+        // Aim at the lowest piece once the board stands still and no bullet flies.
         if (!Bullets(layout).empty()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             continue;
@@ -645,6 +664,8 @@ TEST_F(WindowedGame, WholeBoardAndClearHudAtEveryWindowShape) {
         ASSERT_TRUE(WaitFor(
             [&] {
                 const json before = game.Layout();
+                if (ClickTutorialNext(game, before))
+                    return false;
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 layout = game.Layout();
                 return !Pieces(layout).empty() && PieceBoxes(layout) == PieceBoxes(before) &&

@@ -59,6 +59,9 @@ protected:
         cloud = std::make_shared<SaveTest::MemoryCloud>(answers);
         Model::SaveFile::Persistence::Configure({folder, cloud, false});
         auto data = Model::LoadDesignerData(BB_DATA_DIR);
+        // The one-time lessons have their own suite; the other screens are met as a player
+        // who has had them.
+        data.config.TutorialsEnabled = false;
         config = std::make_shared<const Model::GameConfig>(std::move(data.config));
     }
     ~GameFixture() override {
@@ -66,6 +69,13 @@ protected:
         Model::Constants::Config.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
+    }
+
+    // Before Start: the game's tutorials as shipped.
+    void EnableTutorials() {
+        auto copy = std::make_shared<Model::GameConfig>(*config);
+        copy->TutorialsEnabled = true;
+        config = copy;
     }
 
     // A save already on the disk before the game starts.

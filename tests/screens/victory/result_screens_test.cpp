@@ -127,6 +127,7 @@ protected:
 
     void Configure(const Stage& s) {
         auto config = std::make_shared<GameConfig>(designer->config);
+        config->TutorialsEnabled = false;  // the lessons have their own suite
         config->RewardedAdsBonusMultiplier = RemoteInt::Fixed(s.multiplier);
         config->AdConfig.NumberOfStagesBeforeInterstitial =
             RemoteInt::Fixed(s.stagesBeforeInterstitial);
