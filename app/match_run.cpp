@@ -171,6 +171,12 @@ void WriteMatchProgress(const MatchStart& start) {
     progress.GetWeaponProgress(start.gun).Unlocked = true;
     progress.GetCharacterProgress(start.character).Unlocked = true;
     progress.Orbs.SetValue(start.orbs);
+    // A player at a later stage has had the lessons; a run of stage 0 meets them as a new one.
+    if (start.stage > 0) {
+        auto& t = progress.tutorialProgress;
+        t.BasicGameplay = t.LoseCondition = t.FasterBalls = t.SpendMoney = t.UpgradeWeapon =
+            t.PlayAgain = t.UpgradeWall = t.UseRocketBackup = t.UseBomberBackup = t.Shield = true;
+    }
     if (auto error = Model::SaveFile::Persistence::SaveLocally(save))
         throw GameRootError("the match's progress cannot be written: " + *error);
 }
