@@ -29,6 +29,7 @@ namespace Lb = Model::Leaderboard;
 using Controllers::MainMachine::MainMachineState;
 using Testing::OpenBoards;
 using Testing::RunUntil;
+using Testing::SeedOtherPlayers;
 
 void Picture(GameRoot& root, const fs::path& folder, const char* name) {
     for (int i = 0; i < 20; ++i)
@@ -40,10 +41,7 @@ void Picture(GameRoot& root, const fs::path& folder, const char* name) {
 }
 
 TEST(LeaderboardsLook, PopupEmptyWeekAndEntries) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("bb-boards-look-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = Testing::FreshFolder("boards-look", "game");
     GameRoot root(MatchRootOptions({}, folder, DisplayKind::Offscreen, false, 7));
     {
         Model::SaveFile::PersistentData save;
@@ -64,16 +62,7 @@ TEST(LeaderboardsLook, PopupEmptyWeekAndEntries) {
     view->BackButton->onClick.Invoke();
     ASSERT_TRUE(RunUntil(root, MainMachineState::UPGRADE, 60));
 
-    const std::string week = Lb::WeekKey(Lb::LocalToday());
-    const char* names[] = {"Zoë_fan", "Kaito",  "bruna.m", "Olek_", "Mariana", "Jo-Jo9",
-                           "Priya",   "Tomasz", "Ana_B",   "Léa22", "Grace"};
-    int score = 98'000;
-    for (const char* name : names) {
-        Lb::EmbeddedLeaderboardService other(
-            {folder / "leaderboards" / "boards.db", std::string("other-") + name});
-        other.SubmitScore({"MoneyEarned", week}, name, score, nullptr);
-        score = score * 4 / 5;
-    }
+    SeedOtherPlayers(folder);
     auto boards = root.Machine()->GetData<Lb::LeaderboardHandler>();
     ASSERT_NE(boards, nullptr);
     boards->AddMoneyEarned(2'350);

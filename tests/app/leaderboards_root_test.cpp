@@ -29,6 +29,7 @@ namespace Lb = Model::Leaderboard;
 using Controllers::MainMachine::MainMachineState;
 using Testing::OpenBoards;
 using Testing::RunUntil;
+using Testing::SeedOtherPlayers;
 using Testing::WaitFor;
 
 bool Active(const engine::Handle<engine::SceneObject>& o) {
@@ -40,10 +41,7 @@ bool Active(const engine::Handle<C>& c) {
 }
 
 TEST(LeaderboardsInTheGame, AWonStageReachesTheBoardUnderTheNameGivenOnce) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("bb-boards-root-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = Testing::FreshFolder("boards-root", "game");
     ScopedMatchSeed seeded(7);
     GameRoot root(MatchRootOptions({}, folder, DisplayKind::None, true, 7));
     MatchStart start;
@@ -85,17 +83,7 @@ TEST(LeaderboardsInTheGame, AWonStageReachesTheBoardUnderTheNameGivenOnce) {
     ASSERT_TRUE(RunUntil(root, MainMachineState::UPGRADE, 60));
 
     // Eleven other players of this week, all ahead.
-    const std::string week = Lb::WeekKey(Lb::LocalToday());
-    const char* names[] = {"Zoë_fan", "Kaito",  "bruna.m", "Olek_", "Mariana", "Jo-Jo9",
-                           "Priya",   "Tomasz", "Ana_B",   "Léa22", "Grace"};
-    int score = 98'000;
-    for (const char* name : names) {
-        Lb::EmbeddedLeaderboardService other(
-            {folder / "leaderboards" / "boards.db", std::string("other-") + name});
-        other.SubmitScore({"MoneyEarned", week}, name, score, nullptr);
-        other.Update(0);
-        score = score * 4 / 5;
-    }
+    const int score = SeedOtherPlayers(folder);
 
     const Gameplay::MatchSummary summary = PlayMatch(root, start, 60 * 120);
     ASSERT_EQ(summary.result, "victory");
