@@ -16,6 +16,7 @@
 #include "gameplay/board/next_position_marker.h"
 #include "gameplay/board/piece.h"
 #include "gameplay/board/tinted_parts.h"
+#include "gameplay/common/draw_order.h"
 #include "gameplay/common/match_art.h"
 #include "gameplay/common/match_materials.h"
 #include "gameplay/common/object_templates.h"
@@ -45,23 +46,7 @@ constexpr float CELL = 220.0f * PX;
 // Colliders sit a little inside the art so neighbours do not touch edge to edge.
 constexpr float PIECE_COLLIDER = 208.0f * PX;
 
-// Drawing order, back to front.
-namespace order {
-constexpr int BOARD = -50;
-constexpr int MARKER = -10;
-constexpr int PIECE_BODY = 0;
-constexpr int PIECE_FACE = 1;
-constexpr int PIECE_PART = 2;
-constexpr int PIECE_STATUS = 3;
-constexpr int PIECE_CANVAS = 10;
-constexpr int AIM = 15;
-constexpr int BULLET_GLOW = 20;
-constexpr int BULLET_BODY = 21;
-constexpr int CHARACTER = 30;
-constexpr int WEAPON = 31;
-constexpr int EFFECT = 40;
-constexpr int POPUP = 50;
-}  // namespace order
+namespace order = DrawOrder;
 
 using TemplateParts::AddSprite;
 using TemplateParts::Child;

@@ -12,6 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
+#include "gameplay/common/draw_order.h"
 #include "gameplay/common/effect_playback.h"
 #include "gameplay/common/match_art.h"
 #include "gameplay/common/object_templates.h"
@@ -40,18 +41,7 @@ namespace {
 
 constexpr float PX = 1.0f / ART_PIXELS_PER_UNIT;
 
-// Drawing order of the powerups, between the pieces' parts and the match's effects.
-namespace order {
-constexpr int MINE = -5;
-constexpr int BLOB = -4;
-constexpr int STATUS = 3;
-constexpr int ROCKET_TRAIL = 24;
-constexpr int ROCKET = 25;
-constexpr int LASER = 26;
-constexpr int BOMB = 41;
-constexpr int BOMBER = 45;
-constexpr int BREEZE = 46;
-}  // namespace order
+namespace order = DrawOrder;
 
 // Board geometry the effects are drawn for (the board scene's default layout).
 constexpr float BOARD_BOTTOM = -3.9f;
