@@ -93,9 +93,12 @@ int RunDemo(const Controllers::LaunchOptions& options) {
             {MainMachineState::SPLASH, 0.25, "01-splash.png"},
             {MainMachineState::TITLE, 0.7, "02-stage-card.png"},
             {MainMachineState::PLAYING, 6.0, "03-match.png"},
+            // The pause and settings popups mid-intro, then settled.
+            {MainMachineState::PAUSED, 0.05, "03-pause-opening.png"},
             {MainMachineState::PAUSED, 0.4, "03-pause.png"},
             {MainMachineState::VICTORY, 1.5, "04-victory.png"},
             {MainMachineState::UPGRADE, 0.8, "05-upgrade.png"},
+            {MainMachineState::SETTINGS, 0.05, "05-settings-opening.png"},
             {MainMachineState::SETTINGS, 0.4, "05-settings.png"},
             {MainMachineState::BOOSTERS, 0.6, "07-spin-wheel.png"},
             {MainMachineState::BOOSTERS_REWARD, 1.0, "08-booster-prize.png"},

@@ -7,6 +7,7 @@
 #include "monetisation/ads/ad_monitor_behaviour.h"
 #include "monetisation/store/purchase_screen_behaviour.h"
 #include "monetisation/store/purchase_view.h"
+#include "presentation/ui_animations/view_animation_library.h"
 
 #include "screens/common/view_builder.h"
 #include "screens/daily_rewards/daily_rewards_view.h"
@@ -96,6 +97,14 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
         root.AddComponent<UI::FailView>();
         UI::BuildFailView(root);
     });
+}
+
+Controllers::ViewCreationData::AnimationSource GameViewAnimations(
+    const std::filesystem::path& assetsFolder) {
+    using Util::UIAnimations::ViewAnimationLibrary;
+    auto library = std::make_shared<const ViewAnimationLibrary>(assetsFolder /
+                                                                ViewAnimationLibrary::kFolderName);
+    return [library](engine::SceneObject& root) { library->Attach(root); };
 }
 
 }  // namespace Ombrel::App

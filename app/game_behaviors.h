@@ -2,8 +2,11 @@
 // to the main state table and their view templates to the view loading.
 #pragma once
 
+#include <filesystem>
+
 #include "app/shell/main_state_behaviors.h"
 #include "engine/scene/templates.h"
+#include "framework/app/view_creation_data.h"
 
 namespace Ombrel::App {
 
@@ -12,5 +15,9 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors();
 
 // Registers every view template under its resource name ("PlayView", "IAPView", ...).
 void RegisterGameViews(engine::TemplateRegistry& views);
+
+// The views' intros and outros from "<assets>/ui_animations", read once here.
+Controllers::ViewCreationData::AnimationSource GameViewAnimations(
+    const std::filesystem::path& assetsFolder);
 
 }  // namespace Ombrel::App

@@ -142,6 +142,7 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
 
     Controllers::AppEntryPointSetup setup;
     setup.viewTemplates = scene.GetExtension<ViewTemplates>().library.Source();
+    setup.viewAnimations = GameViewAnimations(_options.assetsFolder);
     setup.uiCamera = uiCamera;
     setup.worldCamera = worldCamera;
     setup.gameBackground = background;

@@ -91,6 +91,7 @@ void AppEntryPoint::Start() {
     auto creationData = std::make_shared<ViewCreationData>(_setup.viewTemplates, _setup.uiCamera,
                                                            _setup.worldCamera);
     creationData->GameBackground = _setup.gameBackground;
+    creationData->Animations = _setup.viewAnimations;
     _machine->SetData<ViewCreationData>(creationData);
 
     _machine->SetParam("clear_save", ClearSave);

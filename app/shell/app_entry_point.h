@@ -44,6 +44,8 @@ struct AppEntryPointSetup {
     MainMachine::MainStateBehaviors behaviors;
     // Where view templates are found by resource name.
     ViewCreationData::TemplateSource viewTemplates;
+    // The designer's intros and outros for the views as they load (none when empty).
+    ViewCreationData::AnimationSource viewAnimations;
 };
 
 class AppEntryPoint : public engine::Component {

@@ -59,6 +59,8 @@ void StateBehaviorExtensions::SetUp(UI::View& view, ViewCreationData& creationDa
         if (auto* scaler = canvas->GetObject().GetComponent<engine::ui::CanvasScaler>())
             scaler->referenceResolution = creationData.referenceResolution;
     }
+    if (creationData.Animations && !root.GetComponent<UI::ViewAnimations>())
+        creationData.Animations(root);
     if (auto* animations = root.GetComponent<UI::ViewAnimations>()) {
         std::optional<engine::Wait> intro = animations->PlayIntro();
         animations->StartRoutine(CallAfter(std::move(intro), std::move(introCompleteCallback)));
@@ -77,6 +79,8 @@ void StateBehaviorExtensions::UnloadGameView(Behavior& behavior, UI::View* view)
     }
     engine::SceneObject& root = view->GetObject();
     if (auto* animations = root.GetComponent<UI::ViewAnimations>()) {
+        // A view closing during its intro goes straight out; its intro never reports done.
+        animations->StopAllRoutines();
         std::optional<engine::Wait> outro = animations->PlayOutro();
         animations->StartRoutine(DestroyAfter(std::move(outro), root.GetHandle()));
     } else {

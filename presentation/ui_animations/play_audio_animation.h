@@ -22,6 +22,9 @@ public:
     ScriptedAnimationPtr Remapped(const engine::CloneMap&) const override {
         return std::make_shared<PlayAudioAnimation>(*this);
     }
+    float Length() const override {
+        return Delay + (Duration > 0.0f ? Duration : kMinimumDuration);
+    }
 
 protected:
     std::optional<engine::Tween> GetTweener(engine::Scene& scene) const override;

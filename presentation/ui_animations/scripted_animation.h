@@ -28,6 +28,9 @@ public:
     // A copy whose targets inside a cloned view point at the clone's elements.
     virtual std::shared_ptr<const ScriptedAnimation> Remapped(
         const engine::CloneMap& map) const = 0;
+    // Seconds from Play to the end of the last move, lead-in delays counted, as written
+    // (whether the targets are there or not).
+    virtual float Length() const = 0;
 };
 
 using ScriptedAnimationPtr = std::shared_ptr<const ScriptedAnimation>;
@@ -37,7 +40,8 @@ inline ScriptedAnimationPtr RemapAnimation(const ScriptedAnimationPtr& a,
     return a ? a->Remapped(map) : nullptr;
 }
 
-// A leaf on one property of one target.
+// A leaf on one property of one target, on real time (the global time scale does not
+// hold it back).
 class TweenerScriptedAnimation : public ScriptedAnimation {
 public:
     engine::Ease Ease = engine::Ease::OutQuad;
@@ -47,6 +51,7 @@ public:
     float Duration = 0.0f;
 
     std::optional<engine::Tween> Play(engine::Scene& scene) const override;
+    float Length() const override { return Delay + Duration; }
 
 protected:
     // Nothing when the target is gone or was never set.

@@ -1,11 +1,14 @@
 #include "presentation/ui_animations/sequence_animation.h"
 
+#include <algorithm>
+
 #include "engine/tween/tweens.h"
 
 namespace Ombrel::Util::UIAnimations {
 
 std::optional<engine::Tween> SequenceAnimation::Play(engine::Scene& scene) const {
     engine::Tween sequence = engine::tween::NewSequence(scene);
+    sequence.SetUnscaled(true);
     for (const ScriptedAnimationPtr& child : Animations) {
         if (!child)
             continue;
@@ -18,6 +21,20 @@ std::optional<engine::Tween> SequenceAnimation::Play(engine::Scene& scene) const
             sequence.Append(*played);
     }
     return sequence;
+}
+
+float SequenceAnimation::Length() const {
+    // As the engine places them: APPEND at the end so far, JOIN where the previous began.
+    float end = 0.0f;
+    float lastStart = 0.0f;
+    for (const ScriptedAnimationPtr& child : Animations) {
+        if (!child)
+            continue;
+        const float at = child->AddBehaviour == AnimationAddBehaviour::JOIN ? lastStart : end;
+        lastStart = at;
+        end = std::max(end, at + child->Length());
+    }
+    return end;
 }
 
 ScriptedAnimationPtr SequenceAnimation::Remapped(const engine::CloneMap& map) const {

@@ -14,6 +14,8 @@ public:
     // A child that plays nothing is skipped; the next one joins the one before it.
     std::optional<engine::Tween> Play(engine::Scene& scene) const override;
     ScriptedAnimationPtr Remapped(const engine::CloneMap& map) const override;
+    // Laid out as Play lays the children out.
+    float Length() const override;
 };
 
 }  // namespace Ombrel::Util::UIAnimations

@@ -17,6 +17,7 @@ float UIAnim::PlayIntro(float delay, engine::Scene& scene) {
     // An entry without its own delay starts with the view, whatever came before it.
     if (IntroDelay > 0.0f)
         tween->SetDelay(IntroDelay + delay);
+    _intro = *tween;
     engine::Scene* where = &scene;
     std::shared_ptr<engine::Tween> idleSlot = _idle;
     bool idleOn = idle;
@@ -46,6 +47,9 @@ void UIAnim::StartIdle(engine::Scene& scene) {
 float UIAnim::PlayOutro(float delay, engine::Scene& scene) {
     if (!outro || !OutroAnim)
         return 0.0f;
+    // Killed without completing: the intro's end would start the idle again.
+    _intro.Kill(false);
+    _intro = engine::Tween();
     _idle->Kill(false);
     *_idle = engine::Tween();
     std::optional<engine::Tween> tween = OutroAnim->Play(scene);
@@ -56,12 +60,24 @@ float UIAnim::PlayOutro(float delay, engine::Scene& scene) {
     return std::max(0.0f, tween->Duration(true));
 }
 
+float UIAnim::OutroEnd(float delay) const {
+    if (!outro || !OutroAnim)
+        return 0.0f;
+    const float length = OutroAnim->Length();
+    if (OutroDelay <= 0.0f)
+        return length;
+    // The entry's delay stands in for the top animation's own.
+    const auto* leaf = dynamic_cast<const TweenerScriptedAnimation*>(OutroAnim.get());
+    return OutroDelay + delay + length - (leaf ? leaf->Delay : 0.0f);
+}
+
 UIAnim UIAnim::Remapped(const engine::CloneMap& map) const {
     UIAnim copy = *this;
     copy.IntroAnim = RemapAnimation(IntroAnim, map);
     copy.IdleAnim = RemapAnimation(IdleAnim, map);
     copy.OutroAnim = RemapAnimation(OutroAnim, map);
     copy._idle = std::make_shared<engine::Tween>();
+    copy._intro = engine::Tween();
     return copy;
 }
 
@@ -94,6 +110,16 @@ std::optional<engine::Wait> UIAnimations::PlayOutro() {
     return PlayAll(
         Animations, [&](UIAnim& e, float delay) { return e.PlayOutro(delay, scene); },
         [](const UIAnim& e) { return e.OutroDelay; });
+}
+
+float UIAnimations::OutroSeconds() const {
+    float accumulated = 0.0f;
+    float last = 0.0f;
+    for (const UIAnim& entry : Animations) {
+        last = std::max(last, entry.OutroEnd(accumulated));
+        accumulated += entry.OutroDelay;
+    }
+    return last;
 }
 
 void UIAnimations::OnCloned(const engine::CloneMap& map) {

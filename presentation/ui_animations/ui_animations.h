@@ -31,7 +31,12 @@ public:
     // Seconds the intro (outro) runs, its loops counted and its delay not; 0 for none.
     // The animations end by themselves or with their targets.
     float PlayIntro(float delay, engine::Scene& scene);
+    // Stops the intro where it is (a view closed while it came in goes straight out) and
+    // the idle, then plays the outro.
     float PlayOutro(float delay, engine::Scene& scene);
+    // Seconds after the view starts closing that this entry's outro ends, its delays
+    // counted; `delay` is the entries' accumulated outro delay before it.
+    float OutroEnd(float delay) const;
 
     bool IdleIsRunning() const { return _idle && _idle->IsActive(); }
     // The same entry for a cloned view: its own idle slot, targets in the clone.
@@ -42,11 +47,15 @@ private:
 
     // Shared with the intro's completion, which may run after this entry was copied.
     std::shared_ptr<engine::Tween> _idle = std::make_shared<engine::Tween>();
+    engine::Tween _intro;
 };
 
 class UIAnimations final : public UI::ViewAnimations {
 public:
     static constexpr std::string_view kQualifiedName = "Ombrel.Util.UIAnimations.UIAnimations";
+    // A closing view never stands between the player and the screen behind it for longer:
+    // the JSON form refuses longer outros.
+    static constexpr float kMaxOutroSeconds = 0.3f;
 
     // Loading a view plays the intros; this plays them again before the first frame.
     bool PlayOnStart = false;
@@ -54,6 +63,8 @@ public:
 
     std::optional<engine::Wait> PlayIntro() override;
     std::optional<engine::Wait> PlayOutro() override;
+    // Seconds from the start of the outros to the end of the last one.
+    float OutroSeconds() const;
 
     void Start() override;
     void OnCloned(const engine::CloneMap& map) override;

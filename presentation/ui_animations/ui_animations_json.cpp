@@ -1,5 +1,6 @@
 #include "presentation/ui_animations/ui_animations_json.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,10 +15,14 @@ namespace {
 using engine::json::JsonNode;
 using engine::json::JsonObject;
 
+// Without a view (a check of the file alone) a target is only read, not looked up.
 template <typename T>
-engine::Handle<T> TargetOf(JsonObject& o, engine::SceneObject& root) {
+engine::Handle<T> TargetOf(JsonObject& o, engine::SceneObject* root) {
     const std::string path = o.String("Target");
-    engine::Transform* found = path.empty() ? &root.GetTransform() : root.GetTransform().Find(path);
+    if (!root)
+        return {};
+    engine::Transform* found =
+        path.empty() ? &root->GetTransform() : root->GetTransform().Find(path);
     if (!found)
         o.Field("Target").Fail("no element \"" + path + "\" in the view");
     T* component = found->GetObject().GetComponent<T>();
@@ -90,9 +95,90 @@ std::shared_ptr<T> Leaf(JsonObject& o) {
     return a;
 }
 
+ScriptedAnimationPtr ReadAnimation(const JsonNode& node, engine::SceneObject* root);
+
+std::string Seconds(float s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(s));
+    return text;
+}
+
+UIAnim ReadEntry(const JsonNode& node, engine::SceneObject* root) {
+    JsonObject o(node);
+    UIAnim a;
+    a.intro = o.Bool("intro", false);
+    a.IntroDelay = o.Float("IntroDelay", 0.0f);
+    if (std::optional<JsonNode> n = o.Optional("IntroAnim"))
+        a.IntroAnim = ReadAnimation(*n, root);
+    a.idle = o.Bool("idle", false);
+    if (std::optional<JsonNode> n = o.Optional("IdleLoop"))
+        a.IdleLoop = LoopOf(*n);
+    if (std::optional<JsonNode> n = o.Optional("IdleAnim"))
+        a.IdleAnim = ReadAnimation(*n, root);
+    a.outro = o.Bool("outro", false);
+    a.OutroDelay = o.Float("OutroDelay", 0.0f);
+    if (a.IntroDelay < 0.0f || a.OutroDelay < 0.0f)
+        o.Fail("has a negative IntroDelay or OutroDelay");
+    if (std::optional<JsonNode> n = o.Optional("OutroAnim"))
+        a.OutroAnim = ReadAnimation(*n, root);
+    o.Finish();
+    return a;
+}
+
+std::vector<UIAnim> ReadEntries(const JsonNode& node, engine::SceneObject* root,
+                                bool& playOnStart) {
+    JsonObject o(node);
+    std::vector<UIAnim> entries;
+    std::vector<JsonNode> nodes;
+    playOnStart = o.Bool("PlayOnStart", false);
+    if (std::optional<JsonNode> list = o.Optional("Animations"))
+        nodes = list->Array();
+    for (const JsonNode& entry : nodes)
+        entries.push_back(ReadEntry(entry, root));
+    o.Finish();
+    // The outro cap, with the delays the entries add up to.
+    float accumulated = 0.0f;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const float end = entries[i].OutroEnd(accumulated);
+        if (end > UIAnimations::kMaxOutroSeconds + 1e-4f) {
+            JsonObject entry(nodes[i]);
+            entry.Field(entries[i].OutroDelay > 0.0f ? "OutroDelay" : "OutroAnim")
+                .Fail("makes the outro end " + Seconds(end) +
+                      " after the view starts closing; an outro may take at most " +
+                      Seconds(UIAnimations::kMaxOutroSeconds));
+        }
+        accumulated += entries[i].OutroDelay;
+    }
+    return entries;
+}
+
 }  // namespace
 
 ScriptedAnimationPtr ReadScriptedAnimation(const JsonNode& node, engine::SceneObject& root) {
+    return ReadAnimation(node, &root);
+}
+
+UIAnim ReadUIAnim(const JsonNode& node, engine::SceneObject& root) {
+    return ReadEntry(node, &root);
+}
+
+void CheckUIAnimations(const JsonNode& node) {
+    bool playOnStart = false;
+    ReadEntries(node, nullptr, playOnStart);
+}
+
+UIAnimations& AttachUIAnimations(const JsonNode& node, engine::SceneObject& root) {
+    bool playOnStart = false;
+    std::vector<UIAnim> entries = ReadEntries(node, &root, playOnStart);
+    UIAnimations& component = root.AddComponent<UIAnimations>();
+    component.PlayOnStart = playOnStart;
+    component.Animations = std::move(entries);
+    return component;
+}
+
+namespace {
+
+ScriptedAnimationPtr ReadAnimation(const JsonNode& node, engine::SceneObject* root) {
     JsonObject o(node);
     const std::string type = o.Field("type").String();
     ScriptedAnimationPtr result;
@@ -101,7 +187,7 @@ ScriptedAnimationPtr ReadScriptedAnimation(const JsonNode& node, engine::SceneOb
         s->AddBehaviour = AddBehaviourOf(o);
         if (std::optional<JsonNode> list = o.Optional("Animations"))
             for (const JsonNode& child : list->Array())
-                s->Animations.push_back(ReadScriptedAnimation(child, root));
+                s->Animations.push_back(ReadAnimation(child, root));
         result = s;
     } else if (type == "CanvasGroupFade") {
         auto a = Leaf<CanvasGroupFade>(o);
@@ -151,38 +237,6 @@ ScriptedAnimationPtr ReadScriptedAnimation(const JsonNode& node, engine::SceneOb
     return result;
 }
 
-UIAnim ReadUIAnim(const JsonNode& node, engine::SceneObject& root) {
-    JsonObject o(node);
-    UIAnim a;
-    a.intro = o.Bool("intro", false);
-    a.IntroDelay = o.Float("IntroDelay", 0.0f);
-    if (std::optional<JsonNode> n = o.Optional("IntroAnim"))
-        a.IntroAnim = ReadScriptedAnimation(*n, root);
-    a.idle = o.Bool("idle", false);
-    if (std::optional<JsonNode> n = o.Optional("IdleLoop"))
-        a.IdleLoop = LoopOf(*n);
-    if (std::optional<JsonNode> n = o.Optional("IdleAnim"))
-        a.IdleAnim = ReadScriptedAnimation(*n, root);
-    a.outro = o.Bool("outro", false);
-    a.OutroDelay = o.Float("OutroDelay", 0.0f);
-    if (std::optional<JsonNode> n = o.Optional("OutroAnim"))
-        a.OutroAnim = ReadScriptedAnimation(*n, root);
-    o.Finish();
-    return a;
-}
-
-UIAnimations& AttachUIAnimations(const JsonNode& node, engine::SceneObject& root) {
-    JsonObject o(node);
-    std::vector<UIAnim> entries;
-    const bool playOnStart = o.Bool("PlayOnStart", false);
-    if (std::optional<JsonNode> list = o.Optional("Animations"))
-        for (const JsonNode& entry : list->Array())
-            entries.push_back(ReadUIAnim(entry, root));
-    o.Finish();
-    UIAnimations& component = root.AddComponent<UIAnimations>();
-    component.PlayOnStart = playOnStart;
-    component.Animations = std::move(entries);
-    return component;
-}
+}  // namespace
 
 }  // namespace Ombrel::Util::UIAnimations

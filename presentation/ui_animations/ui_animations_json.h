@@ -6,7 +6,8 @@
 //                                  "StartValue": 0.6, "From": true, "Duration": 0.25,
 //                                  "Ease": "OutBack"}}]}
 //
-// Errors are engine::json::JsonError naming the file and the field.
+// Errors are engine::json::JsonError naming the file and the field. An outro that would end
+// later than UIAnimations::kMaxOutroSeconds after the view starts closing is refused.
 #pragma once
 
 #include "engine/json/json_reader.h"
@@ -20,5 +21,7 @@ ScriptedAnimationPtr ReadScriptedAnimation(const engine::json::JsonNode& node,
 UIAnim ReadUIAnim(const engine::json::JsonNode& node, engine::SceneObject& root);
 // Adds a UIAnimations component to `root` from `node`.
 UIAnimations& AttachUIAnimations(const engine::json::JsonNode& node, engine::SceneObject& root);
+// Everything AttachUIAnimations refuses that needs no view: kinds, fields, eases, the outro cap.
+void CheckUIAnimations(const engine::json::JsonNode& node);
 
 }  // namespace Ombrel::Util::UIAnimations

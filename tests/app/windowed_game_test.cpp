@@ -388,8 +388,18 @@ std::string HubGraphics(const json& layout) {
     for (const json& g : layout.value("graphics", json::array()))
         if (const std::string object = g["object"];
             object.rfind("UpgradeView/", 0) == 0 &&
-            object.find("/UpgradeNotification") == std::string::npos)
+            object.find("/UpgradeNotification") == std::string::npos) {
+            // The play button pulses about its centre while the hub waits: its centre holds.
+            if (object.rfind("UpgradeView/PlayButton", 0) == 0) {
+                const json& r = g["rect"];
+                out +=
+                    object + " centre " +
+                    std::to_string(std::lround(r[0].get<double>() + r[2].get<double>() / 2)) + "," +
+                    std::to_string(std::lround(r[1].get<double>() + r[3].get<double>() / 2)) + "\n";
+                continue;
+            }
             out += g["object"].get<std::string>() + g["rect"].dump() + "\n";
+        }
     return out;
 }
 

@@ -71,6 +71,28 @@ TEST(Tween, DelayFromAndRelative) {
     EXPECT_NEAR(h.value, 5.0f, kNear);
 }
 
+// A From scale on a scaled parent's child, delayed, alone or in a sequence: the child's own
+// scale starts at the given value once (never that value twice over) and ends at its own.
+TEST(Tween, FromOnTheScaleShortcutStartsAtTheGivenScaleOnce) {
+    for (bool inSequence : {false, true}) {
+        Fixture f;
+        SceneObject& parent = f.scene.CreateObject("Parent");
+        parent.GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
+        Transform& panel = f.scene.CreateObject("Panel", &parent.GetTransform()).GetTransform();
+        Tween grow = tween::Scale(panel, 0.6f, 1.0f).SetEase(Ease::Linear).SetDelay(0.2f).From();
+        if (inSequence)
+            tween::NewSequence(f.scene).Append(grow);
+        EXPECT_NEAR(panel.LocalScale().x, 0.6f, kNear) << inSequence;
+        f.Frames(2);
+        EXPECT_NEAR(panel.LocalScale().x, 0.6f, kNear) << inSequence;
+        f.Frames(5);
+        EXPECT_NEAR(panel.LocalScale().x, 0.8f, kNear) << inSequence;
+        f.Frames(6);
+        EXPECT_NEAR(panel.LocalScale().x, 1.0f, kNear) << inSequence;
+        EXPECT_NEAR(panel.LossyScale().x, 0.5f, kNear) << inSequence;
+    }
+}
+
 TEST(Tween, Loops) {
     struct Case {
         LoopType type;

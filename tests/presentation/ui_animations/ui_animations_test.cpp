@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/templates.h"
 #include "presentation/ui_animations/leaf_animations.h"
+#include "presentation/ui_animations/sequence_animation.h"
 #include "presentation/ui_animations/ui_animations_json.h"
 
 namespace Ombrel::Util::UIAnimations {
@@ -164,6 +165,144 @@ TEST(UIAnimationsJson, ReadsTypedAnimationsAndNamesTheFieldItRejects) {
             EXPECT_EQ(e.File(), "view_animations.json");
             EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
         }
+    }
+}
+
+}  // namespace
+}  // namespace Ombrel::Util::UIAnimations
+
+namespace Ombrel::Util::UIAnimations {
+namespace {
+
+std::shared_ptr<ScaleAnimation> ScaleTo(engine::ui::RectTransform* rect, float value,
+                                        float duration, bool from = false) {
+    auto a = std::make_shared<ScaleAnimation>();
+    a->Target = rect;
+    a->StartValue = value;
+    a->Duration = duration;
+    a->From = from;
+    a->Ease = engine::Ease::Linear;
+    return a;
+}
+
+void RunFor(View& v, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i)
+        v.scene.AdvanceFrame(kFrame);
+}
+
+TEST(UIAnimations, APausedGameStillAnimatesItsViews) {
+    View v;
+    auto& panel = v.Element("Panel");
+    auto& anims = v.root.AddComponent<UIAnimations>();
+    UIAnim entry;
+    entry.intro = true;
+    entry.IntroAnim = ScaleTo(&panel, 0.5f, 0.2f, true);
+    entry.outro = true;
+    auto seq = std::make_shared<SequenceAnimation>();
+    seq->Animations.push_back(ScaleTo(&panel, 0.0f, 0.2f));
+    entry.OutroAnim = seq;
+    anims.Animations.push_back(entry);
+    v.scene.GetTime().SetTimeScale(0.0f);  // the pause popup's match
+    anims.PlayIntro();
+    EXPECT_FLOAT_EQ(v.Scale(panel), 0.5f);
+    RunFor(v, 0.25);
+    EXPECT_FLOAT_EQ(v.Scale(panel), 1.0f) << "the intro waited for the game to go on";
+    anims.PlayOutro();
+    RunFor(v, 0.25);
+    EXPECT_FLOAT_EQ(v.Scale(panel), 0.0f) << "the outro waited for the game to go on";
+}
+
+TEST(UIAnimations, AViewClosedDuringItsIntroGoesStraightToItsOutroAndNeverIdles) {
+    View v;
+    auto& panel = v.Element("Panel");
+    auto& anims = v.root.AddComponent<UIAnimations>();
+    UIAnim entry;
+    entry.intro = true;
+    entry.IntroAnim = ScaleTo(&panel, 0.5f, 0.5f, true);
+    entry.idle = true;
+    entry.IdleAnim = ScaleTo(&panel, 1.1f, 0.3f);
+    entry.outro = true;
+    entry.OutroAnim = ScaleTo(&panel, 0.0f, 0.2f);
+    anims.Animations.push_back(entry);
+    anims.PlayIntro();
+    RunFor(v, 0.1);
+    anims.PlayOutro();
+    // Past the outro's end and the intro's: the panel stays gone, nothing starts idling.
+    for (int i = 0; i < 60; ++i) {
+        v.scene.AdvanceFrame(kFrame);
+        if (i >= 20) {
+            ASSERT_FLOAT_EQ(v.Scale(panel), 0.0f) << "frame " << i;
+        }
+    }
+    EXPECT_FALSE(anims.Animations[0].IdleIsRunning());
+}
+
+// How long an outro takes as written: delays of the entries and of the leaves, sequences
+// appended and joined; at most 0.3 s is taken, longer is refused naming the field.
+TEST(UIAnimationsJson, AnOutroLongerThanTheCapIsRefusedNamingTheField) {
+    View v;
+    v.Element("Panel");
+    v.Element("Dim").GetObject().AddComponent<engine::ui::Image>();
+    struct Case {
+        const char* entries;
+        const char* field;  // nullptr: accepted
+    } cases[] = {
+        {R"({"outro": true, "OutroAnim": {"type": "ScaleAnimation", "Target": "Panel", "Duration": 0.3}})",
+         nullptr},
+        {R"({"outro": true, "OutroAnim": {"type": "ScaleAnimation", "Target": "Panel", "Duration": 0.31}})",
+         "Animations[0].OutroAnim"},
+        {R"({"outro": true, "OutroAnim": {"type": "ScaleAnimation", "Target": "Panel", "Delay": 0.2, "Duration": 0.15}})",
+         "Animations[0].OutroAnim"},
+        {R"({"outro": true, "OutroDelay": 0.2, "OutroAnim": {"type": "FadeAnimation", "Target": "Dim", "Duration": 0.15}})",
+         "Animations[0].OutroDelay"},
+        // The second entry waits for the first's delay too.
+        {R"({"outro": true, "OutroDelay": 0.1, "OutroAnim": {"type": "FadeAnimation", "Target": "Dim", "Duration": 0.1}},
+            {"outro": true, "OutroDelay": 0.05, "OutroAnim": {"type": "ScaleAnimation", "Target": "Panel", "Duration": 0.2}})",
+         "Animations[1].OutroDelay"},
+        {R"({"outro": true, "OutroAnim": {"type": "SequenceAnimation", "Animations": [
+                {"type": "ScaleAnimation", "Target": "Panel", "Duration": 0.2},
+                {"type": "FadeAnimation", "Target": "Dim", "Duration": 0.3, "AddBehaviour": "JOIN"}]}})",
+         nullptr},
+        {R"({"outro": true, "OutroAnim": {"type": "SequenceAnimation", "Animations": [
+                {"type": "ScaleAnimation", "Target": "Panel", "Duration": 0.2},
+                {"type": "FadeAnimation", "Target": "Dim", "Duration": 0.2}]}})",
+         "Animations[0].OutroAnim"},
+        {R"({"outro": true, "OutroAnim": {"type": "SequenceAnimation", "Animations": [
+                {"type": "ScaleAnimation", "Target": "Panel", "Duration": 0.2},
+                {"type": "PlayAudioAnimation", "AudioEvent": "click", "Delay": 0.1}]}})",
+         "Animations[0].OutroAnim"},
+        // Only outros count: a long intro or idle keeps no one waiting.
+        {R"({"intro": true, "IntroAnim": {"type": "ScaleAnimation", "Target": "Panel", "Duration": 2},
+             "idle": true, "IdleAnim": {"type": "ScaleAnimation", "Target": "Panel", "Duration": 2}})",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"Animations": [)") + c.entries + "]}";
+        auto doc = engine::json::JsonDocument::Parse(text, "ui_animations/Popup.json");
+        engine::SceneObject& root = v.scene.CreateObject("Popup");
+        for (const char* name : {"Panel", "Dim"}) {
+            auto& o = v.scene.CreateObject(name, &root.GetTransform());
+            o.AddComponent<engine::ui::RectTransform>();
+            o.AddComponent<engine::ui::Image>();
+        }
+        try {
+            UIAnimations& a = AttachUIAnimations(doc.Root(), root);
+            EXPECT_EQ(c.field, nullptr) << "accepted " << c.entries;
+            EXPECT_LE(a.OutroSeconds(), UIAnimations::kMaxOutroSeconds + 1e-4f);
+        } catch (const engine::json::JsonError& e) {
+            ASSERT_NE(c.field, nullptr) << e.what();
+            EXPECT_EQ(e.File(), "ui_animations/Popup.json");
+            EXPECT_EQ(e.Path(), c.field) << e.what();
+            EXPECT_NE(std::string(e.what()).find("0.3"), std::string::npos) << e.what();
+        }
+        // The check without a view refuses the same files.
+        bool refused = false;
+        try {
+            CheckUIAnimations(doc.Root());
+        } catch (const engine::json::JsonError&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.field != nullptr) << c.entries;
     }
 }
 

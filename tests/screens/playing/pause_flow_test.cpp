@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/main_machine/messages.h"
+#include "presentation/ui_animations/ui_animations.h"
 #include "screens/playing/pause_view.h"
 #include "screens/startup/startup_views.h"
 #include "tests/screens/support/game_fixture.h"
@@ -43,6 +44,8 @@ TEST_F(PauseFlowTest, PausingStopsTimeAndResumingStartsIt) {
     Frames(1);
     EXPECT_EQ(StateName(), "PLAYING");
     EXPECT_EQ(TimeScale(), 1.0f);
+    // Gone once its outro has played.
+    Frames(static_cast<int>(Util::UIAnimations::UIAnimations::kMaxOutroSeconds / kFrame) + 1);
     EXPECT_EQ(Pause(), nullptr);
 }
 

@@ -112,6 +112,8 @@ protected:
 
         Controllers::AppEntryPointSetup setup;
         setup.viewTemplates = library->Source();
+        setup.viewAnimations =
+            App::GameViewAnimations(std::filesystem::path(BB_DATA_DIR).parent_path());
         setup.uiCamera = uiCamera;
         setup.worldCamera = worldCamera;
         setup.gameBackground = background;
