@@ -185,6 +185,15 @@ std::shared_ptr<ScaleAnimation> ScaleTo(engine::ui::RectTransform* rect, float v
     return a;
 }
 
+UIAnim InAndOut(ScriptedAnimationPtr intro, ScriptedAnimationPtr outro) {
+    UIAnim entry;
+    entry.intro = true;
+    entry.IntroAnim = std::move(intro);
+    entry.outro = true;
+    entry.OutroAnim = std::move(outro);
+    return entry;
+}
+
 void RunFor(View& v, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i)
         v.scene.AdvanceFrame(kFrame);
@@ -194,14 +203,9 @@ TEST(UIAnimations, APausedGameStillAnimatesItsViews) {
     View v;
     auto& panel = v.Element("Panel");
     auto& anims = v.root.AddComponent<UIAnimations>();
-    UIAnim entry;
-    entry.intro = true;
-    entry.IntroAnim = ScaleTo(&panel, 0.5f, 0.2f, true);
-    entry.outro = true;
     auto seq = std::make_shared<SequenceAnimation>();
     seq->Animations.push_back(ScaleTo(&panel, 0.0f, 0.2f));
-    entry.OutroAnim = seq;
-    anims.Animations.push_back(entry);
+    anims.Animations.push_back(InAndOut(ScaleTo(&panel, 0.5f, 0.2f, true), seq));
     v.scene.GetTime().SetTimeScale(0.0f);  // the pause popup's match
     anims.PlayIntro();
     EXPECT_FLOAT_EQ(v.Scale(panel), 0.5f);
@@ -216,13 +220,9 @@ TEST(UIAnimations, AViewClosedDuringItsIntroGoesStraightToItsOutroAndNeverIdles)
     View v;
     auto& panel = v.Element("Panel");
     auto& anims = v.root.AddComponent<UIAnimations>();
-    UIAnim entry;
-    entry.intro = true;
-    entry.IntroAnim = ScaleTo(&panel, 0.5f, 0.5f, true);
+    UIAnim entry = InAndOut(ScaleTo(&panel, 0.5f, 0.5f, true), ScaleTo(&panel, 0.0f, 0.2f));
     entry.idle = true;
     entry.IdleAnim = ScaleTo(&panel, 1.1f, 0.3f);
-    entry.outro = true;
-    entry.OutroAnim = ScaleTo(&panel, 0.0f, 0.2f);
     anims.Animations.push_back(entry);
     anims.PlayIntro();
     RunFor(v, 0.1);
