@@ -99,8 +99,7 @@ void RegisterGameViews(engine::TemplateRegistry& views) {
     });
 }
 
-Controllers::ViewCreationData::AnimationSource GameViewAnimations(
-    const std::filesystem::path& assetsFolder) {
+UI::ViewMotion::Source GameViewAnimations(const std::filesystem::path& assetsFolder) {
     using Util::UIAnimations::ViewAnimationLibrary;
     auto library = std::make_shared<const ViewAnimationLibrary>(assetsFolder /
                                                                 ViewAnimationLibrary::kFolderName);

@@ -6,7 +6,7 @@
 
 #include "app/shell/main_state_behaviors.h"
 #include "engine/scene/templates.h"
-#include "framework/app/view_creation_data.h"
+#include "framework/app/view_motion.h"
 
 namespace Ombrel::App {
 
@@ -17,7 +17,6 @@ Controllers::MainMachine::MainStateBehaviors GameBehaviors();
 void RegisterGameViews(engine::TemplateRegistry& views);
 
 // The views' intros and outros from "<assets>/ui_animations", read once here.
-Controllers::ViewCreationData::AnimationSource GameViewAnimations(
-    const std::filesystem::path& assetsFolder);
+UI::ViewMotion::Source GameViewAnimations(const std::filesystem::path& assetsFolder);
 
 }  // namespace Ombrel::App

@@ -29,6 +29,7 @@ AppEntryPoint::AppEntryPoint(AppEntryPointSetup setup) : _setup(std::move(setup)
 // ---- when the entry is created -------------------------------------------------------
 
 void AppEntryPoint::Awake() {
+    UI::ViewMotion::Of(GetScene()).source = _setup.viewAnimations;
     StartSdks();
     StartRoutine(InitServicesLater());
 }
@@ -91,7 +92,6 @@ void AppEntryPoint::Start() {
     auto creationData = std::make_shared<ViewCreationData>(_setup.viewTemplates, _setup.uiCamera,
                                                            _setup.worldCamera);
     creationData->GameBackground = _setup.gameBackground;
-    creationData->Animations = _setup.viewAnimations;
     _machine->SetData<ViewCreationData>(creationData);
 
     _machine->SetParam("clear_save", ClearSave);

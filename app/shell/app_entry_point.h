@@ -14,6 +14,7 @@
 #include "app/shell/sdk_layer.h"
 #include "engine/scene/component.h"
 #include "framework/app/view_creation_data.h"
+#include "framework/app/view_motion.h"
 #include "model/config/game/game_config.h"
 
 namespace Ombrel::Controllers {
@@ -44,8 +45,8 @@ struct AppEntryPointSetup {
     MainMachine::MainStateBehaviors behaviors;
     // Where view templates are found by resource name.
     ViewCreationData::TemplateSource viewTemplates;
-    // The designer's intros and outros for the views as they load (none when empty).
-    ViewCreationData::AnimationSource viewAnimations;
+    // The designer's intros and outros for the views and popups (none when empty).
+    UI::ViewMotion::Source viewAnimations;
 };
 
 class AppEntryPoint : public engine::Component {

@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "framework/app/view_motion.h"
 
 namespace Ombrel::Controllers {
 namespace {
@@ -59,9 +60,7 @@ void StateBehaviorExtensions::SetUp(UI::View& view, ViewCreationData& creationDa
         if (auto* scaler = canvas->GetObject().GetComponent<engine::ui::CanvasScaler>())
             scaler->referenceResolution = creationData.referenceResolution;
     }
-    if (creationData.Animations && !root.GetComponent<UI::ViewAnimations>())
-        creationData.Animations(root);
-    if (auto* animations = root.GetComponent<UI::ViewAnimations>()) {
+    if (auto* animations = UI::ViewMotion::Of(root.GetScene()).Dress(root)) {
         std::optional<engine::Wait> intro = animations->PlayIntro();
         animations->StartRoutine(CallAfter(std::move(intro), std::move(introCompleteCallback)));
     } else if (introCompleteCallback) {

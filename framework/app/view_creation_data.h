@@ -29,8 +29,6 @@ public:
 
     // Finds a template among the application's resources by name; null when missing.
     using TemplateSource = std::function<ViewTemplate(std::string_view resourceName)>;
-    // Gives a view that is being loaded (its root) the designer's intros and outros for it.
-    using AnimationSource = std::function<void(engine::SceneObject& viewRoot)>;
 
     // Loads the splash view's template at once: it is shown before anything else loads.
     // The world camera is the entry's to keep; views draw through the UI camera.
@@ -42,8 +40,6 @@ public:
     engine::Vector2 referenceResolution = DEFAULT_REFERENCE_RESOLUTION;
     // Behind the playfield and the menus; the menus blur it, the upgrade screen changes it.
     engine::Handle<engine::SpriteRenderer> GameBackground;
-    // Empty: views carry only the animations they were built with.
-    AnimationSource Animations;
 
     // Preloads every other screen's template; the loading screen calls it once the save
     // is loaded.

@@ -3,6 +3,7 @@
 
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "framework/app/view_motion.h"
 #include "presentation/widgets/ui_kit.h"
 
 namespace Ombrel::UI {
@@ -54,6 +55,8 @@ ConfirmationSheet& ConfirmationSheet::Show(engine::Scene& scene,
     view._answer = std::move(answer);
     view._buy = view.BuyButton->onClick.Connect([&view] { view.Answer(true); });
     view._cancel = view.CancelButton->onClick.Connect([&view] { view.Answer(false); });
+    // It comes in as the designer has it; an answer takes it away at once.
+    ViewMotion::Of(scene).PlayIntro(root);
     return view;
 }
 

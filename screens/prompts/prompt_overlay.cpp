@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "framework/app/view_creation_data.h"
+#include "framework/app/view_motion.h"
 
 namespace Ombrel::UI {
 
@@ -18,6 +19,8 @@ const engine::Color kStarOff = engine::Color::FromBytes(0xff, 0xff, 0xff);
 }  // namespace
 
 void PromptOverlay::Place(View& view) {
+    // It comes in as the designer has it; an answer takes it away at once.
+    ViewMotion::Of(view.GetScene()).PlayIntro(view.GetObject());
     if (auto* canvas = view.Canvas.Get()) {
         canvas->worldCamera = _camera;
         canvas->planeDistance = 1.0f;

@@ -13,6 +13,7 @@
 #include "app/game_behaviors.h"
 #include "app/game_root.h"
 #include "app/match_run.h"
+#include "engine/core/log.h"
 #include "engine/json/json_reader.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "model/main_machine/main_machine_state.h"
+#include "monetisation/store/confirmation_sheet.h"
 #include "presentation/ui_animations/ui_animations.h"
 #include "presentation/ui_animations/ui_animations_json.h"
 #include "presentation/ui_animations/view_animation_library.h"
@@ -53,12 +55,27 @@ void Dump(const engine::Transform& t, const std::string& path, std::string& out)
 // A loaded copy of the view named `name`, built as loading builds it.
 engine::SceneObject* BuildView(engine::Scene& scene, const engine::TemplateRegistry& views,
                                const std::string& name) {
+    // Built in code, as their owners build them.
     if (name == "QuitConfirmView") {
         engine::SceneObject& root = scene.CreateObject(name);
         root.AddComponent<UI::QuitConfirmView>();
         UI::BuildQuitConfirmView(root);
         return &root;
     }
+    if (name == "ReminderPermissionView") {
+        engine::SceneObject& root = scene.CreateObject(name);
+        root.AddComponent<UI::ReminderPermissionView>();
+        UI::BuildReminderPermissionView(root);
+        return &root;
+    }
+    if (name == "RatingDialogView") {
+        engine::SceneObject& root = scene.CreateObject(name);
+        root.AddComponent<UI::RatingDialogView>();
+        UI::BuildRatingDialogView(root);
+        return &root;
+    }
+    if (name == "ConfirmationSheet")
+        return &UI::ConfirmationSheet::Show(scene, {}, [](bool) {}).GetObject();
     engine::SceneObject& holder = scene.CreateObject("Templates");
     holder.SetActive(false);
     engine::SceneObject* built = views.Instantiate(scene, name, &holder.GetTransform());
@@ -103,12 +120,19 @@ using Testing::RunUntil;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-// A player at the hub of stage 4 who has had the lessons and today's reward.
+GameRootOptions HubOptions(const std::string& name, const fs::path& assets) {
+    GameRootOptions o = MatchRootOptions({}, Testing::FreshFolder("motion", name),
+                                         DisplayKind::Offscreen, false, 1);
+    if (!assets.empty())
+        o.assetsFolder = assets;
+    return o;
+}
+
+// A player at the hub of stage 4 who has had the lessons.
 struct Hub {
     GameRoot root;
-    explicit Hub(const std::string& name)
-        : root(MatchRootOptions({}, Testing::FreshFolder("motion", name), DisplayKind::Offscreen,
-                                false, 1)) {
+    explicit Hub(const std::string& name, const fs::path& assets = {})
+        : root(HubOptions(name, assets)) {
         MatchStart start;
         start.stage = 3;
         WriteMatchProgress(start);
@@ -250,6 +274,42 @@ TEST(ViewMotion, ThePausePopupAnimatesWhileTheMatchIsFrozen) {
     EXPECT_EQ(hub.State(), MainMachineState::PLAYING);
     EXPECT_LE(framesToGo * kFrameSeconds,
               Util::UIAnimations::UIAnimations::kMaxOutroSeconds + 2 * kFrameSeconds);
+}
+
+// The game's assets with one animation file of the designer's replaced.
+fs::path AssetsWith(const std::string& file, const std::string& text) {
+    const fs::path folder = Testing::FreshFolder("motion", "assets");
+    for (const auto& item : fs::directory_iterator(DefaultAssetsFolder()))
+        if (item.path().filename() != ViewAnimationLibrary::kFolderName)
+            fs::create_directory_symlink(item.path(), folder / item.path().filename());
+    const fs::path motion = folder / ViewAnimationLibrary::kFolderName;
+    fs::copy(DefaultAssetsFolder() / ViewAnimationLibrary::kFolderName, motion);
+    std::ofstream(motion / file) << text;
+    return folder;
+}
+
+// A designer's outro too long for the cap: the game says which file and field, and the
+// popup opens and closes without motion.
+TEST(ViewMotion, AnOutroOverTheCapIsNamedAndItsPopupWorksWithoutMotion) {
+    engine::LogCapture log;
+    Hub hub("bad-file", AssetsWith("SettingsView.json", R"({"Animations": [{"outro": true,
+        "OutroAnim": {"type": "ScaleAnimation", "Target": "Canvas/Panel", "Duration": 0.6}}]})"));
+    EXPECT_TRUE(
+        log.HasPart("ui_animations/SettingsView.json: Animations[0].OutroAnim: makes the "
+                    "outro end 0.60 s after the view starts closing; an outro may take "
+                    "at most 0.30 s"));
+    ASSERT_NO_FATAL_FAILURE(hub.ReachTheHub());
+    UI::UpgradeView* upgrade = hub.Find<UI::UpgradeView>();
+    ASSERT_TRUE(hub.PressWhereShown(upgrade->SettingsButton.Get()));
+    hub.Frames(1);
+    UI::SettingsView* settings = hub.Find<UI::SettingsView>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetObject().GetComponent<UIAnimations>(), nullptr);
+    EXPECT_FLOAT_EQ(Hub::Scale(settings->GetObject(), "Canvas/Panel"), 1.0f);
+    ASSERT_TRUE(hub.PressWhereShown(settings->CloseButton.Get()));
+    hub.Frames(2);
+    EXPECT_EQ(hub.State(), MainMachineState::UPGRADE);
+    EXPECT_EQ(hub.Find<UI::SettingsView>(), nullptr);
 }
 
 }  // namespace
