@@ -21,6 +21,7 @@
 #include "screens/daily_rewards/daily_rewards_view.h"
 #include "screens/playing/pause_view.h"
 #include "screens/playing/play_view.h"
+#include "screens/prompts/prompt_views.h"
 #include "screens/spin_wheel/booster_views.h"
 #include "screens/startup/startup_views.h"
 #include "screens/tutorials/tutorial_view.h"
@@ -109,6 +110,7 @@ int RunDemo(const Controllers::LaunchOptions& options) {
         int framesInState = 0;
         bool lost = false;
         bool paused = false, settingsShown = false, wheelSpun = false, dailyTaken = false;
+        int askFrames = 0;
         StoreStep store = StoreStep::Open;
         int storeFrames = 0;
         auto shoot = [&](const char* file) {
@@ -188,6 +190,14 @@ int RunDemo(const Controllers::LaunchOptions& options) {
                 if (auto* ok = daily->okButton.Get())
                     ok->onClick.Invoke();
                 std::printf("bounce-bastion: demo collected the daily reward\n");
+            }
+            // The reminder question the first reward brings: a look, then not now.
+            if (auto* ask = scene.FindObjectOfType<UI::ReminderPermissionView>()) {
+                if (++askFrames > 30)
+                    if (auto* no = ask->NoButton.Get())
+                        no->onClick.Invoke();
+            } else {
+                askFrames = 0;
             }
             const bool dailyOpen = scene.FindObjectOfType<UI::DailyRewardsView>() != nullptr;
             // One spin of the wheel after the settings, before the next stage.
