@@ -27,7 +27,7 @@ void BackupTutorialBase::BackupUsed(bool Model::SaveFile::TutorialProgress::*fla
 }
 
 void BackupTutorialBase::Exit() {
-    HideView(_view);
+    LeaveView(_view);
     // Ends a tutorial its match cut short, so it cannot hold every later one off.
     EndTutorial();
 }

@@ -50,7 +50,7 @@ engine::Routine SpendMoneyTutorialBehaviour::ShowAfterWait(float seconds) {
 
 void SpendMoneyTutorialBehaviour::Exit() {
     Util::DebugLog::Write("exit spend money");
-    HideView(_view);
+    LeaveView(_view);
     EndTutorial();
 }
 

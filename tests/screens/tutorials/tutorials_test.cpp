@@ -178,6 +178,41 @@ TEST_F(TutorialsTest, ALessonItsScreenEndsLeavesNoLessonRunning) {
     EXPECT_FALSE(slot->playing);
 }
 
+// The hub's weapon guide belongs to the hub: opening the wheel takes it away, whether it was
+// showing or still in its lead-in.
+class HubGuideThenWheel : public TutorialsTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(HubGuideThenWheel, TheGuideNeverShowsOverTheWheel) {
+    EnableTutorials();
+    WriteSave([&](PersistentData& save) {
+        save.gameProgress.currentStage = config->RouletteAvailableAfterStage.Value();
+        auto& t = save.gameProgress.tutorialProgress;
+        t.BasicGameplay = t.LoseCondition = t.FasterBalls = t.SpendMoney = true;
+        save.gameProgress.Coins.SetValue(1'000'000);
+        save.gameProgress.lastDayPlay = Model::SaveFile::DateTime::Now();
+    });
+    Start();
+    ASSERT_TRUE(RunUntil(MainMachineState::UPGRADE));
+    Frames(static_cast<int>(GetParam() / kFrame));
+    EXPECT_EQ(Tutorial() != nullptr, GetParam() > 2.0);
+    auto* hub = scene.FindObjectOfType<UI::UpgradeView>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->RouletteButton && hub->RouletteButton->GetObject().ActiveInHierarchy());
+    hub->RouletteButton->onClick.Invoke();
+    ASSERT_TRUE(RunUntil(MainMachineState::BOOSTERS));
+    EXPECT_EQ(Tutorial(), nullptr) << "the guide is drawn over the wheel";
+    for (int i = 0; i < 4 * 60; ++i) {
+        Frames(1);
+        ASSERT_EQ(scene.FindObjectOfType<UI::TutorialView>(), nullptr)
+            << "a lesson over the wheel " << i + 1 << " frames after opening it";
+    }
+    auto slot = Machine()->GetData<Controllers::MainMachine::TutorialSlot>();
+    EXPECT_TRUE(!slot || !slot->playing);
+}
+
+// In the lead-in, and with the guide up.
+INSTANTIATE_TEST_SUITE_P(Moments, HubGuideThenWheel, ::testing::Values(0.5, 2.5));
+
 class TextProbe : public Controllers::MainMachine::TutorialBehaviour {
 public:
     using TutorialBehaviour::SetLocalizableText;
