@@ -138,6 +138,7 @@ void BuildTutorialView(SceneObject& root, const TutorialLayout& layout) {
         view.Next = &b.Button(b.Node("Next", panel, {0.5f, 0.0f}, {0, 110}, {440, 160}),
                               "button_green", "", "Tutorials/next");
     view.Canvas = b.Canvas().GetComponent<engine::ui::Canvas>();
+    view._blocking = layout.dim && layout.blocking;
     Animate(view, root);
 }
 
