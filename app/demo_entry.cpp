@@ -21,6 +21,7 @@
 #include "screens/daily_rewards/daily_rewards_view.h"
 #include "screens/playing/pause_view.h"
 #include "screens/playing/play_view.h"
+#include "screens/prompts/prompt_overlay.h"
 #include "screens/spin_wheel/booster_views.h"
 #include "screens/startup/startup_views.h"
 #include "screens/tutorials/tutorial_view.h"
@@ -123,6 +124,7 @@ int RunDemo(const Controllers::LaunchOptions& options) {
         engine::Handle<UI::TutorialView> lesson;
         int lessonFrames = 0;
         int lessonsShot = 0;
+        int askedFrames = 0;
         const int limit = options.frames ? *options.frames : kFrameLimit;
         for (int frame = 0; frame < limit && !lost; ++frame) {
             root.Frame();
@@ -164,6 +166,14 @@ int RunDemo(const Controllers::LaunchOptions& options) {
                     written.push_back(one.file);
             }
             const auto current = static_cast<MainMachineState>(state);
+            // The reminder question the first victory asks: a look, then no (a demo installs
+            // nothing for the user).
+            if (auto* prompts = scene.FindObjectOfType<UI::PromptOverlay>())
+                if (auto* ask = prompts->Permission()) {
+                    if (++askedFrames % kLessonSettleFrames == 0)
+                        ask->NoButton->onClick.Invoke();
+                    continue;
+                }
             // One look at the pause overlay during the first match, and at the settings.
             if (current == MainMachineState::PLAYING && inState > 6.2 && !paused) {
                 paused = true;

@@ -212,6 +212,22 @@ TEST_F(TutorialsTest, ALessonItsScreenEndsLeavesNoLessonRunning) {
     EXPECT_FALSE(Save()->gameProgress.tutorialProgress.UseRocketBackup);
 }
 
+// The victory screen stops the game's clock; the tip still pops in, on real time.
+TEST_F(TutorialsTest, TheSpendMoneyTipPopsInOverThePausedVictoryScreen) {
+    EnableTutorials();
+    ToMatch(1, true, [](PersistentData& save) {
+        auto& t = save.gameProgress.tutorialProgress;
+        t.LoseCondition = t.FasterBalls = t.Shield = true;
+    });
+    Machine()->GetData<UI::PlayView>()->GameController->OnGameVictory.Invoke();
+    ASSERT_TRUE(RunUntil(MainMachineState::VICTORY));
+    Frames(2 * 60);
+    EXPECT_EQ(TimeScale(), 0.0f);
+    ASSERT_NE(Tutorial(), nullptr);
+    EXPECT_TRUE(Logged("Tutorial started: upgrade_screen"));
+    EXPECT_NEAR(Tutorial()->Panel->GetTransform().LocalScale().x, 1.0f, 1e-3f);
+}
+
 // The hub's weapon guide belongs to the hub: opening the wheel takes it away, whether it was
 // showing or still in its lead-in.
 class HubGuideThenWheel : public TutorialsTest, public ::testing::WithParamInterface<double> {};
