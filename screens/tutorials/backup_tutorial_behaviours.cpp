@@ -6,6 +6,7 @@
 #include "model/config/game/constants.h"
 #include "model/main_machine/messages.h"
 #include "presentation/hud/backup_ui.h"
+#include "screens/common/scene_of.h"
 #include "screens/playing/backup_behaviour.h"
 #include "screens/playing/play_view.h"
 #include "screens/tutorials/tutorial_names.h"
@@ -38,11 +39,18 @@ void BackupTutorialBase::Begin(Gameplay::BackupSlot slot, int stage, Flag flag) 
         return;
     _due = true;
     AddMessageHandler<BackupUsedMsg>([this](const BackupUsedMsg&) { BackupUsed(); });
-    TryStart();
+    OnDue();
+}
+
+bool BackupTutorialBase::PlayIsLive() {
+    const Gameplay::GameController* gc = Controller();
+    const engine::Scene* scene = SceneOf(*stm);
+    // The failure screen, the pause and the store all stop the clock.
+    return gc && gc->IsPlayerTurn() && scene && scene->GetTime().TimeScale() > 0.0f;
 }
 
 void BackupTutorialBase::TryStart() {
-    if (!StartTutorial(TutAnalyticTypes::BACKUP))
+    if (!PlayIsLive() || !StartTutorial(TutAnalyticTypes::BACKUP))
         return;
     _started = true;
     SendMessage(GrantFreeBackupMsg{});
@@ -127,20 +135,8 @@ void RocketBackupTutorialBehaviour::Enter() {
 
 void RocketBackupTutorialBehaviour::OnStarted() {
     ShowTip("Call in the rockets: your first call is free!", "Tutorials/backup_rocket");
-    // The pieces the rockets meet: at a match's start they drop in with the first turn.
-    Gameplay::GameController* gc = Controller();
-    if (gc && !gc->ActivePieces().empty()) {
-        ReducePiecesHealth(kPiecesHealthShare);
-        return;
-    }
-    auto reduced = std::make_shared<bool>(false);
-    AddMessageHandler<PlayerInteractionEnabledMsg>(
-        [this, reduced](const PlayerInteractionEnabledMsg& m) {
-            if (*reduced || !m.Enabled)
-                return;
-            *reduced = true;
-            ReducePiecesHealth(kPiecesHealthShare);
-        });
+    // On the player's turn: the pieces the rockets meet are on the board.
+    ReducePiecesHealth(kPiecesHealthShare);
 }
 
 void BomberBackupTutorialBehaviour::Enter() {
@@ -150,7 +146,7 @@ void BomberBackupTutorialBehaviour::Enter() {
               &Model::SaveFile::TutorialProgress::UseBomberBackup);
 }
 
-void BomberBackupTutorialBehaviour::OnStarted() {
+void BomberBackupTutorialBehaviour::OnDue() {
     // Once: the crowd the bomber meets is the first preloaded burst.
     auto handled = std::make_shared<bool>(false);
     AddMessageHandler<WavesPreloadedMsg>([this, handled](const WavesPreloadedMsg&) {
@@ -161,6 +157,9 @@ void BomberBackupTutorialBehaviour::OnStarted() {
     });
     if (auto* gc = Controller())
         gc->PreloadWaves(kWavesToPreload);
+}
+
+void BomberBackupTutorialBehaviour::OnStarted() {
     ShowTip("A crowd! Call the bomber: this call is free.", "Tutorials/backup_bomber");
 }
 

@@ -23,15 +23,19 @@ public:
 protected:
     using Flag = bool Model::SaveFile::TutorialProgress::*;
     // Due only on `stage`, and only where the slot can be used at all (shown, uses left), so
-    // the lesson never waits for a press the player cannot make. Another lesson running
-    // delays it: it starts once that one ends.
+    // the lesson never waits for a press the player cannot make. It starts on the player's
+    // turn of live play (never over the failure screen, the pause or the store); another
+    // lesson running delays it until that one ends.
     void Begin(Gameplay::BackupSlot slot, int stage, Flag flag);
+    // Due this match: what the match is readied with before the lesson shows.
+    virtual void OnDue() {}
     virtual void OnStarted() = 0;
     // The term and the designer text of the tip.
     void ShowTip(const char* designerText, const std::string& term);
 
 private:
     void TryStart();
+    bool PlayIsLive();
     void BackupUsed();
     void FollowSlot();
     UI::BackupUI* SlotUi();
@@ -63,6 +67,7 @@ public:
     void Enter() override;
 
 private:
+    void OnDue() override;
     void OnStarted() override;
 };
 

@@ -63,6 +63,14 @@ protected:
         Frames(n);
         return hand->Updates() - before;
     }
+    // Frames until the match's first turn (the backup lessons start there).
+    void UntilPlayersTurn() {
+        auto* gc = Machine()->GetData<UI::PlayView>()->GameController.Get();
+        for (int i = 0; i < 600 && !gc->IsPlayerTurn(); ++i)
+            Frames(1);
+        ASSERT_TRUE(gc->IsPlayerTurn());
+        Frames(1);
+    }
     int FirstShieldStage() {
         for (int s = 0; s < 200; ++s)
             if (config->InGameSettings.FindSpawnPattern(s).shieldedEnemyChance > 0.0f)
@@ -168,6 +176,8 @@ TEST_P(BackupTutorialStage, TheMatchMeetsTheLessonOnlyWhereItsSlotCanBeCalled) {
         t.LoseCondition = t.FasterBalls = t.Shield = true;
         t.UseRocketBackup = c.rocketsDone;
     });
+    EXPECT_FALSE(Logged("Tutorial started: backup")) << "before the player can press anything";
+    UntilPlayersTurn();
     EXPECT_EQ(Logged("Tutorial started: backup"), c.expected != Lesson::None);
     auto* panel = Machine()->GetBehavior<BackupBehaviour>();
     ASSERT_NE(panel, nullptr);
@@ -197,11 +207,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BackupCase{"AfterTheBomber", true, 1, true, 1, Lesson::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On a stage with two lessons the backup one waits for the other, then starts with its free
+// call, so neither is lost for a stage that never comes back.
+TEST_F(TutorialsTest, TheBackupLessonWaitsForTheShieldLessonThenStarts) {
+    EnableTutorials();
+    const int stage = FirstShieldStage();
+    auto copy = std::make_shared<Model::GameConfig>(*config);
+    copy->InGameSettings.BackupRocketsAvailableAfterStage = Model::RemoteInt::Fixed(stage);
+    config = copy;
+    ToMatch(stage, true, [](PersistentData& save) {
+        auto& t = save.gameProgress.tutorialProgress;
+        t.LoseCondition = t.FasterBalls = true;
+    });
+    UntilPlayersTurn();
+    ASSERT_TRUE(Logged("Tutorial started: shield"));
+    EXPECT_FALSE(Logged("Tutorial started: backup"));
+    auto* panel = Machine()->GetBehavior<BackupBehaviour>();
+    EXPECT_FALSE(panel->Slots().HasFreeUse());
+    Tutorial()->Next->onClick.Invoke();
+    Frames(2);
+    EXPECT_TRUE(Logged("Tutorial started: backup"));
+    EXPECT_TRUE(panel->Slots().HasFreeUse());
+    EXPECT_TRUE(Save()->gameProgress.tutorialProgress.Shield);
+}
+
 // A lesson cut short by its screen never holds the later ones off.
 TEST_F(TutorialsTest, ALessonItsScreenEndsLeavesNoLessonRunning) {
     EnableTutorials();
     const int rocketStage = config->InGameSettings.BackupRocketsAvailableAfterStage.Value();
     ToMatch(rocketStage, true);
+    UntilPlayersTurn();
     ASSERT_TRUE(Logged("Tutorial started: backup"));
     Machine()->ChangeState(MainMachineState::UPGRADE);
     Frames(2);
