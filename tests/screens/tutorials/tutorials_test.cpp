@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "engine/localisation/localisation.h"
@@ -157,6 +158,10 @@ struct BackupCase {
     int rocketUses;
     Lesson expected;
 };
+
+void PrintTo(const BackupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BackupTutorialStage : public TutorialsTest,
                             public ::testing::WithParamInterface<BackupCase> {};
