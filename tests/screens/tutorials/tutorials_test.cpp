@@ -3,11 +3,13 @@
 // the backup lesson on its one stage, and a term without translation.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <vector>
 
 #include "engine/localisation/localisation.h"
+#include "gameplay/board/piece.h"
 #include "gameplay/shooting/player.h"
 #include "model/main_machine/messages.h"
 #include "presentation/hud/backup_ui.h"
@@ -193,6 +195,19 @@ TEST_P(BackupTutorialStage, TheMatchMeetsTheLessonOnlyWhereItsSlotCanBeCalled) {
         return;
     }
     ASSERT_NE(Tutorial(), nullptr);
+    // The pieces the call meets are weakened for it, once (the bomber's after its crowd).
+    const float share =
+        c.expected == Lesson::Rockets
+            ? Controllers::MainMachine::RocketBackupTutorialBehaviour::kPiecesHealthShare
+            : Controllers::MainMachine::BomberBackupTutorialBehaviour::kPiecesHealthShare;
+    int pieces = 0;
+    for (const auto& h : Machine()->GetData<UI::PlayView>()->GameController->ActivePieces())
+        if (const Gameplay::Piece* piece = h.Get()) {
+            ++pieces;
+            EXPECT_EQ(piece->Health(),
+                      static_cast<int>(std::floor(static_cast<float>(piece->MaxHealth()) * share)));
+        }
+    EXPECT_GT(pieces, 0);
     auto hud = Machine()->GetData<UI::PlayView>()->GameplayView;
     engine::SceneObject* slot =
         c.expected == Lesson::Rockets ? hud->Rockets.Get() : hud->Bomber.Get();
