@@ -7,22 +7,42 @@
 
 namespace Ombrel::App {
 
+namespace {
+
+engine::ui::Button* Shown(engine::ui::Button* button) {
+    return button && button->GetObject().ActiveInHierarchy() ? button : nullptr;
+}
+
+// What the lesson waits for: its next button, or the button in the cut-out of a lesson
+// whose backdrop takes every other touch.
+engine::ui::Button* AwaitedPress(UI::TutorialView& view) {
+    if (engine::ui::Button* next = Shown(view.Next.Get()))
+        return next;
+    engine::ui::RectTransform* focus = view.Blocking() ? view.FocusTarget() : nullptr;
+    return focus ? Shown(focus->GetObject().GetComponent<engine::ui::Button>()) : nullptr;
+}
+
+}  // namespace
+
 void AutoplayTutorialReader::Update() {
     UI::TutorialView* view = GetScene().FindObjectOfType<UI::TutorialView>();
-    engine::ui::Button* next = view ? view->Next.Get() : nullptr;
-    if (!next || !next->GetObject().ActiveInHierarchy()) {
+    engine::ui::Button* button =
+        view && view->GetObject().ActiveInHierarchy() ? AwaitedPress(*view) : nullptr;
+    if (!button) {
         _reading.Reset();
         return;
     }
-    if (_reading.Get() != view) {
-        _reading = view;
+    if (_reading.Get() != button) {
+        _reading = button;
         _shownFor = 0.0f;
     }
     _shownFor += GetTime().UnscaledDeltaTime();
-    if (_shownFor >= kReadSeconds) {
-        _shownFor = 0.0f;
-        next->onClick.Invoke();
-    }
+    if (_shownFor < kReadSeconds || !button->IsInteractable())
+        return;
+    _shownFor = 0.0f;
+    // A tap: the press, then the click.
+    button->onPointerDown.Invoke();
+    button->onClick.Invoke();
 }
 
 }  // namespace Ombrel::App

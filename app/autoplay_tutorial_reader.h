@@ -1,9 +1,11 @@
 // autoplay_tutorial_reader.h -- the headless player reads each tutorial popup for a moment
-// and presses its next button, so autoplayed runs go through the lessons as a player does.
+// and presses its next button, or, where a lesson waits for a press in its cut-out (a backup
+// call), the button there, so autoplayed runs go through the lessons as a player does.
 #pragma once
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "engine/ui/button.h"
 
 namespace Ombrel::UI {
 class TutorialView;
@@ -17,7 +19,7 @@ public:
     void Update() override;
 
 private:
-    engine::Handle<UI::TutorialView> _reading;
+    engine::Handle<engine::ui::Button> _reading;
     float _shownFor = 0.0f;
 };
 

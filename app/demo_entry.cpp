@@ -21,6 +21,7 @@
 #include "screens/daily_rewards/daily_rewards_view.h"
 #include "screens/playing/pause_view.h"
 #include "screens/playing/play_view.h"
+#include "screens/prompts/prompt_overlay.h"
 #include "screens/prompts/prompt_views.h"
 #include "screens/spin_wheel/booster_views.h"
 #include "screens/startup/startup_views.h"
@@ -110,7 +111,6 @@ int RunDemo(const Controllers::LaunchOptions& options) {
         int framesInState = 0;
         bool lost = false;
         bool paused = false, settingsShown = false, wheelSpun = false, dailyTaken = false;
-        int askFrames = 0;
         StoreStep store = StoreStep::Open;
         int storeFrames = 0;
         auto shoot = [&](const char* file) {
@@ -128,6 +128,7 @@ int RunDemo(const Controllers::LaunchOptions& options) {
         engine::Handle<UI::TutorialView> lesson;
         int lessonFrames = 0;
         int lessonsShot = 0;
+        int askedFrames = 0;
         const int limit = options.frames ? *options.frames : kFrameLimit;
         for (int frame = 0; frame < limit && !lost; ++frame) {
             root.Frame();
@@ -169,6 +170,14 @@ int RunDemo(const Controllers::LaunchOptions& options) {
                     written.push_back(one.file);
             }
             const auto current = static_cast<MainMachineState>(state);
+            // The reminder question the first victory asks: a look, then no (a demo installs
+            // nothing for the user).
+            if (auto* prompts = scene.FindObjectOfType<UI::PromptOverlay>())
+                if (auto* ask = prompts->Permission()) {
+                    if (++askedFrames % kLessonSettleFrames == 0)
+                        ask->NoButton->onClick.Invoke();
+                    continue;
+                }
             // One look at the pause overlay during the first match, and at the settings.
             if (current == MainMachineState::PLAYING && inState > 6.2 && !paused) {
                 paused = true;
@@ -190,14 +199,6 @@ int RunDemo(const Controllers::LaunchOptions& options) {
                 if (auto* ok = daily->okButton.Get())
                     ok->onClick.Invoke();
                 std::printf("bounce-bastion: demo collected the daily reward\n");
-            }
-            // The reminder question the first reward brings: a look, then not now.
-            if (auto* ask = scene.FindObjectOfType<UI::ReminderPermissionView>()) {
-                if (++askFrames > 30)
-                    if (auto* no = ask->NoButton.Get())
-                        no->onClick.Invoke();
-            } else {
-                askFrames = 0;
             }
             const bool dailyOpen = scene.FindObjectOfType<UI::DailyRewardsView>() != nullptr;
             // One spin of the wheel after the settings, before the next stage.

@@ -11,6 +11,7 @@
 
 #include "app/demo_entry.h"
 #include "app/game_root.h"
+#include "app/lesson_shots_entry.h"
 #include "app/match_entry.h"
 #include "app/reminder_entry.h"
 #include "app/shell/app_entry_point.h"
@@ -82,8 +83,11 @@ int main(int argc, char** argv) {
     Ombrel::App::MatchEntryOptions match;
     WindowFlags window;
     Ombrel::App::ReminderEntryOptions reminders;
-    auto developmentFlags = [&match, &window, &reminders](engine::cli::CommandLine& app) {
+    Ombrel::App::LessonShotsOptions lessonShots;
+    auto developmentFlags = [&match, &window, &reminders,
+                             &lessonShots](engine::cli::CommandLine& app) {
         Ombrel::App::AddMatchFlags(app, match);
+        Ombrel::App::AddLessonShotsFlags(app, lessonShots);
         Ombrel::App::AddReminderFlags(app, reminders);
         app.AddOption("--window-size", window.size, "Window size in pixels")
             .Expected(2)
@@ -119,6 +123,8 @@ int main(int argc, char** argv) {
             code = Ombrel::App::RunReminderDelivery(reminders, options);
         else if (options.demo)
             code = Ombrel::App::RunDemo(options);
+        else if (!lessonShots.folder.empty())
+            code = Ombrel::App::RunLessonShots(lessonShots, options);
         else if (match.enabled)
             code = Ombrel::App::RunMatch(match, options);
         else

@@ -8,6 +8,7 @@
 #include "model/main_machine/messages.h"
 #include "monetisation/ads/ad_info.h"
 #include "monetisation/ads/rewarded_ad_screen_behaviour.h"
+#include "screens/tutorials/backup_tutorial_behaviours.h"
 #include "services/events/analytics.h"
 
 namespace Ombrel::Controllers::MainMachine {
@@ -61,6 +62,8 @@ void BackupBehaviour::Enter() {
         [this](const AdAvailableMsg& m) { _slots.SetAdAvailable(m.Available); });
     AddMessageHandler<GrantFreeBackupMsg>([this](const GrantFreeBackupMsg&) { GrantFreeUse(); });
     RefreshButtons();
+    // The lesson due on this stage makes the next call free as it starts.
+    AddBackupTutorial(*this);
 }
 
 void BackupBehaviour::GrantFreeUse() {

@@ -58,14 +58,14 @@ void FasterBallsTutorialBehaviour::BulletsReturned() {
     EndTutorial();
     HideView(_view);
     if (_counter > 1)
-        RemoveFloatingBehavior<FasterBallsTutorialBehaviour>();
+        CloseLesson<FasterBallsTutorialBehaviour>();
 }
 
 void FasterBallsTutorialBehaviour::Exit() {
     _fired = {};
     _returned = {};
     _gameOver = {};
-    HideView(_view);
+    LeaveView(_view);
     EndTutorial();
 }
 

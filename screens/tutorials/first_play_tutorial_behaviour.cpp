@@ -50,7 +50,7 @@ void FirstPlayTutorialBehaviour::NextPressed() {
         ShowPopup(_popup + 1);
         return;
     }
-    RemoveFloatingBehavior<FirstPlayTutorialBehaviour>();
+    CloseLesson<FirstPlayTutorialBehaviour>();
 }
 
 void FirstPlayTutorialBehaviour::Exit() {
@@ -63,7 +63,7 @@ void FirstPlayTutorialBehaviour::Exit() {
     if (auto* view = _view.Get())
         if (auto* next = view->Next.Get())
             RemoveListener(next->onClick);
-    HideView(_view);
+    LeaveView(_view);
     SendMessage(EnableInputMsg(true));
     EndTutorial();
 }

@@ -31,7 +31,7 @@ void LoseConditionTutorialBehaviour::PieceReachedLastRow() {
 }
 
 void LoseConditionTutorialBehaviour::Close() {
-    RemoveFloatingBehavior<LoseConditionTutorialBehaviour>();
+    CloseLesson<LoseConditionTutorialBehaviour>();
 }
 
 void LoseConditionTutorialBehaviour::Exit() {
@@ -41,7 +41,7 @@ void LoseConditionTutorialBehaviour::Exit() {
             RemoveListener(close->onClick);
         SendMessage(EnableInputMsg(true));
     }
-    HideView(_view);
+    LeaveView(_view);
     // Ends a tutorial its screen cut short, so it cannot hold every later one off.
     EndTutorial();
 }

@@ -26,13 +26,13 @@ void ShieldTutorialBehaviour::Enter() {
                     p->tutorialProgress.Shield = true;
                     SaveProgress();
                 }
-                RemoveFloatingBehavior<ShieldTutorialBehaviour>();
+                CloseLesson<ShieldTutorialBehaviour>();
             });
 }
 
 void ShieldTutorialBehaviour::Exit() {
     EndTutorial();
-    HideView(_view);
+    LeaveView(_view);
 }
 
 }  // namespace Ombrel::Controllers::MainMachine

@@ -3,6 +3,8 @@
 #include "framework/util/debug_log.h"
 #include "screens/tutorials/tutorial_names.h"
 #include "screens/victory/victory_view.h"
+#include "services/core/cv_main.h"
+#include "services/notifications/local_notification_component.h"
 
 namespace Ombrel::Controllers::MainMachine {
 
@@ -30,6 +32,10 @@ void SpendMoneyTutorialBehaviour::Enter() {
 
 engine::Routine SpendMoneyTutorialBehaviour::ShowAfterWait(float seconds) {
     co_await engine::WaitForSecondsRealtime(seconds);
+    // The first won stage, before the tip: the moment to ask about reminders.
+    if (auto* services = Corvane::Runtime::CvMain::Inst())
+        if (auto* reminders = services->LocalNotification())
+            reminders->AskPermission();
     UI::TutorialLayout layout;
     layout.designerText = "Spend your coins on upgrades: tap to collect and visit the workshop.";
     layout.panelPosition = {0.0f, 300.0f};
@@ -50,7 +56,7 @@ engine::Routine SpendMoneyTutorialBehaviour::ShowAfterWait(float seconds) {
 
 void SpendMoneyTutorialBehaviour::Exit() {
     Util::DebugLog::Write("exit spend money");
-    HideView(_view);
+    LeaveView(_view);
     EndTutorial();
 }
 

@@ -148,4 +148,17 @@ void TutorialBehaviour::HideView(engine::Handle<UI::TutorialView>& view) {
     view.Reset();
 }
 
+void TutorialBehaviour::LeaveView(engine::Handle<UI::TutorialView>& view) {
+    if (_closing) {
+        HideView(view);
+        return;
+    }
+    if (auto* v = view.Get()) {
+        // Hidden now: the destruction itself waits for the end of the frame.
+        v->GetObject().SetActive(false);
+        engine::Destroy(&v->GetObject());
+    }
+    view.Reset();
+}
+
 }  // namespace Ombrel::Controllers::MainMachine

@@ -59,7 +59,17 @@ protected:
     // A tutorial overlay with the term's text (or the designer text), built in code.
     engine::Handle<UI::TutorialView> ShowView(const UI::TutorialLayout& layout,
                                               const std::string& term);
+    // Plays the overlay's outro, then removes it.
     void HideView(engine::Handle<UI::TutorialView>& view);
+    // For Exit: a lesson its screen takes down goes with the screen at once, so no overlay
+    // lingers over the next one; a lesson that closed itself (CloseLesson) plays its outro.
+    void LeaveView(engine::Handle<UI::TutorialView>& view);
+    // The lesson's own last step removes it.
+    template <Util::ModularStateMachine::PlainBehavior T>
+    void CloseLesson() {
+        _closing = true;
+        RemoveFloatingBehavior<T>();
+    }
 
 private:
     void OnApplicationQuit();
@@ -69,6 +79,7 @@ private:
     std::string _step;
     bool _tutorialOn = false;
     bool _quitHandlerAdded = false;
+    bool _closing = false;
 };
 
 }  // namespace Ombrel::Controllers::MainMachine

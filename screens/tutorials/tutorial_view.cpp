@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/scene/scene_object.h"
-#include "presentation/ui_animations/leaf_animations.h"
+#include "engine/tween/tweens.h"
+#include "presentation/ui_animations/scripted_animation.h"
 #include "presentation/ui_animations/ui_animations.h"
 #include "screens/common/view_builder.h"
 
@@ -15,8 +17,6 @@ namespace Ombrel::UI {
 
 using engine::SceneObject;
 using engine::Vector2;
-using Util::UIAnimations::ScaleAnimation;
-using Util::UIAnimations::TranslationAnimation;
 using Util::UIAnimations::UIAnim;
 using Util::UIAnimations::UIAnimations;
 
@@ -31,11 +31,35 @@ constexpr float kPanelStartScale = 0.6f;
 // The popups' light card, flat.
 const engine::Color kPaper = engine::Color::FromBytes(0xf4, 0xf1, 0xfb);
 
+// The panel's scale on real time: a lesson also shows over a paused game (the victory screen
+// stops the clock), where a game-time tween would never move.
+class PanelScale final : public Util::UIAnimations::TweenerScriptedAnimation {
+public:
+    engine::Handle<engine::ui::RectTransform> Target;
+    float StartValue = 1.0f;
+
+    Util::UIAnimations::ScriptedAnimationPtr Remapped(const engine::CloneMap& map) const override {
+        auto copy = std::make_shared<PanelScale>(*this);
+        copy->Target = map.Remap(Target);
+        return copy;
+    }
+
+protected:
+    std::optional<engine::Tween> GetTweener(engine::Scene&) const override {
+        engine::ui::RectTransform* rect = Target.Get();
+        if (!rect)
+            return std::nullopt;
+        engine::Tween tween = engine::tween::Scale(rect->GetTransform(), StartValue, Duration);
+        tween.SetUnscaled(true);
+        return tween;
+    }
+};
+
 void Animate(TutorialView& view, SceneObject& root) {
     auto& anims = root.AddComponent<UIAnimations>();
     UIAnim panel;
     panel.intro = true;
-    auto grow = std::make_shared<ScaleAnimation>();
+    auto grow = std::make_shared<PanelScale>();
     grow->Target = view.Panel;
     grow->StartValue = 1.0f;
     grow->Duration = 0.3f;
@@ -44,7 +68,7 @@ void Animate(TutorialView& view, SceneObject& root) {
     if (auto* rect = view.Panel.Get())
         rect->GetTransform().SetLocalScale({kPanelStartScale, kPanelStartScale, 1.0f});
     panel.outro = true;
-    auto shrink = std::make_shared<ScaleAnimation>();
+    auto shrink = std::make_shared<PanelScale>();
     shrink->Target = view.Panel;
     shrink->StartValue = 0.0f;
     shrink->Duration = 0.15f;
@@ -138,6 +162,7 @@ void BuildTutorialView(SceneObject& root, const TutorialLayout& layout) {
         view.Next = &b.Button(b.Node("Next", panel, {0.5f, 0.0f}, {0, 110}, {440, 160}),
                               "button_green", "", "Tutorials/next");
     view.Canvas = b.Canvas().GetComponent<engine::ui::Canvas>();
+    view._blocking = layout.dim && layout.blocking;
     Animate(view, root);
 }
 

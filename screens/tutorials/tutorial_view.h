@@ -15,6 +15,8 @@
 
 namespace Ombrel::UI {
 
+struct TutorialLayout;
+
 class TutorialView : public View {
 public:
     static constexpr std::string_view kQualifiedName = "Ombrel.UI.Tutorials.TutorialView";
@@ -32,11 +34,16 @@ public:
     // Cuts the backdrop open over `target` and points at it; nothing clears the cut-out
     // and hides the arrow. Follows the target while it moves.
     void Focus(engine::ui::RectTransform* target);
+    engine::ui::RectTransform* FocusTarget() const { return _focus.Get(); }
+    // The dimmed part takes the touches: only the cut-out (or the next button) leads on.
+    bool Blocking() const { return _blocking; }
     void Update() override;
 
 private:
+    friend void BuildTutorialView(engine::SceneObject& root, const TutorialLayout& layout);
     void Layout();
     engine::Handle<engine::ui::RectTransform> _focus;
+    bool _blocking = false;
 };
 
 struct TutorialLayout {

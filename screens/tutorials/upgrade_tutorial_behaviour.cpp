@@ -169,7 +169,7 @@ void UpgradeTutorialBehaviour::Exit() {
     Unsubscribe();
     EndTutorial();
     SetInteractable(true);
-    HideView(_view);
+    LeaveView(_view);
 }
 
 }  // namespace Ombrel::Controllers::MainMachine

@@ -25,8 +25,8 @@
 #include "screens/leaderboards/leaderboard_handler.h"
 #include "screens/tutorials/spend_money_tutorial_behaviour.h"
 #include "screens/victory/victory_pose.h"
+#include "services/core/cv_main.h"
 #include "services/events/analytics.h"
-#include "services/notifications/local_notification_component.h"
 #include "services/rating/rating_popup.h"
 
 namespace Ombrel::Controllers::MainMachine {
@@ -98,16 +98,10 @@ void VictoryScreenBehaviour::Enter() {
 
     Util::Analytics::ViewVictoryScreen(_gameProgress->currentStage);
 
-    if (auto* services = Corvane::Runtime::CvMain::Inst()) {
+    // The spend-money tip asks about reminders when it shows.
+    if (auto* services = Corvane::Runtime::CvMain::Inst())
         if (auto* rating = services->Rating())
             rating->MatchEnd(_gameProgress->currentStage, [](bool) {});
-        // The first won stage's tip is the moment to ask about reminders.
-        const auto config = Constants::Config;
-        if (auto* reminders = services->LocalNotification();
-            reminders && config && config->TutorialsEnabled &&
-            !_gameProgress->tutorialProgress.SpendMoney)
-            reminders->AskPermission();
-    }
     if (Constants::Config && Constants::Config->TutorialsEnabled &&
         !_gameProgress->tutorialProgress.SpendMoney)
         AddBehavior<SpendMoneyTutorialBehaviour>();

@@ -3,27 +3,37 @@
 // the backup lesson on its one stage, and a term without translation.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <ostream>
 #include <vector>
 
 #include "engine/localisation/localisation.h"
+#include "gameplay/board/piece.h"
+#include "gameplay/shooting/player.h"
 #include "model/main_machine/messages.h"
+#include "presentation/hud/backup_ui.h"
+#include "screens/playing/backup_behaviour.h"
 #include "screens/playing/play_view.h"
 #include "screens/tutorials/backup_tutorial_behaviours.h"
 #include "screens/tutorials/tutorial_behaviour.h"
 #include "screens/tutorials/tutorial_view.h"
 #include "screens/upgrade/upgrade_view.h"
 #include "tests/screens/support/game_fixture.h"
+#include "tests/screens/support/touch_fixture.h"
 
 namespace Ombrel::Screens::Testing {
 namespace {
 
+using Controllers::MainMachine::BackupBehaviour;
 using Controllers::MainMachine::PlayerHand;
-using Controllers::MainMachine::RocketBackupTutorialBehaviour;
 
 class TutorialsTest : public GameFixture {
 protected:
     // A fresh save starts in the match; a stage of its own is played from the hub.
-    void ToMatch(int stage = -1, bool firstPlaySeen = false) {
+    // `more` changes the returning player's save further.
+    void ToMatch(int stage = -1, bool firstPlaySeen = false,
+                 const std::function<void(PersistentData&)>& more = {}) {
         const bool returning = stage >= 0 || firstPlaySeen;
         if (returning)
             WriteSave([&](PersistentData& save) {
@@ -32,6 +42,8 @@ protected:
                 t.BasicGameplay = firstPlaySeen;
                 t.UpgradeWeapon = t.UpgradeWall = true;  // the hub lets the player straight on
                 save.gameProgress.lastDayPlay = Model::SaveFile::DateTime::Now();
+                if (more)
+                    more(save);
             });
         hand = &scene.CreateObject("Hand").AddComponent<PlayerHand>();
         Start();
@@ -53,6 +65,14 @@ protected:
         const int before = hand->Updates();
         Frames(n);
         return hand->Updates() - before;
+    }
+    // Frames until the match's first turn (the backup lessons start there).
+    void UntilPlayersTurn() {
+        auto* gc = Machine()->GetData<UI::PlayView>()->GameController.Get();
+        for (int i = 0; i < 600 && !gc->IsPlayerTurn(); ++i)
+            Frames(1);
+        ASSERT_TRUE(gc->IsPlayerTurn());
+        Frames(1);
     }
     int FirstShieldStage() {
         for (int s = 0; s < 200; ++s)
@@ -129,53 +149,241 @@ TEST_F(TutorialsTest, TheBackgroundDuringAPopupQuitsTheLessonAndGivesInputBack) 
     EXPECT_FALSE(Logged("Tutorial ended: first_app_opening"));
 }
 
-class BackupTutorialStage : public TutorialsTest, public ::testing::WithParamInterface<int> {};
+// Which backup lesson a match meets, through the backup panel itself: only on the slot's own
+// stage, the bomber only after the rockets, and none where the slot cannot be used at all.
+enum class Lesson { None, Rockets, Bomber };
+struct BackupCase {
+    const char* name;
+    bool bomberStage;  // else the rockets' stage
+    int offset;
+    bool rocketsDone;
+    int rocketUses;
+    Lesson expected;
+};
 
-TEST_P(BackupTutorialStage, StartsOnlyOnTheRocketStageItself) {
-    EnableTutorials();
-    const int rocketStage = config->InGameSettings.BackupRocketsAvailableAfterStage.Value();
-    const int stage = rocketStage + GetParam();
-    ToMatch(stage, /*firstPlaySeen*/ true);
-    // Whatever the match started with is done first.
-    while (UI::TutorialView* v = Tutorial()) {
-        if (!v->Next)
-            break;
-        v->Next->onClick.Invoke();
-        Frames(30);
-    }
-    log.Clear();
-    Machine()->AddFloatingBehavior<RocketBackupTutorialBehaviour>();
-    Frames(2);
-    EXPECT_EQ(Logged("Tutorial started: backup"), GetParam() == 0) << "stage " << stage;
-    if (GetParam() == 0) {
-        Machine()->SendMessage(Controllers::MainMachine::BackupUsedMsg{});
-        Frames(2);
-        EXPECT_TRUE(Save()->gameProgress.tutorialProgress.UseRocketBackup);
-        EXPECT_TRUE(Logged("Tutorial ended: backup"));
-    }
+void PrintTo(const BackupCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, BackupTutorialStage, ::testing::Values(-1, 0, 1));
+class BackupTutorialStage : public TutorialsTest,
+                            public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(BackupTutorialStage, TheMatchMeetsTheLessonOnlyWhereItsSlotCanBeCalled) {
+    const BackupCase& c = GetParam();
+    EnableTutorials();
+    auto copy = std::make_shared<Model::GameConfig>(*config);
+    copy->InGameSettings.RocketUsesPerStage = Model::RemoteInt::Fixed(c.rocketUses);
+    config = copy;
+    const auto& settings = config->InGameSettings;
+    const int stage = (c.bomberStage ? settings.BackupBomberAvailableAfterStage.Value()
+                                     : settings.BackupRocketsAvailableAfterStage.Value()) +
+                      c.offset;
+    ToMatch(stage, true, [&](PersistentData& save) {
+        auto& t = save.gameProgress.tutorialProgress;
+        t.LoseCondition = t.FasterBalls = t.Shield = true;
+        t.UseRocketBackup = c.rocketsDone;
+    });
+    EXPECT_FALSE(Logged("Tutorial started: backup")) << "before the player can press anything";
+    UntilPlayersTurn();
+    EXPECT_EQ(Logged("Tutorial started: backup"), c.expected != Lesson::None);
+    auto* panel = Machine()->GetBehavior<BackupBehaviour>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Slots().HasFreeUse(), c.expected != Lesson::None)
+        << "a free call comes with the lesson, and only with it";
+    if (c.expected == Lesson::None) {
+        EXPECT_EQ(Tutorial(), nullptr);
+        return;
+    }
+    ASSERT_NE(Tutorial(), nullptr);
+    // The pieces the call meets are weakened for it, once (the bomber's after its crowd).
+    const float share =
+        c.expected == Lesson::Rockets
+            ? Controllers::MainMachine::RocketBackupTutorialBehaviour::kPiecesHealthShare
+            : Controllers::MainMachine::BomberBackupTutorialBehaviour::kPiecesHealthShare;
+    int pieces = 0;
+    for (const auto& h : Machine()->GetData<UI::PlayView>()->GameController->ActivePieces())
+        if (const Gameplay::Piece* piece = h.Get()) {
+            ++pieces;
+            EXPECT_EQ(piece->Health(),
+                      static_cast<int>(std::floor(static_cast<float>(piece->MaxHealth()) * share)));
+        }
+    EXPECT_GT(pieces, 0);
+    auto hud = Machine()->GetData<UI::PlayView>()->GameplayView;
+    engine::SceneObject* slot =
+        c.expected == Lesson::Rockets ? hud->Rockets.Get() : hud->Bomber.Get();
+    EXPECT_EQ(Tutorial()->FocusTarget(), slot->GetComponent<UI::BackupUI>()
+                                             ->CallBackupButton->GetObject()
+                                             .GetComponent<engine::ui::RectTransform>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, BackupTutorialStage,
+    ::testing::Values(BackupCase{"BeforeTheRockets", false, -1, false, 1, Lesson::None},
+                      BackupCase{"OnTheRocketsStage", false, 0, false, 1, Lesson::Rockets},
+                      BackupCase{"AfterTheRockets", false, 1, false, 1, Lesson::None},
+                      BackupCase{"RocketsWithoutUses", false, 0, false, 0, Lesson::None},
+                      BackupCase{"OnTheBomberStage", true, 0, true, 1, Lesson::Bomber},
+                      BackupCase{"BomberBeforeTheRockets", true, 0, false, 1, Lesson::None},
+                      BackupCase{"AfterTheBomber", true, 1, true, 1, Lesson::None}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// On a stage with two lessons the backup one waits for the other, then starts with its free
+// call, so neither is lost for a stage that never comes back.
+TEST_F(TutorialsTest, TheBackupLessonWaitsForTheShieldLessonThenStarts) {
+    EnableTutorials();
+    const int stage = FirstShieldStage();
+    auto copy = std::make_shared<Model::GameConfig>(*config);
+    copy->InGameSettings.BackupRocketsAvailableAfterStage = Model::RemoteInt::Fixed(stage);
+    config = copy;
+    ToMatch(stage, true, [](PersistentData& save) {
+        auto& t = save.gameProgress.tutorialProgress;
+        t.LoseCondition = t.FasterBalls = true;
+    });
+    UntilPlayersTurn();
+    ASSERT_TRUE(Logged("Tutorial started: shield"));
+    EXPECT_FALSE(Logged("Tutorial started: backup"));
+    auto* panel = Machine()->GetBehavior<BackupBehaviour>();
+    EXPECT_FALSE(panel->Slots().HasFreeUse());
+    Tutorial()->Next->onClick.Invoke();
+    Frames(2);
+    EXPECT_TRUE(Logged("Tutorial started: backup"));
+    EXPECT_TRUE(panel->Slots().HasFreeUse());
+    EXPECT_TRUE(Save()->gameProgress.tutorialProgress.Shield);
+}
 
 // A lesson cut short by its screen never holds the later ones off.
 TEST_F(TutorialsTest, ALessonItsScreenEndsLeavesNoLessonRunning) {
     EnableTutorials();
     const int rocketStage = config->InGameSettings.BackupRocketsAvailableAfterStage.Value();
     ToMatch(rocketStage, true);
-    while (UI::TutorialView* v = Tutorial()) {
-        if (!v->Next)
-            break;
-        v->Next->onClick.Invoke();
-        Frames(30);
-    }
-    Machine()->AddFloatingBehavior<RocketBackupTutorialBehaviour>();
-    Frames(2);
+    UntilPlayersTurn();
     ASSERT_TRUE(Logged("Tutorial started: backup"));
-    Machine()->RemoveFloatingBehavior<RocketBackupTutorialBehaviour>();
+    Machine()->ChangeState(MainMachineState::UPGRADE);
     Frames(2);
+    EXPECT_EQ(Tutorial(), nullptr);
     auto slot = Machine()->GetData<Controllers::MainMachine::TutorialSlot>();
     ASSERT_TRUE(slot);
     EXPECT_FALSE(slot->playing);
+    EXPECT_FALSE(Save()->gameProgress.tutorialProgress.UseRocketBackup);
+}
+
+// The victory screen stops the game's clock; the tip still pops in, on real time.
+TEST_F(TutorialsTest, TheSpendMoneyTipPopsInOverThePausedVictoryScreen) {
+    EnableTutorials();
+    ToMatch(1, true, [](PersistentData& save) {
+        auto& t = save.gameProgress.tutorialProgress;
+        t.LoseCondition = t.FasterBalls = t.Shield = true;
+    });
+    Machine()->GetData<UI::PlayView>()->GameController->OnGameVictory.Invoke();
+    ASSERT_TRUE(RunUntil(MainMachineState::VICTORY));
+    Frames(2 * 60);
+    EXPECT_EQ(TimeScale(), 0.0f);
+    ASSERT_NE(Tutorial(), nullptr);
+    EXPECT_TRUE(Logged("Tutorial started: upgrade_screen"));
+    EXPECT_NEAR(Tutorial()->Panel->GetTransform().LocalScale().x, 1.0f, 1e-3f);
+}
+
+// The hub's weapon guide belongs to the hub: opening the wheel takes it away, whether it was
+// showing or still in its lead-in.
+class HubGuideThenWheel : public TutorialsTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(HubGuideThenWheel, TheGuideNeverShowsOverTheWheel) {
+    EnableTutorials();
+    WriteSave([&](PersistentData& save) {
+        save.gameProgress.currentStage = config->RouletteAvailableAfterStage.Value();
+        auto& t = save.gameProgress.tutorialProgress;
+        t.BasicGameplay = t.LoseCondition = t.FasterBalls = t.SpendMoney = true;
+        save.gameProgress.Coins.SetValue(1'000'000);
+        save.gameProgress.lastDayPlay = Model::SaveFile::DateTime::Now();
+    });
+    Start();
+    ASSERT_TRUE(RunUntil(MainMachineState::UPGRADE));
+    Frames(static_cast<int>(GetParam() / kFrame));
+    EXPECT_EQ(Tutorial() != nullptr, GetParam() > 2.0);
+    auto* hub = scene.FindObjectOfType<UI::UpgradeView>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->RouletteButton && hub->RouletteButton->GetObject().ActiveInHierarchy());
+    hub->RouletteButton->onClick.Invoke();
+    ASSERT_TRUE(RunUntil(MainMachineState::BOOSTERS));
+    EXPECT_EQ(Tutorial(), nullptr) << "the guide is drawn over the wheel";
+    for (int i = 0; i < 4 * 60; ++i) {
+        Frames(1);
+        ASSERT_EQ(scene.FindObjectOfType<UI::TutorialView>(), nullptr)
+            << "a lesson over the wheel " << i + 1 << " frames after opening it";
+    }
+    using Controllers::MainMachine::TutorialSlot;
+    EXPECT_TRUE(!Machine()->HasData(std::string(TutorialSlot::kQualifiedName)) ||
+                !Machine()->GetData<TutorialSlot>()->playing);
+}
+
+// In the lead-in, and with the guide up.
+INSTANTIATE_TEST_SUITE_P(Moments, HubGuideThenWheel, ::testing::Values(0.5, 2.5));
+
+// The rockets lesson as a player's finger meets it: the backdrop takes every touch but the
+// slot's button, the panel then offers the free call in the cut-out, and that call ends the
+// lesson with the input back and the next call paid again.
+class BackupLessonTouch : public TouchFixture {};
+
+TEST_F(BackupLessonTouch, TheFingerCallsTheFreeRocketsThroughTheCutOut) {
+    EnableTutorials();
+    const int rocketStage = config->InGameSettings.BackupRocketsAvailableAfterStage.Value();
+    WriteSave([&](PersistentData& save) {
+        save.gameProgress.currentStage = rocketStage;
+        auto& t = save.gameProgress.tutorialProgress;
+        t.BasicGameplay = t.LoseCondition = t.FasterBalls = t.Shield = t.SpendMoney = true;
+        t.UpgradeWeapon = t.UpgradeWall = true;
+        save.gameProgress.lastDayPlay = Model::SaveFile::DateTime::Now();
+    });
+    Start();
+    ASSERT_TRUE(RunUntil(MainMachineState::UPGRADE));
+    Frames(2);
+    scene.FindObjectOfType<UI::UpgradeView>()->PlayButton->onClick.Invoke();
+    ASSERT_TRUE(RunUntil(MainMachineState::PLAYING));
+    auto match = Machine()->GetData<UI::PlayView>();
+    Gameplay::GameController& gc = *match->GameController.Get();
+    for (int i = 0; i < 600 && !gc.IsPlayerTurn(); ++i)
+        Frame();
+    ASSERT_TRUE(gc.IsPlayerTurn());
+    Frame();
+    auto* lesson = scene.FindObjectOfType<UI::TutorialView>();
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_TRUE(Logged("Tutorial started: backup"));
+    UI::BackupUI& rockets = *match->GameplayView->Rockets->GetComponent<UI::BackupUI>();
+    auto centre = [](engine::ui::Button& b) {
+        return b.GetObject().GetComponent<engine::ui::RectTransform>()->ScreenBounds().Center();
+    };
+
+    // Anywhere else the backdrop swallows the touch: no aim, no pause.
+    auto* pause = match->GameplayView->pauseButton.Get();
+    Tap(pause->GetComponent<engine::ui::RectTransform>()->ScreenBounds().Center());
+    Tap({kScreen.x / 2, kScreen.y / 2});
+    EXPECT_EQ(StateName(), "PLAYING");
+    EXPECT_FALSE(gc.player->IsShooting());
+
+    Tap(centre(*rockets.CallBackupButton.Get()));
+    ASSERT_EQ(StateName(), "PLAYING_BACKUP");
+    EXPECT_TRUE(rockets.FreeButton->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(rockets.OrbButton->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(rockets.AdButton->GetObject().ActiveInHierarchy());
+    Frame();
+    EXPECT_EQ(lesson->FocusTarget(),
+              rockets.FreeButton->GetObject().GetComponent<engine::ui::RectTransform>());
+    const int orbs = Save()->gameProgress.Orbs.Value();
+    Tap(centre(*rockets.FreeButton.Get()));
+    EXPECT_TRUE(Logged("Tutorial ended: backup"));
+    EXPECT_TRUE(Save()->gameProgress.tutorialProgress.UseRocketBackup);
+    EXPECT_EQ(Save()->gameProgress.Orbs.Value(), orbs);
+    EXPECT_FALSE(Machine()->GetBehavior<BackupBehaviour>()->Slots().HasFreeUse());
+    Frames(30);
+    EXPECT_EQ(scene.FindObjectOfType<UI::TutorialView>(), nullptr);
+    EXPECT_EQ(StateName(), "PLAYING");
+    // The input is live again: the next turn's finger aims.
+    for (int i = 0; i < 1200 && !gc.IsPlayerTurn(); ++i)
+        Frame();
+    ASSERT_TRUE(gc.IsPlayerTurn());
+    input.TouchDown(1, {kScreen.x / 2, kScreen.y * 0.4f});
+    Frame();
+    EXPECT_TRUE(gc.player->IsAiming());
 }
 
 class TextProbe : public Controllers::MainMachine::TutorialBehaviour {
