@@ -126,9 +126,11 @@ int RunDemo(const Controllers::LaunchOptions& options) {
         };
         // Each lesson's first step, once its popup has scaled in.
         engine::Handle<UI::TutorialView> lesson;
+        bool lessonShot = false;
         int lessonFrames = 0;
         int lessonsShot = 0;
         int askedFrames = 0;
+        int framesSinceAsked = 0;
         const int limit = options.frames ? *options.frames : kFrameLimit;
         for (int frame = 0; frame < limit && !lost; ++frame) {
             root.Frame();
@@ -141,12 +143,19 @@ int RunDemo(const Controllers::LaunchOptions& options) {
             }
             ++framesInState;
             const double inState = framesInState * kFrame;
+            const auto* prompts = scene.FindObjectOfType<UI::PromptOverlay>();
+            // An answered question still shows on the frame after the answer.
+            const bool asking = prompts && prompts->Permission();
+            framesSinceAsked = asking ? 0 : framesSinceAsked + 1;
             if (auto* tutorial = scene.FindObjectOfType<UI::TutorialView>()) {
                 if (lesson.Get() != tutorial) {
                     lesson = tutorial;
                     lessonFrames = 0;
+                    lessonShot = false;
                 }
-                if (++lessonFrames == kLessonSettleFrames) {
+                // A question asked over the lesson hides it: its picture waits for the answer.
+                if (++lessonFrames >= kLessonSettleFrames && framesSinceAsked > 1 && !lessonShot) {
+                    lessonShot = true;
                     const engine::ui::Text* tip = tutorial->Tip.Get();
                     std::string name = tip && !tip->Term().empty() ? tip->Term() : "lesson";
                     for (char& c : name)
@@ -172,12 +181,15 @@ int RunDemo(const Controllers::LaunchOptions& options) {
             const auto current = static_cast<MainMachineState>(state);
             // The reminder question the first victory asks: a look, then no (a demo installs
             // nothing for the user).
-            if (auto* prompts = scene.FindObjectOfType<UI::PromptOverlay>())
+            if (asking)
                 if (auto* ask = prompts->Permission()) {
                     if (++askedFrames % kLessonSettleFrames == 0)
                         ask->NoButton->onClick.Invoke();
                     continue;
                 }
+            // A lesson not yet pictured holds the demo's own steps.
+            if (lesson.Get() && !lessonShot)
+                continue;
             // One look at the pause overlay during the first match, and at the settings.
             if (current == MainMachineState::PLAYING && inState > 6.2 && !paused) {
                 paused = true;
