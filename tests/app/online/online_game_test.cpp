@@ -40,21 +40,6 @@ using Model::SaveFile::PersistentData;
 
 constexpr int kStartFrames = 60 * 30;
 
-fs::path Device(const std::string& test, const std::string& name) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("bb-online-" + std::to_string(::getpid())) / test / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::shared_ptr<PersistentData> SaveOf(GameRoot& root) {
     return root.Machine()->GetData<PersistentData>();
 }
@@ -264,20 +249,6 @@ TEST_F(OnlineGame, TheServerKilledMidMatchLosesNothingAndNeverHoldsAFrame) {
     RecordProperty("longest_network_update_thread_us", static_cast<int>(cost.threadSeconds * 1e6));
     RecordProperty("longest_network_update_wall_us", static_cast<int>(cost.wallSeconds * 1e6));
     EXPECT_LT(cost.threadSeconds, 0.020) << "wall " << cost.wallSeconds << " s";
-}
-
-// Requests the server answered, every route but the metrics themselves.
-long RequestsAnswered(int port) {
-    const std::string text = Bastion::Server::Testing::HttpClient(port).Get("/metrics").body;
-    std::istringstream lines(text);
-    std::string line;
-    long total = 0;
-    while (std::getline(lines, line))
-        if (line.rfind("bastion_requests_total{", 0) == 0 &&
-            line.find("route=\"metrics\"") == std::string::npos &&
-            line.find("route=\"health\"") == std::string::npos)
-            total += std::stol(line.substr(line.rfind(' ') + 1));
-    return total;
 }
 
 TEST_F(OnlineGame, WithTheOnlineSwitchOffNothingLeavesTheDevice) {
