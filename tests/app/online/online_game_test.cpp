@@ -22,6 +22,7 @@
 #include "engine/core/log.h"
 #include "model/progress/persistent_data.h"
 #include "save/cloud/cloud_json.h"
+#include "save/cloud/online_cloud_save_service.h"
 #include "screens/leaderboards/leaderboard_handler.h"
 #include "screens/leaderboards/leaderboard_host.h"
 #include "services/core/cv_main.h"
@@ -163,6 +164,50 @@ TEST_P(SavingAtOnce, TheLaterCopyWinsAndTheOtherIsKeptBesideTheSave) {
 INSTANTIATE_TEST_SUITE_P(Copies, SavingAtOnce,
                          ::testing::Values(Race{"other_later", 60}, Race{"other_earlier", -60}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OnlineGame, SuccessiveConflictsKeepEveryLosingCopyUpToTheBound) {
+    const fs::path a = Device("conflicts", "a");
+    GameRoot root(OnlineRootOptions(server.Url(), a));
+    ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+    auto save = SaveOf(root);
+    PersistentData::Save(*save);
+    RunOnlineFrames(root, 10);
+    ServerView other(server, a);
+    // Each round the other device saves a later copy first, so this device's copy loses.
+    auto loseOnce = [&](int coins) {
+        const auto stored = other.Save();
+        auto theirs = Model::SaveFile::FromSaveJson(stored.at("value").get<std::string>()).data;
+        ASSERT_TRUE(theirs);
+        theirs->gameProgress.Coins.SetValue(100000 + coins);
+        theirs->lastSavedTime.ticks += 3600LL * 10'000'000;
+        ASSERT_EQ(other.client
+                      .Put("/v1/players/" + other.playerId + "/saves/gamesave",
+                           {{"value", Model::SaveFile::ToSaveJson(*theirs)},
+                            {"expectedVersion", stored.at("version")}},
+                           other.token)
+                      .status,
+                  200);
+        save->gameProgress.Coins.SetValue(coins);
+        PersistentData::Save(*save);
+        RunOnlineFrames(root, 10);
+    };
+    const Model::SaveFile::OnlineCloudSettings settings;
+    const int rounds = settings.keptBackups + 2;
+    for (int i = 1; i <= rounds; ++i)
+        loseOnce(i);
+    std::vector<int> kept;
+    for (const fs::path& copy : Model::SaveFile::OnlineCloudSaveService::Backups(a, "gamesave"))
+        kept.push_back(
+            Model::SaveFile::FromSaveJson(ReadFile(copy)).data->gameProgress.Coins.Value());
+    // Newest first; the two oldest went.
+    std::vector<int> expected;
+    for (int i = rounds; i > rounds - settings.keptBackups; --i)
+        expected.push_back(i);
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(Model::SaveFile::FromSaveJson(ReadFile(a / "gamesave.conflict.json"))
+                  .data->gameProgress.Coins.Value(),
+              rounds);
+}
 
 TEST_F(OnlineGame, ARemoteConfigurationChangeReachesTheNextStart) {
     const fs::path a = Device("config", "a");
