@@ -268,8 +268,19 @@ TEST_F(OnlineGame, TheServerKilledMidMatchLosesNothingAndNeverHoldsAFrame) {
     GameRoot root(MatchOptions(server.Url(), a));
     ScopedMatchSeed seeded(kMatchSeed);
     const MatchStart start = SecondStage();
+    // Frames of this loop whose network work put the main thread to sleep.
+    int framesThatWaited = 0;
+    long waited = 0;
+    int frames = 0;
+    auto countWaits = [&] {
+        ++frames;
+        const long now = root.Online()->UpdatesThatWaited();
+        framesThatWaited += now != waited ? 1 : 0;
+        waited = now;
+    };
     int playingFrames = 0;
     const auto summary = PlayMatch(root, start, 60 * 300, [&](int) {
+        countWaits();
         if (root.Machine() &&
             root.Machine()->CurrentStateId() == static_cast<int>(MainMachineState::PLAYING) &&
             ++playingFrames == 60 * 2)
@@ -278,14 +289,20 @@ TEST_F(OnlineGame, TheServerKilledMidMatchLosesNothingAndNeverHoldsAFrame) {
     });
     ASSERT_FALSE(summary.result.empty());
     ASSERT_GT(playingFrames, 60 * 2) << "the match ended before the server went away";
-    RunOnlineFrames(root, 60 * 2);
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            FrameWithAnswers(root);
+            countWaits();
+        }
+    };
+    run(60 * 2);
     auto& platform = static_cast<Corvane::Runtime::Online::OnlineGameServices&>(
         Corvane::Runtime::CvMain::Inst()->Platform());
     EXPECT_GT(platform.Queue().Size(), 0u) << "the match's events wait for the server";
 
     // Back: what waited goes out without anyone asking.
     server.Start();
-    RunOnlineFrames(root, 60 * 10);
+    run(60 * 10);
     EXPECT_EQ(platform.Queue().Size(), 0u);
     auto save = SaveOf(root);
     EXPECT_EQ(ServerView(server, a).SavedCoins(), save->gameProgress.Coins.Value());
@@ -294,6 +311,10 @@ TEST_F(OnlineGame, TheServerKilledMidMatchLosesNothingAndNeverHoldsAFrame) {
     RecordProperty("longest_network_update_thread_us", static_cast<int>(cost.threadSeconds * 1e6));
     RecordProperty("longest_network_update_wall_us", static_cast<int>(cost.wallSeconds * 1e6));
     EXPECT_LT(cost.threadSeconds, 0.020) << "wall " << cost.wallSeconds << " s";
+    // Nor did a frame ever wait on the network: not for the worker, a socket or an answer.
+    RecordProperty("frames", frames);
+    RecordProperty("frames_that_waited_on_the_network", framesThatWaited);
+    EXPECT_EQ(framesThatWaited, 0) << "of " << frames << " frames";
 }
 
 TEST_F(OnlineGame, WithTheOnlineSwitchOffNothingLeavesTheDevice) {
