@@ -26,6 +26,7 @@
 #include "screens/leaderboards/leaderboard_handler.h"
 #include "screens/leaderboards/leaderboard_host.h"
 #include "services/core/cv_main.h"
+#include "services/leaderboard/week_key.h"
 #include "services/online/online_game_services.h"
 #include "services/online/online_session.h"
 #include "services/platform/startup_timeouts.h"
@@ -469,8 +470,28 @@ TEST_F(OnlineGame, ADeviceThatStartedOfflineSyncsWhenTheServerReturns) {
     EXPECT_EQ(ServerView(server, a).SavedCoins(), 555);
 }
 
+// Another player of this week with `score` on the MoneyEarned board, from a device of its own.
+void SeedPlayer(const LiveServer& server, const std::string& name, int score) {
+    Bastion::Server::Testing::HttpClient client(server.Port());
+    const auto session = client
+                             .Post("/v1/auth/signin", {{"deviceId", "seed-device-" + name},
+                                                       {"deviceSecret", std::string(40, 'k')}})
+                             .Json();
+    namespace Lb = Model::Leaderboard;
+    ASSERT_EQ(client
+                  .Post("/v1/leaderboards/MoneyEarned/scores",
+                        {{"name", name}, {"score", score}, {"week", Lb::WeekKey(Lb::LocalToday())}},
+                        session.at("token").get<std::string>())
+                  .status,
+              200);
+}
+
 TEST_F(OnlineGame, ScoresSubmittedAfterAStageAppearOnTheBoardWithTheirRank) {
     const fs::path a = Device("boards", "a");
+    // One player ahead of anything a stage pays, one behind.
+    constexpr int kAhead = 50'000;
+    SeedPlayer(server, "Zoe_fan", kAhead);
+    SeedPlayer(server, "Kaito", 1);
     GameRoot root(MatchOptions(server.Url(), a));
     ScopedMatchSeed seeded(kMatchSeed);
     const MatchStart start = SecondStage();
@@ -491,13 +512,21 @@ TEST_F(OnlineGame, ScoresSubmittedAfterAStageAppearOnTheBoardWithTheirRank) {
 
     namespace Lb = Model::Leaderboard;
     const int money = host->Handler()->Total(Lb::LeaderboardType::MoneyEarned);
-    ASSERT_GT(money, 0);
+    ASSERT_GT(money, 1);
+    ASSERT_LT(money, kAhead);
     ServerView view(server, a);
-    const auto board = view.client.Get("/v1/leaderboards/MoneyEarned", view.token).Json();
+    const auto board =
+        view.client
+            .Get("/v1/leaderboards/MoneyEarned?week=" + Lb::WeekKey(Lb::LocalToday()), view.token)
+            .Json();
     ASSERT_TRUE(board.at("me").is_object()) << board.dump();
     EXPECT_EQ(board.at("me").at("score"), money);
-    EXPECT_EQ(board.at("me").at("rank"), 1);
+    EXPECT_EQ(board.at("me").at("rank"), 2);
     EXPECT_EQ(board.at("me").at("name"), "abc");
+    std::vector<std::string> names;
+    for (const auto& entry : board.at("entries"))
+        names.push_back(entry.at("name"));
+    EXPECT_EQ(names, (std::vector<std::string>{"Zoe_fan", "abc", "Kaito"}));
 }
 
 }  // namespace
