@@ -94,7 +94,11 @@ int LiveServer::Run(const std::vector<std::string>& args, const fs::path& output
     std::vector<std::string> full{BASTION_SERVER_PATH, "--redis",
                                   "127.0.0.1:" + std::to_string(_redis.Port())};
     full.insert(full.end(), args.begin(), args.end());
-    const pid_t pid = Spawn(full, output);
+    return RunProgram(full, output);
+}
+
+int RunProgram(const std::vector<std::string>& args, const fs::path& output) {
+    const pid_t pid = Spawn(args, output);
     int status = 0;
     if (pid <= 0 || ::waitpid(pid, &status, 0) != pid)
         return -1;

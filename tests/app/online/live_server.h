@@ -66,6 +66,10 @@ bool RunOnlineUntil(GameRoot& root, Controllers::MainMachine::MainMachineState s
                     int maxFrames);
 void RunOnlineFrames(GameRoot& root, int frames);
 
+// Runs a program to its end, its output (both streams) appended to `output`; its exit code, or
+// -1 when it did not run or did not exit.
+int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& output);
+
 // A fresh data folder of one "device" of a test.
 std::filesystem::path Device(const std::string& test, const std::string& name);
 std::string ReadFile(const std::filesystem::path& path);

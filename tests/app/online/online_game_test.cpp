@@ -470,6 +470,22 @@ TEST_F(OnlineGame, ADeviceThatStartedOfflineSyncsWhenTheServerReturns) {
     EXPECT_EQ(ServerView(server, a).SavedCoins(), 555);
 }
 
+TEST_F(OnlineGame, TheHeadlessDemoPlaysOnline) {
+    const fs::path a = Device("demo", "a");
+    const fs::path shots = Device("demo", "shots");
+    // The real executable, as the README runs it (shortened to its first stage's start).
+    ASSERT_EQ(
+        RunProgram({BOUNCE_BASTION_PATH, "--headless", "--demo", "--frames", "600", "--server",
+                    server.Url(), "--data-dir", a.string(), "--screenshot-dir", shots.string()},
+                   shots / "demo.log"),
+        0)
+        << ReadFile(shots / "demo.log");
+    EXPECT_TRUE(fs::exists(shots / "02-stage-card.png"));
+    // Its player, save and events are on the server.
+    EXPECT_GE(ServerView(server, a).Save().at("version").get<int>(), 1);
+    EXPECT_FALSE(server.DrainedEventNames().empty());
+}
+
 // Another player of this week with `score` on the MoneyEarned board, from a device of its own.
 void SeedPlayer(const LiveServer& server, const std::string& name, int score) {
     Bastion::Server::Testing::HttpClient client(server.Port());
