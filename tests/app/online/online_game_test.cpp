@@ -166,6 +166,39 @@ INSTANTIATE_TEST_SUITE_P(Copies, SavingAtOnce,
                          ::testing::Values(Race{"other_later", 60}, Race{"other_earlier", -60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(OnlineGame, TwoRealDevicesAtOnceKeepTheLaterCopyAndTheOther) {
+    const fs::path a = Device("two-at-once", "a");
+    const fs::path b = Device("two-at-once", "b");
+    GameRoot root(OnlineRootOptions(server.Url(), a));
+    ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+    auto save = SaveOf(root);
+    save->gameProgress.Coins.SetValue(100);
+    PersistentData::Save(*save);
+    RunOnlineFrames(root, 10);
+    const int before = ServerView(server, a).Save().at("version");
+
+    // While this device plays, the same player starts the game on a second one.
+    ShareDevice(a, b);
+    ASSERT_EQ(RunProgram({BOUNCE_BASTION_PATH, "--headless", "--frames", "300", "--starting-level",
+                          "4", "--server", server.Url(), "--data-dir", b.string()},
+                         b / "run.log"),
+              0)
+        << ReadFile(b / "run.log");
+    const auto between = ServerView(server, a).Save();
+    ASSERT_GT(between.at("version").get<int>(), before) << "the second device saved nothing";
+    const auto theirs = Model::SaveFile::FromSaveJson(between.at("value").get<std::string>()).data;
+    ASSERT_TRUE(theirs);
+
+    // This device saves later, from the version it knew.
+    save->gameProgress.Coins.SetValue(300);
+    PersistentData::Save(*save);
+    RunOnlineFrames(root, 10);
+    EXPECT_EQ(ServerView(server, a).SavedCoins(), 300);
+    const auto kept = Model::SaveFile::FromSaveJson(ReadFile(a / "gamesave.conflict.json")).data;
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->lastSavedTime.ticks, theirs->lastSavedTime.ticks);
+}
+
 TEST_F(OnlineGame, SuccessiveConflictsKeepEveryLosingCopyUpToTheBound) {
     const fs::path a = Device("conflicts", "a");
     GameRoot root(OnlineRootOptions(server.Url(), a));
