@@ -17,8 +17,11 @@
 #include "monetisation/store/purchase_screen_behaviour.h"
 #include "monetisation/store/purchase_view.h"
 #include "save/persistence/persistence.h"
+#include "screens/startup/startup_views.h"
 #include "screens/upgrade/upgrade_view.h"
+#include "services/core/cv_main.h"
 #include "services/online/online_session.h"
+#include "services/platform/game_services_platform.h"
 #include "services/purchases/embedded_purchase_service.h"
 #include "services/purchases/purchase_ledger.h"
 #include "services/purchases/store_signing_key.h"
@@ -264,6 +267,47 @@ TEST(OnlineReceipts, WithOnlinePlayOffNoPaymentIsTakenAndNothingIsSent) {
     EXPECT_EQ(shop.Orbs(), before);
     EXPECT_TRUE(LedgerStates(a).empty());
     EXPECT_EQ(RequestsAnswered(server.Port()), requests);
+}
+
+TEST(OnlineReceipts, TheSettingsScreensSwitchKeepsEverythingOnTheDeviceAcrossARestart) {
+    const fs::path a = Device("settings-switch", "a");
+    LiveServer server(Trusting(StoreKeyOf(a)));
+    long requests = 0;
+    {
+        Shop shop(server, a);
+        ASSERT_TRUE(shop.ToHub());
+        ASSERT_TRUE(shop.root->Online()->IsSignedIn());
+        shop.Frames(60);
+        // The player turns online play off on the settings screen.
+        auto* hub = shop.root->Scene().FindObjectOfType<UI::UpgradeView>();
+        ASSERT_TRUE(hub);
+        hub->SettingsButton->Press();
+        ASSERT_TRUE(RunOnlineUntil(*shop.root, MainMachineState::SETTINGS, 120));
+        shop.Frames(30);
+        auto* settings = shop.root->Scene().FindObjectOfType<UI::SettingsView>();
+        ASSERT_TRUE(settings && settings->OnlineRow->ActiveSelf());
+        settings->OnlineButton->Press();
+        EXPECT_FALSE(shop.root->Online()->IsOn());
+        settings->CloseButton->Press();
+        ASSERT_TRUE(RunOnlineUntil(*shop.root, MainMachineState::UPGRADE, 120));
+        shop.Frames(2);
+        requests = RequestsAnswered(server.Port());
+
+        // All that would go out: a save, events, a purchase.
+        auto save = shop.root->Machine()->GetData<Model::SaveFile::PersistentData>();
+        save->gameProgress.Coins.SetValue(4242);
+        Model::SaveFile::PersistentData::Save(*save);
+        Corvane::Runtime::CvMain::Inst()->Platform().AnalyticsEvents().RecordEvent("kept_here", {});
+        ASSERT_TRUE(shop.OpenStore());
+        EXPECT_FALSE(shop.Buy(kPack)) << "no payment while receipts cannot be checked";
+        shop.Frames(60 * 10);
+    }
+    Shop again(server, a);
+    EXPECT_FALSE(again.root->Online()->IsOn());
+    ASSERT_TRUE(again.ToHub());
+    again.Frames(60 * 10);
+    EXPECT_EQ(RequestsAnswered(server.Port()), requests);
+    EXPECT_TRUE(LedgerStates(a).empty());
 }
 
 TEST(OnlineReceipts, APaymentWaitingWhileOnlinePlayIsOffIsCheckedOnlyOnceItIsOnAgain) {
