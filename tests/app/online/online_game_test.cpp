@@ -65,6 +65,22 @@ struct ServerView {
     nlohmann::json Save() {
         return client.Get("/v1/players/" + playerId + "/saves/gamesave", token).Json();
     }
+    // Another device's copy written over the stored version: the stored save with `coins`, its
+    // save time moved by `laterBySeconds`.
+    void WriteOver(int coins, std::int64_t laterBySeconds) {
+        const auto stored = Save();
+        auto theirs = Model::SaveFile::FromSaveJson(stored.at("value").get<std::string>()).data;
+        ASSERT_TRUE(theirs);
+        theirs->gameProgress.Coins.SetValue(coins);
+        theirs->lastSavedTime.ticks += laterBySeconds * 10'000'000;
+        ASSERT_EQ(client
+                      .Put("/v1/players/" + playerId + "/saves/gamesave",
+                           {{"value", Model::SaveFile::ToSaveJson(*theirs)},
+                            {"expectedVersion", stored.at("version")}},
+                           token)
+                      .status,
+                  200);
+    }
     int SavedCoins() {
         return nlohmann::json::parse(Save().at("value").get<std::string>())
             .at("gameProgress")
@@ -136,18 +152,7 @@ TEST_P(SavingAtOnce, TheLaterCopyWinsAndTheOtherIsKeptBesideTheSave) {
 
     // The other device writes its own copy over the version this one knows.
     ServerView other(server, a);
-    const auto stored = other.Save();
-    auto theirs = Model::SaveFile::FromSaveJson(stored.at("value").get<std::string>()).data;
-    ASSERT_TRUE(theirs);
-    theirs->gameProgress.Coins.SetValue(200);
-    theirs->lastSavedTime.ticks += race.otherDeviceLaterBySeconds * 10'000'000;
-    ASSERT_EQ(other.client
-                  .Put("/v1/players/" + other.playerId + "/saves/gamesave",
-                       {{"value", Model::SaveFile::ToSaveJson(*theirs)},
-                        {"expectedVersion", stored.at("version")}},
-                       other.token)
-                  .status,
-              200);
+    other.WriteOver(200, race.otherDeviceLaterBySeconds);
 
     save->gameProgress.Coins.SetValue(300);
     PersistentData::Save(*save);
@@ -209,18 +214,7 @@ TEST_F(OnlineGame, SuccessiveConflictsKeepEveryLosingCopyUpToTheBound) {
     ServerView other(server, a);
     // Each round the other device saves a later copy first, so this device's copy loses.
     auto loseOnce = [&](int coins) {
-        const auto stored = other.Save();
-        auto theirs = Model::SaveFile::FromSaveJson(stored.at("value").get<std::string>()).data;
-        ASSERT_TRUE(theirs);
-        theirs->gameProgress.Coins.SetValue(100000 + coins);
-        theirs->lastSavedTime.ticks += 3600LL * 10'000'000;
-        ASSERT_EQ(other.client
-                      .Put("/v1/players/" + other.playerId + "/saves/gamesave",
-                           {{"value", Model::SaveFile::ToSaveJson(*theirs)},
-                            {"expectedVersion", stored.at("version")}},
-                           other.token)
-                      .status,
-                  200);
+        other.WriteOver(100000 + coins, 3600);
         save->gameProgress.Coins.SetValue(coins);
         PersistentData::Save(*save);
         RunOnlineFrames(root, 10);

@@ -130,6 +130,19 @@ public:
     std::unique_ptr<GameRoot> root;
 };
 
+// Buys the small pack with the server away, and quits with the payment waiting; the orbs the
+// player had.
+int BuyWhileTheServerIsDown(LiveServer& server, const fs::path& device) {
+    Shop shop(server, device);
+    EXPECT_TRUE(shop.ToHub());
+    const int before = shop.Orbs();
+    EXPECT_TRUE(shop.OpenStore());
+    server.Kill();
+    EXPECT_TRUE(shop.Buy(kPack));
+    EXPECT_EQ(shop.Orbs(), before);
+    return before;
+}
+
 std::string Translated(const char* term) {
     return engine::Localisation::Shared().Translate(term, term);
 }
@@ -205,16 +218,7 @@ TEST(OnlineReceipts, WithTheServerDownAPaidPurchaseWaitsAndIsGrantedWhenItReturn
 TEST(OnlineReceipts, APurchaseStillWaitingAtQuitIsGrantedOnceAfterTheNextStart) {
     const fs::path a = Device("receipt-restart", "a");
     LiveServer server(Trusting(StoreKeyOf(a)));
-    int before = 0;
-    {
-        Shop shop(server, a);
-        ASSERT_TRUE(shop.ToHub());
-        before = shop.Orbs();
-        ASSERT_TRUE(shop.OpenStore());
-        server.Kill();
-        ASSERT_TRUE(shop.Buy(kPack));
-        EXPECT_EQ(shop.Orbs(), before);
-    }
+    const int before = BuyWhileTheServerIsDown(server, a);
     EXPECT_EQ(LedgerStates(a), (std::map<std::string, int>{{"pending", 1}}));
     server.Start();
     for (int run = 0; run < 2; ++run) {
@@ -229,15 +233,7 @@ TEST(OnlineReceipts, APurchaseStillWaitingAtQuitIsGrantedOnceAfterTheNextStart) 
 TEST(OnlineReceipts, ARecordAlteredAfterTheStoreSignedItIsRefused) {
     const fs::path a = Device("receipt-altered", "a");
     LiveServer server(Trusting(StoreKeyOf(a)));
-    int before = 0;
-    {
-        Shop shop(server, a);
-        ASSERT_TRUE(shop.ToHub());
-        before = shop.Orbs();
-        ASSERT_TRUE(shop.OpenStore());
-        server.Kill();
-        ASSERT_TRUE(shop.Buy(kPack));
-    }
+    const int before = BuyWhileTheServerIsDown(server, a);
     // The waiting payment claims the biggest pack instead.
     EditLedger(a, [](nlohmann::json& entry) {
         entry["productId"] = "orbs_pack_large";
