@@ -215,6 +215,20 @@ TEST(OnlineReceipts, WithTheServerDownAPaidPurchaseWaitsAndIsGrantedWhenItReturn
     EXPECT_EQ(LedgerStates(a), (std::map<std::string, int>{{"delivered", 1}}));
 }
 
+TEST(OnlineReceipts, AServerWithoutTheStoresKeyLeavesThePaymentPendingNotRefused) {
+    const fs::path a = Device("receipt-no-key", "a");
+    LiveServer server;  // answers 501: it cannot verify anything
+    Shop shop(server, a);
+    ASSERT_TRUE(shop.ToHub());
+    const int before = shop.Orbs();
+    ASSERT_TRUE(shop.OpenStore());
+    ASSERT_TRUE(shop.Buy(kPack));
+    shop.Frames(60 * 6);
+    EXPECT_EQ(shop.Orbs(), before);
+    EXPECT_EQ(shop.FailureTitle(), Translated("store_screen_pending_title"));
+    EXPECT_EQ(LedgerStates(a), (std::map<std::string, int>{{"pending", 1}}));
+}
+
 TEST(OnlineReceipts, APurchaseStillWaitingAtQuitIsGrantedOnceAfterTheNextStart) {
     const fs::path a = Device("receipt-restart", "a");
     LiveServer server(Trusting(StoreKeyOf(a)));
