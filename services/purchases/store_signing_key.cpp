@@ -73,7 +73,9 @@ void StoreSigningKey::Load() const {
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
         Bio bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
-        key->pkey = bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr;
+        // No pass phrase: OpenSSL would otherwise ask for one on the terminal.
+        pem_password_cb* none = [](char*, int, int, void*) { return 0; };
+        key->pkey = bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, none, nullptr) : nullptr;
         if (key->pkey == nullptr || EVP_PKEY_get_base_id(key->pkey) != EVP_PKEY_RSA) {
             _problem = "the store key file " + _file.string() +
                        " is not an RSA key; purchases cannot be signed (delete it for a new one)";
