@@ -162,6 +162,9 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     services.purchases.catalogueFile =
         _options.assetsFolder / "store" / Corvane::Runtime::Purchases::PurchaseCatalogue::kFileName;
     services.purchases.failures = _options.launch.purchaseFailures;
+    // The game's server checks receipts by the store's signed records.
+    services.purchases.signRecords =
+        _options.launch.backend == Corvane::Runtime::ServicesBackendKind::Online;
     Corvane::Runtime::ServicesBackends backends;
     if (_options.servicesBackends)
         backends = _options.servicesBackends();

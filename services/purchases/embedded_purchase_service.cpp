@@ -186,6 +186,9 @@ void EmbeddedPurchaseService::InitiatePurchase(const Product& asked) {
         return;
     }
     _inProgress = true;
+    // The first payment's record needs the store's key: made while the player reads the sheet.
+    if (_settings.signRecords)
+        _storeKey.Prepare();
     std::weak_ptr<bool> alive = _alive;
     _sheet->Show(*known, [this, alive, product](bool buy) {
         if (alive.expired())
@@ -221,7 +224,7 @@ void EmbeddedPurchaseService::Pay(const Product& product) {
     entry.transactionId = NewTransactionId();
     entry.productId = product.definition.id;
     entry.receipt = _signer->Sign(entry.transactionId, entry.productId);
-    if (!Record(entry))
+    if (_settings.signRecords && !Record(entry))
         engine::Log::Error("EmbeddedPurchaseService: " + _storeKey.Problem() +
                            "; the purchase carries no signed record");
     if (entry.transactionId.empty() || entry.receipt.empty()) {
@@ -250,8 +253,8 @@ void EmbeddedPurchaseService::Deliver(const LedgerEntry& entry) {
     if (!listener)
         return;  // delivered to the next listener
     LedgerEntry copy = entry;
-    if (copy.purchaseData.empty()) {
-        // Taken by an older version of the store: signed now, once, and kept.
+    if (_settings.signRecords && copy.purchaseData.empty()) {
+        // Taken unsigned (offline, or by an older store): signed now, once, and kept.
         LedgerEntry* kept = _ledger.FindMutable(copy.transactionId);
         if (kept != nullptr && Record(*kept)) {
             WriteLedger();

@@ -34,6 +34,9 @@ struct EmbeddedPurchaseSettings {
 
     // Where the ledger and the receipt key live; empty: the services' data folder.
     std::filesystem::path dataFolder;
+    // Sign each payment's record for a server to check (the online backend); off, no store key
+    // is made and payments carry only the on-device receipt.
+    bool signRecords = false;
     // The store's signing key for purchase records; empty: StoreSigningKey::kFileName in the
     // data folder. Its public half ("<file>.pub") is what a server is given to trust the store.
     std::filesystem::path storeKeyFile;

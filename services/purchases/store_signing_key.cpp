@@ -43,6 +43,17 @@ StoreSigningKey::StoreSigningKey(std::filesystem::path file, bool durableWrites)
 
 StoreSigningKey::~StoreSigningKey() = default;
 
+void StoreSigningKey::Prepare() {
+    std::error_code error;
+    if (_loaded || _making.valid() || std::filesystem::exists(_file, error))
+        return;
+    _making = std::async(std::launch::async, [] {
+        auto key = std::make_unique<Key>();
+        key->pkey = EVP_RSA_gen(kKeyBits);
+        return key;
+    });
+}
+
 std::filesystem::path StoreSigningKey::PublicFile() const {
     std::filesystem::path pub = _file;
     pub += ".pub";
@@ -63,7 +74,7 @@ void StoreSigningKey::Load() const {
     if (_loaded)
         return;
     _loaded = true;
-    auto key = std::make_unique<Key>();
+    std::unique_ptr<Key> key = _making.valid() ? _making.get() : std::make_unique<Key>();
     std::error_code error;
     if (std::filesystem::exists(_file, error)) {
         struct stat info {};
@@ -75,6 +86,7 @@ void StoreSigningKey::Load() const {
         Bio bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
         // No pass phrase: OpenSSL would otherwise ask for one on the terminal.
         pem_password_cb* none = [](char*, int, int, void*) { return 0; };
+        EVP_PKEY_free(key->pkey);  // one made meanwhile yields to the file
         key->pkey = bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, none, nullptr) : nullptr;
         if (key->pkey == nullptr || EVP_PKEY_get_base_id(key->pkey) != EVP_PKEY_RSA) {
             _problem = "the store key file " + _file.string() +
@@ -82,7 +94,8 @@ void StoreSigningKey::Load() const {
             return;
         }
     } else {
-        key->pkey = EVP_RSA_gen(kKeyBits);
+        if (key->pkey == nullptr)
+            key->pkey = EVP_RSA_gen(kKeyBits);
         Bio bio(BIO_new(BIO_s_mem()));
         if (key->pkey == nullptr || !bio ||
             PEM_write_bio_PrivateKey(bio.get(), key->pkey, nullptr, nullptr, 0, nullptr, nullptr) !=

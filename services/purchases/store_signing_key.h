@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ public:
     StoreSigningKey(const StoreSigningKey&) = delete;
     StoreSigningKey& operator=(const StoreSigningKey&) = delete;
 
+    // Starts making a key on a worker thread when there is none yet, so that the first use
+    // does not hold the main thread for the generation (a tenth of a second or more).
+    void Prepare();
     // Reads the key, making one (and its public file) when there is none.
     bool HasKey() const;
     // Why there is no key (empty when there is one).
@@ -39,6 +43,8 @@ private:
     mutable bool _loaded = false;
     mutable std::unique_ptr<Key> _key;
     mutable std::string _problem;
+    // A key being made by Prepare(); taken by the first use.
+    mutable std::future<std::unique_ptr<Key>> _making;
 };
 
 }  // namespace Corvane::Runtime::Purchases

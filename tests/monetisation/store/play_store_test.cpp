@@ -240,7 +240,7 @@ bool ServerAccepts(const std::string& publicPem, const std::string& data,
 
 TEST(StoreReceipts, EveryPaymentCarriesARecordThatTheStoresPublicKeyVerifies) {
     SaveTest::TempFolder folder;
-    StoreRun run(folder.Path());
+    StoreRun run(folder.Path(), {}, "en", true);
     run.Open();
     run.Pump();
     ASSERT_TRUE(run.Buy("orbs_pack_small"));
@@ -264,6 +264,16 @@ TEST(StoreReceipts, EveryPaymentCarriesARecordThatTheStoresPublicKeyVerifies) {
     std::string altered = entry.purchaseData;
     altered.replace(altered.find("orbs_pack_small"), 15, "orbs_pack_large");
     EXPECT_FALSE(ServerAccepts(publicPem.str(), altered, entry.signature));
+}
+
+TEST(StoreReceipts, OfflinePaymentsMakeNoStoreKey) {
+    SaveTest::TempFolder folder;
+    StoreRun run(folder.Path());
+    run.Open();
+    run.Pump();
+    ASSERT_TRUE(run.Buy("orbs_pack_small"));
+    EXPECT_TRUE(run.service->Ledger().Entries()[0].purchaseData.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / Purchases::StoreSigningKey::kFileName));
 }
 
 TEST(StoreReceipts, AStoreKeyFileThatIsNotAKeyIsReportedAndLeftAsItIs) {
