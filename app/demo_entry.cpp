@@ -277,10 +277,14 @@ int RunDemo(const Controllers::LaunchOptions& options) {
                     } else if (store == StoreStep::SheetAgain && sheet && inStep > kStoreLook) {
                         sheet->Answer(true);
                         next(StoreStep::Success);
-                    } else if (store == StoreStep::Success && view->SuccessPopup->ActiveSelf() &&
-                               inStep > kStoreLook) {
-                        shoot("09-store-success.png");
-                        view->CloseSuccessPopup->onClick.Invoke();
+                    } else if (store == StoreStep::Success && inStep > kStoreLook &&
+                               (view->SuccessPopup->ActiveSelf() ||
+                                view->FailurePopup->ActiveSelf())) {
+                        // Online, a server that cannot verify the receipt yet leaves it pending.
+                        const bool granted = view->SuccessPopup->ActiveSelf();
+                        shoot(granted ? "09-store-success.png" : "09-store-pending.png");
+                        (granted ? view->CloseSuccessPopup : view->CloseFailurePopup)
+                            ->onClick.Invoke();
                         view->CloseButton->onClick.Invoke();
                         next(StoreStep::Done);
                     }

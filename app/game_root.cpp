@@ -36,6 +36,7 @@
 #include "services/online/online_game_services.h"
 #include "services/online/online_leaderboard_service.h"
 #include "services/online/online_network_monitor.h"
+#include "services/online/online_receipt_verifier.h"
 #include "services/online/online_remote_config_service.h"
 #include "services/online/online_session.h"
 
@@ -162,6 +163,9 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     services.purchases.catalogueFile =
         _options.assetsFolder / "store" / Corvane::Runtime::Purchases::PurchaseCatalogue::kFileName;
     services.purchases.failures = _options.launch.purchaseFailures;
+    // The game's server checks receipts by the store's signed records.
+    services.purchases.signRecords =
+        _options.launch.backend == Corvane::Runtime::ServicesBackendKind::Online;
     Corvane::Runtime::ServicesBackends backends;
     if (_options.servicesBackends)
         backends = _options.servicesBackends();
@@ -275,6 +279,9 @@ void GameRoot::BuildOnline(const Corvane::Runtime::ServicesSettings& services,
     if (!backends.remoteConfigService)
         backends.remoteConfigService = std::make_unique<Online::OnlineRemoteConfigService>(
             _online, services.production ? "production" : "dev");
+    // Purchases are granted only once the server has verified their receipts.
+    if (!backends.receiptVerifier)
+        backends.receiptVerifier = std::make_shared<Online::OnlineReceiptVerifier>(_online);
 }
 
 GameRoot::~GameRoot() {

@@ -34,5 +34,8 @@ public:
 
 // The message of every purchase refused before it reaches the service.
 inline constexpr const char* kCannotPurchase = "Cannot purchase";
+// The message of a paid purchase whose receipt check waits (for the server): it is granted
+// once the check is made, without the player.
+inline constexpr const char* kPurchasePending = "Purchase pending";
 
 }  // namespace Ombrel::Controllers::Store

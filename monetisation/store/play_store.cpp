@@ -83,7 +83,10 @@ void PlayStore::PurchaseProduct(std::shared_ptr<const Model::Iap> product,
     _restoreCallback = {};
     _purchaseCallback = std::move(callback);
     const std::string id = product ? product->GoogleCode : std::string();
-    if (IsInitialized() && _purchasesByCode.contains(id)) {
+    if (_verifier && !_verifier->Available()) {
+        // No payment is taken that could not be checked: online play is switched off.
+        DebugLog::Write("OBIAP Cannot purchase while receipts cannot be verified: " + id);
+    } else if (IsInitialized() && _purchasesByCode.contains(id)) {
         DebugLog::Write("OBIAP Purchase started");
         const Purchases::Product* offered = m_StoreController->WithId(id);
         if (offered != nullptr && offered->availableToPurchase) {
@@ -165,32 +168,58 @@ Purchases::ProcessPurchaseResult PlayStore::ProcessPurchase(
                            "; it stays with the store");
         return Purchases::ProcessPurchaseResult::Pending;
     }
+    if (!_verifying.insert(purchase.transactionId).second)
+        return Purchases::ProcessPurchaseResult::Pending;  // its check is still running
     _processing = true;
     _completedWhileProcessing = false;
     std::weak_ptr<PlayStore> self = weak_from_this();
     std::shared_ptr<const Model::Iap> offer = found->second;
-    _verifier->Verify(purchase, [self, purchase, offer](Purchases::ReceiptVerdict verdict) {
-        if (auto store = self.lock())
-            store->Deliver(purchase, offer, verdict);
-    });
+    const std::string transactionId = purchase.transactionId;
+    _verifier->Verify(
+        purchase,
+        [self, purchase, offer](Purchases::ReceiptVerdict verdict) {
+            if (auto store = self.lock())
+                store->Deliver(purchase, offer, verdict);
+        },
+        [self, transactionId, offer] {
+            if (auto store = self.lock())
+                store->Waiting(transactionId, offer);
+        });
     _processing = false;
     return _completedWhileProcessing ? Purchases::ProcessPurchaseResult::Complete
                                      : Purchases::ProcessPurchaseResult::Pending;
 }
 
+void PlayStore::Waiting(const std::string& transactionId,
+                        const std::shared_ptr<const Model::Iap>& offer) {
+    DebugLog::Write("OBIAP transaction " + transactionId +
+                    " is paid; it is granted once its receipt is verified");
+    _reportedPending.insert(transactionId);
+    CallPurchaseCallback({PurchaseResult::FAILED, kPurchasePending, offer});
+}
+
 void PlayStore::Deliver(const Purchases::PurchaseEvent& purchase,
                         const std::shared_ptr<const Model::Iap>& offer,
                         const Purchases::ReceiptVerdict& verdict) {
+    _verifying.erase(purchase.transactionId);
+    // The screen was told it is pending; a request made since is another purchase's.
+    const bool answer = _reportedPending.erase(purchase.transactionId) == 0;
     if (!verdict.genuine) {
+        // Not confirmed: the store keeps the payment (to refund or deliver again).
         engine::Log::Error("OBIAP receipt refused for " + purchase.product.definition.id + " (" +
                            purchase.transactionId + "): " + verdict.reason);
-        CallPurchaseCallback({PurchaseResult::FAILED, kReceiptRefused, offer});
+        if (answer)
+            CallPurchaseCallback({PurchaseResult::FAILED, kReceiptRefused, offer});
         return;
     }
     switch (_handler.HandlePurchase(*offer, purchase.transactionId)) {
         case PurchasesHandler::Grant::Granted:
             Confirm(purchase.transactionId);
-            CallPurchaseCallback({PurchaseResult::SUCCESS, {}, offer});
+            if (answer)
+                CallPurchaseCallback({PurchaseResult::SUCCESS, {}, offer});
+            else
+                DebugLog::Write("OBIAP pending transaction " + purchase.transactionId +
+                                " verified and granted");
             break;
         case PurchasesHandler::Grant::AlreadyGranted:
             DebugLog::Write("OBIAP transaction " + purchase.transactionId +
@@ -202,7 +231,8 @@ void PlayStore::Deliver(const Purchases::PurchaseEvent& purchase,
             // next save that succeeds records it.
             engine::Log::Error("OBIAP the grant of " + purchase.transactionId +
                                " is not saved yet; the store keeps it");
-            CallPurchaseCallback({PurchaseResult::SUCCESS, {}, offer});
+            if (answer)
+                CallPurchaseCallback({PurchaseResult::SUCCESS, {}, offer});
             break;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ private:
                  const std::shared_ptr<const Model::Iap>& offer,
                  const Corvane::Runtime::Purchases::ReceiptVerdict& verdict);
     void Confirm(const std::string& transactionId);
+    void Waiting(const std::string& transactionId, const std::shared_ptr<const Model::Iap>& offer);
 
     PurchasesHandler _handler;
     std::weak_ptr<Service> _service;
@@ -82,6 +84,10 @@ private:
     // answered "complete" instead of confirmed later.
     bool _processing = false;
     bool _completedWhileProcessing = false;
+    // Transactions being checked (the service may deliver one again meanwhile), and those the
+    // screen already heard are pending: their later grant answers no newer request.
+    std::set<std::string> _verifying;
+    std::set<std::string> _reportedPending;
 };
 
 }  // namespace Ombrel::Controllers::Store

@@ -44,6 +44,14 @@ void SetText(const engine::Handle<engine::ui::Text>& text, const std::string& va
         t->SetText(value);
 }
 
+void SetTerm(const engine::Handle<engine::ui::Text>& text, const char* term,
+             const char* designerText) {
+    if (auto* t = text.Get()) {
+        t->SetTerm(term);
+        t->SetText(engine::Localisation::Shared().Translate(term, designerText));
+    }
+}
+
 // The offer's own part of its row.
 void CustomElem(const Model::Iap& offer, UI::IAPUIElem& elem,
                 const Model::SaveFile::GameProgress& data) {
@@ -243,9 +251,20 @@ void PurchaseScreenBehaviour::PurchaseCompleted(const std::shared_ptr<const Mode
                           (success ? "SUCCESS" : "FAILED"));
     const int stage = Progress() ? Progress()->currentStage : 0;
     if (!success) {
-        if (view != nullptr)
+        if (view != nullptr) {
+            // Paid but not verified yet: not a failure, and nothing for the player to do.
+            const bool pending = result.Message == Store::kPurchasePending;
+            SetTerm(view->FailureTitle,
+                    pending ? "store_screen_pending_title" : "store_screen_failure_title",
+                    pending ? "Payment received" : "Purchase failed");
+            SetTerm(view->FailureMessage,
+                    pending ? "store_screen_pending_text" : "store_screen_failure_text",
+                    pending ? "Your purchase is being confirmed. It arrives on its own as soon "
+                              "as the game reaches its server."
+                            : "The purchase did not go through.");
             if (auto* popup = view->FailurePopup.Get())
                 popup->SetActive(true);
+        }
         Util::DebugLog::Write("OBIAP show failure popup");
         Util::Analytics::IapFail(stage, buying->GoogleCode, result.Message);
         return;

@@ -59,7 +59,8 @@ SceneObject& Section(PopupKit::Builder& b, SceneObject& root, const char* name, 
 // A popup over a dimmed screen; returns its panel.
 SceneObject& Popup(PopupKit::Builder& b, SceneObject& root, const char* name, const char* term,
                    const char* title, engine::Handle<ui::Button>& close,
-                   engine::Handle<SceneObject>& popup) {
+                   engine::Handle<SceneObject>& popup,
+                   engine::Handle<ui::Text>* titleText = nullptr) {
     SceneObject& shade = b.Stretched(name, root.GetTransform());
     b.Block(shade, kDim);
     SceneObject& panel = b.Node("Panel", shade.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1100, 900});
@@ -68,6 +69,8 @@ SceneObject& Popup(PopupKit::Builder& b, SceneObject& root, const char* name, co
         b.Label(b.Node("Title", panel.GetTransform(), {0.5f, 1.0f}, {0, -150}, {1000, 160}), 84.0f,
                 term, title, PopupKit::kInk);
     heading.wrap = true;
+    if (titleText != nullptr)
+        *titleText = heading;
     SceneObject& ok = b.Node("Close", panel.GetTransform(), {0.5f, 0.0f}, {0, 170}, {600, 200});
     close = b.Button(ok, "button_green");
     b.Label(b.Node("Text", ok.GetTransform(), {0.5f, 0.5f}, {0, 8}, {500, 150}), 80.0f,
@@ -92,6 +95,8 @@ void PurchaseView::OnCloned(const engine::CloneMap& map) {
     CloseSuccessPopup = map.Remap(CloseSuccessPopup);
     FailurePopup = map.Remap(FailurePopup);
     CloseFailurePopup = map.Remap(CloseFailurePopup);
+    FailureTitle = map.Remap(FailureTitle);
+    FailureMessage = map.Remap(FailureMessage);
     Coins = map.Remap(Coins);
     Orbs = map.Remap(Orbs);
     BlockerPanel = map.Remap(BlockerPanel);
@@ -162,12 +167,14 @@ void BuildPurchaseView(SceneObject& root) {
         110.0f, "", "0", PopupKit::kInk);
     amount.alignment = ui::TextAnchor::MiddleLeft;
     view.PurchaseCoinsAmount = amount;
-    SceneObject& failure = Popup(b, root, "FailurePopup", "store_screen_failure_title",
-                                 "Purchase failed", view.CloseFailurePopup, view.FailurePopup);
+    SceneObject& failure =
+        Popup(b, root, "FailurePopup", "store_screen_failure_title", "Purchase failed",
+              view.CloseFailurePopup, view.FailurePopup, &view.FailureTitle);
     ui::Text& why =
         b.Label(b.Node("Message", failure.GetTransform(), {0.5f, 0.5f}, {0, 10}, {950, 260}), 60.0f,
                 "store_screen_failure_text", "The purchase did not go through.", PopupKit::kInk);
     why.wrap = true;
+    view.FailureMessage = why;
 
     auto sound = std::make_shared<Model::Gameplay::SimpleAudioEvent>();
     sound->name = sound->clips.emplace_back("sfx_purchase");

@@ -34,6 +34,9 @@ public:
     engine::Handle<engine::ui::Button> CloseSuccessPopup;
     engine::Handle<engine::SceneObject> FailurePopup;
     engine::Handle<engine::ui::Button> CloseFailurePopup;
+    // The failure popup's texts; a paid purchase still being verified reuses the popup.
+    engine::Handle<engine::ui::Text> FailureTitle;
+    engine::Handle<engine::ui::Text> FailureMessage;
     engine::Handle<engine::ui::Text> Coins;
     engine::Handle<engine::ui::Text> Orbs;
     engine::Handle<engine::SceneObject> BlockerPanel;

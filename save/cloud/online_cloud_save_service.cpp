@@ -1,7 +1,12 @@
 #include "save/cloud/online_cloud_save_service.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
 #include "engine/json/json_reader.h"
 #include "save/cloud/cloud_json.h"
@@ -23,6 +28,19 @@ std::optional<std::int64_t> CopyTime(const std::string& value) {
     if (!read.data)
         return std::nullopt;
     return read.data->lastSavedTime.ticks;
+}
+
+// "20261226T091500123Z": sorts as the times do.
+std::string UtcStamp(std::chrono::system_clock::time_point time) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch());
+    const std::time_t seconds = static_cast<std::time_t>(ms.count() / 1000);
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    char date[24];
+    std::strftime(date, sizeof date, "%Y%m%dT%H%M%S", &utc);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%03lldZ", date, static_cast<long long>(ms.count() % 1000));
+    return text;
 }
 
 CloudError Waits(const std::string& why) {
@@ -230,22 +248,59 @@ void OnlineCloudSaveService::OnConflict(std::shared_ptr<Write> write, const std:
     Finish(write, std::nullopt);
 }
 
-void OnlineCloudSaveService::KeepBackup(const std::string& key, const std::string& value) {
+std::vector<std::filesystem::path> OnlineCloudSaveService::Backups(
+    const std::filesystem::path& folder, const std::string& key) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<fs::file_time_type, fs::path>> older;
+    const std::string prefix = key + ".conflict.";
     std::error_code ec;
-    std::filesystem::create_directories(_settings.backupFolder, ec);
-    const auto path = BackupPath(key);
-    const auto temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
-        out << value;
-        if (!out) {
-            engine::Log::Error("Cloud Save: cannot keep the losing copy in " + temporary);
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() + 5 || name.rfind(prefix, 0) != 0 ||
+            !name.ends_with(".json"))
+            continue;
+        const std::string stamp = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+        if (stamp.find_first_not_of("0123456789TZ-") != std::string::npos)
+            continue;  // another key's, or not a copy of ours
+        older.emplace_back(fs::last_write_time(entry.path(), ec), entry.path());
+    }
+    std::sort(older.begin(), older.end(), std::greater<>());
+    std::vector<fs::path> copies;
+    if (fs::exists(folder / (key + ".conflict.json"), ec))
+        copies.push_back(folder / (key + ".conflict.json"));
+    for (auto& [time, path] : older)
+        copies.push_back(std::move(path));
+    return copies;
+}
+
+void OnlineCloudSaveService::KeepBackup(const std::string& key, const std::string& value) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(_settings.backupFolder, ec);
+    const fs::path newest = BackupPath(key);
+    if (fs::exists(newest, ec)) {
+        // The copy before this one moves aside under the time it lost, never overwritten.
+        const auto lost = fs::last_write_time(newest, ec);
+        const std::string stamp = UtcStamp(std::chrono::file_clock::to_sys(lost));
+        fs::path aside = _settings.backupFolder / (key + ".conflict." + stamp + ".json");
+        for (int n = 1; fs::exists(aside, ec); ++n)
+            aside = _settings.backupFolder /
+                    (key + ".conflict." + stamp + "-" + std::to_string(n) + ".json");
+        fs::rename(newest, aside, ec);
+        if (ec) {
+            engine::Log::Error("Cloud Save: cannot set the earlier losing copy aside (" +
+                               ec.message() + "); the new one is not kept");
             return;
         }
     }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-        engine::Log::Error("Cloud Save: cannot keep the losing copy in " + path.string());
+    if (auto error = engine::WriteFileAtomically(newest, value)) {
+        engine::Log::Error("Cloud Save: cannot keep the losing copy: " + *error);
+        return;
+    }
+    const auto copies = Backups(key);
+    for (std::size_t i = static_cast<std::size_t>(std::max(1, _settings.keptBackups));
+         i < copies.size(); ++i)
+        fs::remove(copies[i], ec);
 }
 
 void OnlineCloudSaveService::Finish(const std::shared_ptr<Write>& write,

@@ -20,8 +20,11 @@
 namespace Ombrel::Model::SaveFile {
 
 struct OnlineCloudSettings {
-    // Where the losing copy of a conflict goes: "<folder>/<key>.conflict.json".
+    // Where the losing copies of conflicts go: the newest as "<folder>/<key>.conflict.json",
+    // the ones before it as "<key>.conflict.<UTC time it lost>.json".
     std::filesystem::path backupFolder;
+    // Losing copies kept per key, the newest included; older ones are removed.
+    int keptBackups = 5;
     // Seconds between attempts to send writes that are waiting.
     double retrySeconds = 5.0;
 };
@@ -43,6 +46,12 @@ public:
     std::filesystem::path BackupPath(const std::string& key) const {
         return _settings.backupFolder / (key + ".conflict.json");
     }
+    std::vector<std::filesystem::path> Backups(const std::string& key) const {
+        return Backups(_settings.backupFolder, key);
+    }
+    // The key's losing copies in `folder`, newest first.
+    static std::vector<std::filesystem::path> Backups(const std::filesystem::path& folder,
+                                                      const std::string& key);
     // Writes waiting for the server.
     std::size_t Waiting() const { return _waiting.size(); }
 

@@ -72,6 +72,10 @@ CvMain::CvMain(ServicesSettings settings, ServicesBackends backends)
 
     _purchases = std::move(backends.purchases);
     _receiptVerifier = std::move(backends.receiptVerifier);
+    // A networked check alone (the game's server) checks the embedded store's receipts.
+    std::shared_ptr<Purchases::IReceiptVerifier> networked;
+    if (!_purchases)
+        networked = std::move(_receiptVerifier);
     if (!_purchases || !_receiptVerifier) {
         Purchases::EmbeddedPurchaseSettings purchases = _settings.purchases;
         if (purchases.dataFolder.empty())
@@ -83,6 +87,8 @@ CvMain::CvMain(ServicesSettings settings, ServicesBackends backends)
         _purchases = std::move(embedded);
         _receiptVerifier = std::make_shared<Purchases::EmbeddedReceiptVerifier>(signer);
     }
+    if (networked)
+        _receiptVerifier = std::move(networked);
 }
 
 CvMain::~CvMain() {

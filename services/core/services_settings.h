@@ -51,7 +51,8 @@ struct ServicesBackends {
     std::unique_ptr<Platform::IGameServicesPlatform> platform;
     std::unique_ptr<Platform::INetworkMonitor> network;
     std::unique_ptr<Remote::IRemoteConfigService> remoteConfigService;
-    // A platform store and its receipt check in place of the embedded ones (both or neither).
+    // A platform store and its receipt check in place of the embedded ones; a check alone
+    // (the game's server) checks the embedded store's receipts.
     std::shared_ptr<Purchases::IPurchaseService> purchases;
     std::shared_ptr<Purchases::IReceiptVerifier> receiptVerifier;
     // The player's online switch of a networked backend; none on the embedded ones.

@@ -68,6 +68,9 @@ struct HttpClient::Worker {
     std::mutex mutex;
     std::deque<std::unique_ptr<Call>> incoming;
     std::deque<std::unique_ptr<Call>> finished;
+    // The main thread's side: calls not handed over yet. The main thread only ever tries the
+    // lock, so it never waits for the worker; what it cannot hand over goes at its next try.
+    std::deque<std::unique_ptr<Call>> outbox;
     std::atomic<std::size_t> outstanding{0};
     bool stop = false;
     CURLM* multi = nullptr;
@@ -175,17 +178,31 @@ void HttpClient::Send(HttpRequest request, Done done) {
     call->request = std::move(request);
     call->done = std::move(done);
     ++_worker->outstanding;
+    _worker->outbox.push_back(std::move(call));
+    HandOver();
+}
+
+void HttpClient::HandOver() {
+    if (_worker->outbox.empty())
+        return;
     {
-        std::lock_guard lock(_worker->mutex);
-        _worker->incoming.push_back(std::move(call));
+        std::unique_lock lock(_worker->mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
+        for (auto& call : _worker->outbox)
+            _worker->incoming.push_back(std::move(call));
     }
+    _worker->outbox.clear();
     curl_multi_wakeup(_worker->multi);
 }
 
 std::size_t HttpClient::Pump() {
+    HandOver();
     std::deque<std::unique_ptr<Call>> ready;
     {
-        std::lock_guard lock(_worker->mutex);
+        std::unique_lock lock(_worker->mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return 0;  // the answers wait for the next frame
         ready.swap(_worker->finished);
     }
     for (auto& call : ready) {

@@ -41,7 +41,7 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Safe from any thread; `done` runs in a later Pump().
+    // Main thread; `done` runs in a later Pump(). Neither call ever waits for the worker.
     void Send(HttpRequest request, Done done);
     // Main thread: runs the answers that arrived, in arrival order. Returns how many ran.
     std::size_t Pump();
@@ -51,6 +51,8 @@ public:
     std::size_t Ready() const;
 
 private:
+    void HandOver();
+
     struct Worker;
     std::unique_ptr<Worker> _worker;
 };

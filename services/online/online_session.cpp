@@ -1,5 +1,6 @@
 #include "services/online/online_session.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -30,6 +31,13 @@ std::string TrimSlash(std::string url) {
     while (!url.empty() && url.back() == '/')
         url.pop_back();
     return url;
+}
+
+// The calling thread's voluntary context switches so far: each is a time it went to sleep.
+long Sleeps() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
 }
 
 }  // namespace
@@ -180,8 +188,11 @@ void OnlineSession::Send(HttpRequest request, HttpClient::Done done, bool author
 void OnlineSession::Update(double realDeltaSeconds) {
     const auto wallStart = std::chrono::steady_clock::now();
     const double threadStart = ThreadSeconds();
+    const long sleepsBefore = Sleeps();
     Step(realDeltaSeconds);
     _updated.Invoke(realDeltaSeconds);
+    if (Sleeps() != sleepsBefore)
+        ++_updatesThatWaited;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     _longest.wallSeconds = std::max(_longest.wallSeconds, wall);

@@ -83,6 +83,9 @@ public:
     };
     const UpdateCost& LongestUpdate() const { return _longest; }
     void ResetLongestUpdate() { _longest = {}; }
+    // Updates during which the main thread was put to sleep (it waited on something: the
+    // worker, a socket, the disk), counted by the kernel's voluntary context switches.
+    long UpdatesThatWaited() const { return _updatesThatWaited; }
 
 private:
     void Step(double realDeltaSeconds);
@@ -105,6 +108,7 @@ private:
     engine::Event<> _signedIn;
     engine::Event<double> _updated;
     UpdateCost _longest;
+    long _updatesThatWaited = 0;
 };
 
 }  // namespace Corvane::Runtime::Online

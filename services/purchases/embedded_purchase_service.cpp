@@ -2,10 +2,12 @@
 #include "services/purchases/embedded_purchase_service.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <openssl/rand.h>
 
 #include "engine/core/log.h"
+#include "engine/json/json_writer.h"
 #include "engine/localisation/localisation.h"
 #include "services/purchases/payment_sheet.h"
 
@@ -15,17 +17,26 @@ namespace {
 
 constexpr std::size_t kTransactionIdBytes = 16;
 
-std::string NewTransactionId() {
+std::string RandomHex(const char* prefix) {
     unsigned char bytes[kTransactionIdBytes];
     if (RAND_bytes(bytes, sizeof bytes) != 1)
         return {};
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string id = "txn-";
+    std::string id = prefix;
     for (unsigned char b : bytes) {
         id.push_back(kDigits[b >> 4]);
         id.push_back(kDigits[b & 0x0f]);
     }
     return id;
+}
+
+std::string NewTransactionId() {
+    return RandomHex("txn-");
+}
+
+std::filesystem::path StoreKeyFile(const EmbeddedPurchaseSettings& settings) {
+    return settings.storeKeyFile.empty() ? settings.dataFolder / StoreSigningKey::kFileName
+                                         : settings.storeKeyFile;
 }
 
 }  // namespace
@@ -34,6 +45,7 @@ EmbeddedPurchaseService::EmbeddedPurchaseService(EmbeddedPurchaseSettings settin
                                                  std::shared_ptr<const ReceiptSigner> signer)
     : _settings(std::move(settings)),
       _signer(std::move(signer)),
+      _storeKey(StoreKeyFile(_settings), _settings.durableWrites),
       _ledger(_settings.dataFolder / PurchaseLedger::kFileName, _settings.durableWrites) {}
 
 EmbeddedPurchaseService::~EmbeddedPurchaseService() {
@@ -174,6 +186,9 @@ void EmbeddedPurchaseService::InitiatePurchase(const Product& asked) {
         return;
     }
     _inProgress = true;
+    // The first payment's record needs the store's key: made while the player reads the sheet.
+    if (_settings.signRecords)
+        _storeKey.Prepare();
     std::weak_ptr<bool> alive = _alive;
     _sheet->Show(*known, [this, alive, product](bool buy) {
         if (alive.expired())
@@ -209,6 +224,9 @@ void EmbeddedPurchaseService::Pay(const Product& product) {
     entry.transactionId = NewTransactionId();
     entry.productId = product.definition.id;
     entry.receipt = _signer->Sign(entry.transactionId, entry.productId);
+    if (_settings.signRecords && !Record(entry))
+        engine::Log::Error("EmbeddedPurchaseService: " + _storeKey.Problem() +
+                           "; the purchase carries no signed record");
     if (entry.transactionId.empty() || entry.receipt.empty()) {
         Fail(product, PurchaseFailureReason::Unknown, "the payment could not be recorded");
         return;
@@ -234,9 +252,41 @@ void EmbeddedPurchaseService::Deliver(const LedgerEntry& entry) {
     auto listener = Listener();
     if (!listener)
         return;  // delivered to the next listener
-    PurchaseEvent event{*product, entry.transactionId, entry.receipt};
+    LedgerEntry copy = entry;
+    if (_settings.signRecords && copy.purchaseData.empty()) {
+        // Taken unsigned (offline, or by an older store): signed now, once, and kept.
+        LedgerEntry* kept = _ledger.FindMutable(copy.transactionId);
+        if (kept != nullptr && Record(*kept)) {
+            WriteLedger();
+            copy = *kept;
+        }
+    }
+    PurchaseEvent event{*product, copy.transactionId, copy.receipt, copy.purchaseData,
+                        copy.signature};
     if (listener->ProcessPurchase(event) == ProcessPurchaseResult::Complete)
         ConfirmPendingPurchase(event.transactionId);
+}
+
+bool EmbeddedPurchaseService::Record(LedgerEntry& entry) const {
+    if (!_storeKey.HasKey())
+        return false;
+    using Clock = std::chrono::system_clock;
+    engine::json::JsonWriter record(engine::json::JsonWriter::KeyOrder::AsWritten);
+    record.SetString("orderId", "BB." + entry.transactionId);
+    record.SetString("packageName", _settings.packageName);
+    record.SetString("productId", entry.productId);
+    record.SetInt("purchaseTime", std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      Clock::now().time_since_epoch())
+                                      .count());
+    record.SetInt("purchaseState", 0);
+    record.SetString("purchaseToken", RandomHex("bbtoken-"));
+    const std::string data = record.Dump();
+    std::string signature = _storeKey.Sign(data);
+    if (signature.empty())
+        return false;
+    entry.purchaseData = data;
+    entry.signature = std::move(signature);
+    return true;
 }
 
 void EmbeddedPurchaseService::DeliverPending() {

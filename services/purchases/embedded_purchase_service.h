@@ -15,6 +15,7 @@
 #include "services/purchases/purchase_ledger.h"
 #include "services/purchases/purchase_service.h"
 #include "services/purchases/receipt_signer.h"
+#include "services/purchases/store_signing_key.h"
 
 namespace Corvane::Runtime::Purchases {
 
@@ -28,8 +29,18 @@ struct PurchaseFailures {
 };
 
 struct EmbeddedPurchaseSettings {
+    // The application the store's purchase records name.
+    static constexpr const char* kPackageName = "com.ombrel.bouncebastion";
+
     // Where the ledger and the receipt key live; empty: the services' data folder.
     std::filesystem::path dataFolder;
+    // Sign each payment's record for a server to check (the online backend); off, no store key
+    // is made and payments carry only the on-device receipt.
+    bool signRecords = false;
+    // The store's signing key for purchase records; empty: StoreSigningKey::kFileName in the
+    // data folder. Its public half ("<file>.pub") is what a server is given to trust the store.
+    std::filesystem::path storeKeyFile;
+    std::string packageName = kPackageName;
     // The product catalogue; empty or unreadable: initialisation fails.
     std::filesystem::path catalogueFile;
     // The prices' locale ("pt-BR"); empty: the game's language when initialising.
@@ -75,6 +86,8 @@ private:
     void Pay(const Product& product);
     void Fail(const Product& product, PurchaseFailureReason reason, std::string message);
     void Deliver(const LedgerEntry& entry);
+    // Writes the store's signed record of the payment into `entry`; false without a key.
+    bool Record(LedgerEntry& entry) const;
     void DeliverPending();
     void WriteLedger();
     std::shared_ptr<IStoreListener> Listener() const { return _listener.lock(); }
@@ -86,6 +99,7 @@ private:
 
     EmbeddedPurchaseSettings _settings;
     std::shared_ptr<const ReceiptSigner> _signer;
+    StoreSigningKey _storeKey;
     PurchaseLedger _ledger;
     ConfigurationBuilder _configuration;
     std::weak_ptr<IStoreListener> _listener;

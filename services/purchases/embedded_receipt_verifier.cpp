@@ -4,7 +4,8 @@
 namespace Corvane::Runtime::Purchases {
 
 void EmbeddedReceiptVerifier::Verify(const PurchaseEvent& purchase,
-                                     std::function<void(ReceiptVerdict)> done) {
+                                     std::function<void(ReceiptVerdict)> done,
+                                     std::function<void()> /*waiting: never*/) {
     ReceiptVerdict verdict;
     if (!_signer || !_signer->HasKey()) {
         verdict.reason = "no receipt key to check against";

@@ -13,7 +13,8 @@ class EmbeddedReceiptVerifier final : public IReceiptVerifier {
 public:
     explicit EmbeddedReceiptVerifier(std::shared_ptr<const ReceiptSigner> signer)
         : _signer(std::move(signer)) {}
-    void Verify(const PurchaseEvent& purchase, std::function<void(ReceiptVerdict)> done) override;
+    void Verify(const PurchaseEvent& purchase, std::function<void(ReceiptVerdict)> done,
+                std::function<void()> waiting) override;
 
 private:
     std::shared_ptr<const ReceiptSigner> _signer;

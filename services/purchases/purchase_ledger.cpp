@@ -62,6 +62,8 @@ std::optional<std::string> PurchaseLedger::Load() {
             else
                 entry.Field("state").Fail("must be \"pending\" or \"delivered\"");
             e.receipt = entry.String("receipt");
+            e.purchaseData = entry.String("purchaseData");
+            e.signature = entry.String("signature");
             read.push_back(std::move(e));
         }
         _entries = std::move(read);
@@ -83,6 +85,10 @@ std::optional<std::string> PurchaseLedger::Write() const {
         entry.SetString("productId", e.productId);
         entry.SetString("state", StateName(e.state));
         entry.SetString("receipt", e.receipt);
+        if (!e.purchaseData.empty()) {
+            entry.SetString("purchaseData", e.purchaseData);
+            entry.SetString("signature", e.signature);
+        }
         transactions.SetObject(e.transactionId, entry);
     }
     JsonWriter root(JsonWriter::KeyOrder::AsWritten);
@@ -101,6 +107,13 @@ std::optional<std::string> PurchaseLedger::Write() const {
 
 const LedgerEntry* PurchaseLedger::Find(const std::string& transactionId) const {
     for (const LedgerEntry& e : _entries)
+        if (e.transactionId == transactionId)
+            return &e;
+    return nullptr;
+}
+
+LedgerEntry* PurchaseLedger::FindMutable(const std::string& transactionId) {
+    for (LedgerEntry& e : _entries)
         if (e.transactionId == transactionId)
             return &e;
     return nullptr;

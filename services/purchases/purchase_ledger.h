@@ -17,6 +17,9 @@ struct LedgerEntry {
     std::string productId;
     LedgerState state = LedgerState::Pending;
     std::string receipt;
+    // The store's record of the payment and its signature (older ledgers have neither).
+    std::string purchaseData;
+    std::string signature;
 };
 
 class PurchaseLedger {
@@ -34,6 +37,7 @@ public:
 
     const std::vector<LedgerEntry>& Entries() const { return _entries; }
     const LedgerEntry* Find(const std::string& transactionId) const;
+    LedgerEntry* FindMutable(const std::string& transactionId);
     void Add(LedgerEntry entry) { _entries.push_back(std::move(entry)); }
     // False when the transaction is unknown.
     bool MarkDelivered(const std::string& transactionId);

@@ -18,9 +18,14 @@ struct ReceiptVerdict {
 class IReceiptVerifier {
 public:
     virtual ~IReceiptVerifier() = default;
-    // Calls `done` exactly once, at once or later on the main thread.
-    virtual void Verify(const PurchaseEvent& purchase,
-                        std::function<void(ReceiptVerdict)> done) = 0;
+    // Calls `done` exactly once, at once or later on the main thread. A check that cannot be
+    // made now (its server is away) calls `waiting` once first and keeps trying on its own;
+    // `done` follows whenever it can be made, which may be never in this run.
+    virtual void Verify(const PurchaseEvent& purchase, std::function<void(ReceiptVerdict)> done,
+                        std::function<void()> waiting) = 0;
+    // False while no check can be made by the player's choice (online play switched off):
+    // the store takes no new payment then.
+    virtual bool Available() const { return true; }
 };
 
 }  // namespace Corvane::Runtime::Purchases

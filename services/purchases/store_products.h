@@ -54,6 +54,10 @@ struct PurchaseEvent {
     Product product;
     std::string transactionId;  // unique per payment
     std::string receipt;        // the store's signature over the transaction
+    // The store's purchase record and its base64 signature, for a server to check ("" when the
+    // store gave none).
+    std::string purchaseData;
+    std::string signature;
 };
 
 }  // namespace Corvane::Runtime::Purchases

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -50,7 +51,8 @@ bool Healthy(int port) {
 
 }  // namespace
 
-LiveServer::LiveServer() : _port(Bastion::Server::Testing::FreeLoopbackPort()) {
+LiveServer::LiveServer(LiveServerOptions options)
+    : _options(std::move(options)), _port(Bastion::Server::Testing::FreeLoopbackPort()) {
     Start();
 }
 
@@ -59,10 +61,18 @@ LiveServer::~LiveServer() {
 }
 
 void LiveServer::Start() {
-    _pid = Spawn({BASTION_SERVER_PATH, "--listen", "127.0.0.1:" + std::to_string(_port), "--redis",
-                  "127.0.0.1:" + std::to_string(_redis.Port()), "--key-file",
-                  (Folder() / "server.key").string()},
-                 Folder() / "server.log");
+    std::vector<std::string> args{BASTION_SERVER_PATH,
+                                  "--listen",
+                                  "127.0.0.1:" + std::to_string(_port),
+                                  "--redis",
+                                  "127.0.0.1:" + std::to_string(_redis.Port()),
+                                  "--key-file",
+                                  (Folder() / "server.key").string()};
+    if (!_options.storeKeyFile.empty())
+        args.insert(args.end(), {"--store-key-file", _options.storeKeyFile.string()});
+    if (!_options.packageName.empty())
+        args.insert(args.end(), {"--package-name", _options.packageName});
+    _pid = Spawn(args, Folder() / "server.log");
     for (int i = 0; i < 500; ++i) {
         if (Healthy(_port))
             return;
@@ -84,7 +94,11 @@ int LiveServer::Run(const std::vector<std::string>& args, const fs::path& output
     std::vector<std::string> full{BASTION_SERVER_PATH, "--redis",
                                   "127.0.0.1:" + std::to_string(_redis.Port())};
     full.insert(full.end(), args.begin(), args.end());
-    const pid_t pid = Spawn(full, output);
+    return RunProgram(full, output);
+}
+
+int RunProgram(const std::vector<std::string>& args, const fs::path& output) {
+    const pid_t pid = Spawn(args, output);
     int status = 0;
     if (pid <= 0 || ::waitpid(pid, &status, 0) != pid)
         return -1;
@@ -160,6 +174,34 @@ bool RunOnlineUntil(GameRoot& root, Controllers::MainMachine::MainMachineState s
 void RunOnlineFrames(GameRoot& root, int frames) {
     for (int i = 0; i < frames; ++i)
         FrameWithAnswers(root);
+}
+
+fs::path Device(const std::string& test, const std::string& name) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("bb-online-" + std::to_string(::getpid())) / test / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+long RequestsAnswered(int port) {
+    const std::string text = Bastion::Server::Testing::HttpClient(port).Get("/metrics").body;
+    std::istringstream lines(text);
+    std::string line;
+    long total = 0;
+    while (std::getline(lines, line))
+        if (line.rfind("bastion_requests_total{", 0) == 0 &&
+            line.find("route=\"metrics\"") == std::string::npos &&
+            line.find("route=\"health\"") == std::string::npos)
+            total += std::stol(line.substr(line.rfind(' ') + 1));
+    return total;
 }
 
 void ShareDevice(const fs::path& from, const fs::path& to) {

@@ -17,9 +17,16 @@
 
 namespace Ombrel::App::Testing {
 
+struct LiveServerOptions {
+    // The store's public key the server checks receipts with (none: it verifies none).
+    std::filesystem::path storeKeyFile;
+    std::string packageName;
+};
+
 class LiveServer {
 public:
-    LiveServer();  // starts Redis and the server; throws when either does not come up
+    // Starts Redis and the server; throws when either does not come up.
+    explicit LiveServer(LiveServerOptions options = {});
     ~LiveServer();
     LiveServer(const LiveServer&) = delete;
     LiveServer& operator=(const LiveServer&) = delete;
@@ -38,6 +45,7 @@ public:
 private:
     int Run(const std::vector<std::string>& args, const std::filesystem::path& output);
 
+    LiveServerOptions _options;
     Bastion::Server::Testing::RedisProcess _redis;
     int _port = 0;
     pid_t _pid = -1;
@@ -57,6 +65,16 @@ void FrameWithAnswers(GameRoot& root);
 bool RunOnlineUntil(GameRoot& root, Controllers::MainMachine::MainMachineState state,
                     int maxFrames);
 void RunOnlineFrames(GameRoot& root, int frames);
+
+// Runs a program to its end, its output (both streams) appended to `output`; its exit code, or
+// -1 when it did not run or did not exit.
+int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& output);
+
+// A fresh data folder of one "device" of a test.
+std::filesystem::path Device(const std::string& test, const std::string& name);
+std::string ReadFile(const std::filesystem::path& path);
+// Requests the server answered, every route but the metrics and the health check.
+long RequestsAnswered(int port);
 
 // Gives `to` the device credentials of `from`: the same player on a second device.
 void ShareDevice(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -22,9 +22,11 @@
 #include "engine/core/log.h"
 #include "model/progress/persistent_data.h"
 #include "save/cloud/cloud_json.h"
+#include "save/cloud/online_cloud_save_service.h"
 #include "screens/leaderboards/leaderboard_handler.h"
 #include "screens/leaderboards/leaderboard_host.h"
 #include "services/core/cv_main.h"
+#include "services/leaderboard/week_key.h"
 #include "services/online/online_game_services.h"
 #include "services/online/online_session.h"
 #include "services/platform/startup_timeouts.h"
@@ -39,21 +41,6 @@ using Controllers::MainMachine::MainMachineState;
 using Model::SaveFile::PersistentData;
 
 constexpr int kStartFrames = 60 * 30;
-
-fs::path Device(const std::string& test, const std::string& name) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("bb-online-" + std::to_string(::getpid())) / test / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::shared_ptr<PersistentData> SaveOf(GameRoot& root) {
     return root.Machine()->GetData<PersistentData>();
@@ -77,6 +64,22 @@ struct ServerView {
     }
     nlohmann::json Save() {
         return client.Get("/v1/players/" + playerId + "/saves/gamesave", token).Json();
+    }
+    // Another device's copy written over the stored version: the stored save with `coins`, its
+    // save time moved by `laterBySeconds`.
+    void WriteOver(int coins, std::int64_t laterBySeconds) {
+        const auto stored = Save();
+        auto theirs = Model::SaveFile::FromSaveJson(stored.at("value").get<std::string>()).data;
+        ASSERT_TRUE(theirs);
+        theirs->gameProgress.Coins.SetValue(coins);
+        theirs->lastSavedTime.ticks += laterBySeconds * 10'000'000;
+        ASSERT_EQ(client
+                      .Put("/v1/players/" + playerId + "/saves/gamesave",
+                           {{"value", Model::SaveFile::ToSaveJson(*theirs)},
+                            {"expectedVersion", stored.at("version")}},
+                           token)
+                      .status,
+                  200);
     }
     int SavedCoins() {
         return nlohmann::json::parse(Save().at("value").get<std::string>())
@@ -149,18 +152,7 @@ TEST_P(SavingAtOnce, TheLaterCopyWinsAndTheOtherIsKeptBesideTheSave) {
 
     // The other device writes its own copy over the version this one knows.
     ServerView other(server, a);
-    const auto stored = other.Save();
-    auto theirs = Model::SaveFile::FromSaveJson(stored.at("value").get<std::string>()).data;
-    ASSERT_TRUE(theirs);
-    theirs->gameProgress.Coins.SetValue(200);
-    theirs->lastSavedTime.ticks += race.otherDeviceLaterBySeconds * 10'000'000;
-    ASSERT_EQ(other.client
-                  .Put("/v1/players/" + other.playerId + "/saves/gamesave",
-                       {{"value", Model::SaveFile::ToSaveJson(*theirs)},
-                        {"expectedVersion", stored.at("version")}},
-                       other.token)
-                  .status,
-              200);
+    other.WriteOver(200, race.otherDeviceLaterBySeconds);
 
     save->gameProgress.Coins.SetValue(300);
     PersistentData::Save(*save);
@@ -178,6 +170,72 @@ TEST_P(SavingAtOnce, TheLaterCopyWinsAndTheOtherIsKeptBesideTheSave) {
 INSTANTIATE_TEST_SUITE_P(Copies, SavingAtOnce,
                          ::testing::Values(Race{"other_later", 60}, Race{"other_earlier", -60}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OnlineGame, TwoRealDevicesAtOnceKeepTheLaterCopyAndTheOther) {
+    const fs::path a = Device("two-at-once", "a");
+    const fs::path b = Device("two-at-once", "b");
+    GameRoot root(OnlineRootOptions(server.Url(), a));
+    ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+    auto save = SaveOf(root);
+    save->gameProgress.Coins.SetValue(100);
+    PersistentData::Save(*save);
+    RunOnlineFrames(root, 10);
+    const int before = ServerView(server, a).Save().at("version");
+
+    // While this device plays, the same player starts the game on a second one.
+    ShareDevice(a, b);
+    ASSERT_EQ(RunProgram({BOUNCE_BASTION_PATH, "--headless", "--frames", "300", "--starting-level",
+                          "4", "--server", server.Url(), "--data-dir", b.string()},
+                         b / "run.log"),
+              0)
+        << ReadFile(b / "run.log");
+    const auto between = ServerView(server, a).Save();
+    ASSERT_GT(between.at("version").get<int>(), before) << "the second device saved nothing";
+    const auto theirs = Model::SaveFile::FromSaveJson(between.at("value").get<std::string>()).data;
+    ASSERT_TRUE(theirs);
+
+    // This device saves later, from the version it knew.
+    save->gameProgress.Coins.SetValue(300);
+    PersistentData::Save(*save);
+    RunOnlineFrames(root, 10);
+    EXPECT_EQ(ServerView(server, a).SavedCoins(), 300);
+    const auto kept = Model::SaveFile::FromSaveJson(ReadFile(a / "gamesave.conflict.json")).data;
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->lastSavedTime.ticks, theirs->lastSavedTime.ticks);
+}
+
+TEST_F(OnlineGame, SuccessiveConflictsKeepEveryLosingCopyUpToTheBound) {
+    const fs::path a = Device("conflicts", "a");
+    GameRoot root(OnlineRootOptions(server.Url(), a));
+    ASSERT_TRUE(RunOnlineUntil(root, MainMachineState::TITLE, kStartFrames));
+    auto save = SaveOf(root);
+    PersistentData::Save(*save);
+    RunOnlineFrames(root, 10);
+    ServerView other(server, a);
+    // Each round the other device saves a later copy first, so this device's copy loses.
+    auto loseOnce = [&](int coins) {
+        other.WriteOver(100000 + coins, 3600);
+        save->gameProgress.Coins.SetValue(coins);
+        PersistentData::Save(*save);
+        RunOnlineFrames(root, 10);
+    };
+    const Model::SaveFile::OnlineCloudSettings settings;
+    const int rounds = settings.keptBackups + 2;
+    for (int i = 1; i <= rounds; ++i)
+        loseOnce(i);
+    std::vector<int> kept;
+    for (const fs::path& copy : Model::SaveFile::OnlineCloudSaveService::Backups(a, "gamesave"))
+        kept.push_back(
+            Model::SaveFile::FromSaveJson(ReadFile(copy)).data->gameProgress.Coins.Value());
+    // Newest first; the two oldest went.
+    std::vector<int> expected;
+    for (int i = rounds; i > rounds - settings.keptBackups; --i)
+        expected.push_back(i);
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(Model::SaveFile::FromSaveJson(ReadFile(a / "gamesave.conflict.json"))
+                  .data->gameProgress.Coins.Value(),
+              rounds);
+}
 
 TEST_F(OnlineGame, ARemoteConfigurationChangeReachesTheNextStart) {
     const fs::path a = Device("config", "a");
@@ -238,8 +296,19 @@ TEST_F(OnlineGame, TheServerKilledMidMatchLosesNothingAndNeverHoldsAFrame) {
     GameRoot root(MatchOptions(server.Url(), a));
     ScopedMatchSeed seeded(kMatchSeed);
     const MatchStart start = SecondStage();
+    // Frames of this loop whose network work put the main thread to sleep.
+    int framesThatWaited = 0;
+    long waited = 0;
+    int frames = 0;
+    auto countWaits = [&] {
+        ++frames;
+        const long now = root.Online()->UpdatesThatWaited();
+        framesThatWaited += now != waited ? 1 : 0;
+        waited = now;
+    };
     int playingFrames = 0;
     const auto summary = PlayMatch(root, start, 60 * 300, [&](int) {
+        countWaits();
         if (root.Machine() &&
             root.Machine()->CurrentStateId() == static_cast<int>(MainMachineState::PLAYING) &&
             ++playingFrames == 60 * 2)
@@ -248,14 +317,20 @@ TEST_F(OnlineGame, TheServerKilledMidMatchLosesNothingAndNeverHoldsAFrame) {
     });
     ASSERT_FALSE(summary.result.empty());
     ASSERT_GT(playingFrames, 60 * 2) << "the match ended before the server went away";
-    RunOnlineFrames(root, 60 * 2);
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            FrameWithAnswers(root);
+            countWaits();
+        }
+    };
+    run(60 * 2);
     auto& platform = static_cast<Corvane::Runtime::Online::OnlineGameServices&>(
         Corvane::Runtime::CvMain::Inst()->Platform());
     EXPECT_GT(platform.Queue().Size(), 0u) << "the match's events wait for the server";
 
     // Back: what waited goes out without anyone asking.
     server.Start();
-    RunOnlineFrames(root, 60 * 10);
+    run(60 * 10);
     EXPECT_EQ(platform.Queue().Size(), 0u);
     auto save = SaveOf(root);
     EXPECT_EQ(ServerView(server, a).SavedCoins(), save->gameProgress.Coins.Value());
@@ -264,20 +339,10 @@ TEST_F(OnlineGame, TheServerKilledMidMatchLosesNothingAndNeverHoldsAFrame) {
     RecordProperty("longest_network_update_thread_us", static_cast<int>(cost.threadSeconds * 1e6));
     RecordProperty("longest_network_update_wall_us", static_cast<int>(cost.wallSeconds * 1e6));
     EXPECT_LT(cost.threadSeconds, 0.020) << "wall " << cost.wallSeconds << " s";
-}
-
-// Requests the server answered, every route but the metrics themselves.
-long RequestsAnswered(int port) {
-    const std::string text = Bastion::Server::Testing::HttpClient(port).Get("/metrics").body;
-    std::istringstream lines(text);
-    std::string line;
-    long total = 0;
-    while (std::getline(lines, line))
-        if (line.rfind("bastion_requests_total{", 0) == 0 &&
-            line.find("route=\"metrics\"") == std::string::npos &&
-            line.find("route=\"health\"") == std::string::npos)
-            total += std::stol(line.substr(line.rfind(' ') + 1));
-    return total;
+    // Nor did a frame ever wait on the network: not for the worker, a socket or an answer.
+    RecordProperty("frames", frames);
+    RecordProperty("frames_that_waited_on_the_network", framesThatWaited);
+    EXPECT_EQ(framesThatWaited, 0) << "of " << frames << " frames";
 }
 
 TEST_F(OnlineGame, WithTheOnlineSwitchOffNothingLeavesTheDevice) {
@@ -432,8 +497,44 @@ TEST_F(OnlineGame, ADeviceThatStartedOfflineSyncsWhenTheServerReturns) {
     EXPECT_EQ(ServerView(server, a).SavedCoins(), 555);
 }
 
+TEST_F(OnlineGame, TheHeadlessDemoPlaysOnline) {
+    const fs::path a = Device("demo", "a");
+    const fs::path shots = Device("demo", "shots");
+    // The real executable, as the README runs it (shortened to its first stage's start).
+    ASSERT_EQ(
+        RunProgram({BOUNCE_BASTION_PATH, "--headless", "--demo", "--frames", "600", "--server",
+                    server.Url(), "--data-dir", a.string(), "--screenshot-dir", shots.string()},
+                   shots / "demo.log"),
+        0)
+        << ReadFile(shots / "demo.log");
+    EXPECT_TRUE(fs::exists(shots / "02-stage-card.png"));
+    // Its player, save and events are on the server.
+    EXPECT_GE(ServerView(server, a).Save().at("version").get<int>(), 1);
+    EXPECT_FALSE(server.DrainedEventNames().empty());
+}
+
+// Another player of this week with `score` on the MoneyEarned board, from a device of its own.
+void SeedPlayer(const LiveServer& server, const std::string& name, int score) {
+    Bastion::Server::Testing::HttpClient client(server.Port());
+    const auto session = client
+                             .Post("/v1/auth/signin", {{"deviceId", "seed-device-" + name},
+                                                       {"deviceSecret", std::string(40, 'k')}})
+                             .Json();
+    namespace Lb = Model::Leaderboard;
+    ASSERT_EQ(client
+                  .Post("/v1/leaderboards/MoneyEarned/scores",
+                        {{"name", name}, {"score", score}, {"week", Lb::WeekKey(Lb::LocalToday())}},
+                        session.at("token").get<std::string>())
+                  .status,
+              200);
+}
+
 TEST_F(OnlineGame, ScoresSubmittedAfterAStageAppearOnTheBoardWithTheirRank) {
     const fs::path a = Device("boards", "a");
+    // One player ahead of anything a stage pays, one behind.
+    constexpr int kAhead = 50'000;
+    SeedPlayer(server, "Zoe_fan", kAhead);
+    SeedPlayer(server, "Kaito", 1);
     GameRoot root(MatchOptions(server.Url(), a));
     ScopedMatchSeed seeded(kMatchSeed);
     const MatchStart start = SecondStage();
@@ -454,13 +555,21 @@ TEST_F(OnlineGame, ScoresSubmittedAfterAStageAppearOnTheBoardWithTheirRank) {
 
     namespace Lb = Model::Leaderboard;
     const int money = host->Handler()->Total(Lb::LeaderboardType::MoneyEarned);
-    ASSERT_GT(money, 0);
+    ASSERT_GT(money, 1);
+    ASSERT_LT(money, kAhead);
     ServerView view(server, a);
-    const auto board = view.client.Get("/v1/leaderboards/MoneyEarned", view.token).Json();
+    const auto board =
+        view.client
+            .Get("/v1/leaderboards/MoneyEarned?week=" + Lb::WeekKey(Lb::LocalToday()), view.token)
+            .Json();
     ASSERT_TRUE(board.at("me").is_object()) << board.dump();
     EXPECT_EQ(board.at("me").at("score"), money);
-    EXPECT_EQ(board.at("me").at("rank"), 1);
+    EXPECT_EQ(board.at("me").at("rank"), 2);
     EXPECT_EQ(board.at("me").at("name"), "abc");
+    std::vector<std::string> names;
+    for (const auto& entry : board.at("entries"))
+        names.push_back(entry.at("name"));
+    EXPECT_EQ(names, (std::vector<std::string>{"Zoe_fan", "abc", "Kaito"}));
 }
 
 }  // namespace

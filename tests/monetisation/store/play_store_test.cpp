@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 
 #include "engine/core/log.h"
 #include "monetisation/store/dummy_store.h"
 #include "monetisation/store/price_text.h"
+#include "services/purchases/store_signing_key.h"
 #include "tests/monetisation/store/store_rig.h"
 #include "tests/save/support/temp_folder.h"
 
@@ -206,6 +212,82 @@ TEST(StoreReceipts, TheKeyFileIsOwnerOnly) {
         std::filesystem::status(folder / Purchases::ReceiptSigner::kKeyFileName).permissions();
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
+}
+
+// Whether `publicPem` verifies the base64 RSA-SHA1 `signature` of `data`, as a server would.
+bool ServerAccepts(const std::string& publicPem, const std::string& data,
+                   const std::string& signature) {
+    BIO* bio = BIO_new_mem_buf(publicPem.data(), static_cast<int>(publicPem.size()));
+    EVP_PKEY* key = PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    std::string raw(signature.size(), '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(raw.data()),
+                                  reinterpret_cast<const unsigned char*>(signature.data()),
+                                  static_cast<int>(signature.size()));
+    if (key == nullptr || n <= 0)
+        return false;
+    const auto padding = std::count(signature.end() - 2, signature.end(), '=');
+    raw.resize(static_cast<std::size_t>(n - padding));
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    const bool ok =
+        EVP_DigestVerifyInit(ctx, nullptr, EVP_sha1(), nullptr, key) == 1 &&
+        EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(raw.data()), raw.size(),
+                         reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+    EVP_MD_CTX_free(ctx);
+    EVP_PKEY_free(key);
+    return ok;
+}
+
+TEST(StoreReceipts, EveryPaymentCarriesARecordThatTheStoresPublicKeyVerifies) {
+    SaveTest::TempFolder folder;
+    StoreRun run(folder.Path(), {}, "en", true);
+    run.Open();
+    run.Pump();
+    ASSERT_TRUE(run.Buy("orbs_pack_small"));
+    ASSERT_EQ(run.service->Ledger().Entries().size(), 1u);
+    const Purchases::LedgerEntry entry = run.service->Ledger().Entries()[0];
+    ASSERT_FALSE(entry.purchaseData.empty());
+    EXPECT_NE(entry.purchaseData.find("\"productId\":\"orbs_pack_small\""), std::string::npos);
+    EXPECT_NE(entry.purchaseData.find("\"packageName\":\"com.ombrel.bouncebastion\""),
+              std::string::npos);
+    // The private half is the owner's alone; the public half, beside it, is what a server gets.
+    const Purchases::StoreSigningKey key(folder / Purchases::StoreSigningKey::kFileName);
+    EXPECT_EQ(
+        std::filesystem::status(folder / Purchases::StoreSigningKey::kFileName).permissions() &
+            (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+        std::filesystem::perms::none);
+    std::ifstream in(key.PublicFile());
+    std::stringstream publicPem;
+    publicPem << in.rdbuf();
+    EXPECT_EQ(publicPem.str(), key.PublicPem()) << "the key read back is the one made";
+    EXPECT_TRUE(ServerAccepts(publicPem.str(), entry.purchaseData, entry.signature));
+    std::string altered = entry.purchaseData;
+    altered.replace(altered.find("orbs_pack_small"), 15, "orbs_pack_large");
+    EXPECT_FALSE(ServerAccepts(publicPem.str(), altered, entry.signature));
+}
+
+TEST(StoreReceipts, OfflinePaymentsMakeNoStoreKey) {
+    SaveTest::TempFolder folder;
+    StoreRun run(folder.Path());
+    run.Open();
+    run.Pump();
+    ASSERT_TRUE(run.Buy("orbs_pack_small"));
+    EXPECT_TRUE(run.service->Ledger().Entries()[0].purchaseData.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / Purchases::StoreSigningKey::kFileName));
+}
+
+TEST(StoreReceipts, AStoreKeyFileThatIsNotAKeyIsReportedAndLeftAsItIs) {
+    SaveTest::TempFolder folder;
+    const auto file = folder / Purchases::StoreSigningKey::kFileName;
+    std::ofstream(file) << "not a key";
+    const Purchases::StoreSigningKey key(file);
+    EXPECT_FALSE(key.HasKey());
+    EXPECT_NE(key.Problem().find(file.string()), std::string::npos);
+    EXPECT_TRUE(key.Sign("data").empty());
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "not a key");
 }
 
 TEST(StoreOffline, TheDummyStoreGrantsAndSavesAtOnce) {

@@ -62,7 +62,7 @@ inline std::shared_ptr<const Ombrel::Model::Iap> Offer(const std::string& code) 
 // One run of the game's store: a save read from `folder`, a fresh service and store.
 struct StoreRun {
     StoreRun(const std::filesystem::path& folder, Purchases::PurchaseFailures failures = {},
-             std::string locale = "en") {
+             std::string locale = "en", bool signRecords = false) {
         Persistence::Configure({folder, nullptr, false});
         data = std::shared_ptr<PersistentData>(Persistence::LoadLocally().data.release());
         data->SetLocalModeOnly(true);
@@ -74,6 +74,7 @@ struct StoreRun {
         settings.responseSeconds = 0.0;
         settings.durableWrites = false;
         settings.failures = failures;
+        settings.signRecords = signRecords;
         signer = std::make_shared<Purchases::ReceiptSigner>(folder, false);
         service = std::make_shared<Purchases::EmbeddedPurchaseService>(settings, signer);
         sheet = std::make_shared<ScriptedSheet>();
