@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
         .Range(1, 520);
     cli.AddOption("--redis-timeout-ms", settings.redis.commandTimeoutMs, "Redis answer time-out")
         .Range(10, 60000);
+    cli.AddOption("--redis-connections", settings.redis.connections,
+                  "Redis connections; each sends the calls of all workers as pipelines")
+        .Range(1, 64);
     cli.AddOption("--store-key-file", storeKeyFile,
                   "the store's receipt-signing public key (PEM or base64 DER) "
                   "(env BASTION_STORE_KEY_FILE)");

@@ -11,7 +11,7 @@ struct ServerApp::Parts {
         : settings(std::move(s)),
           logger(l),
           signer(std::move(key)),
-          pool(settings.redis),
+          pool(settings.redis, settings.redis.connections),
           metrics(Api::RouteNames()),
           api(ApiContext{pool, signer, logger, metrics, settings.clock, settings.api}),
           http(

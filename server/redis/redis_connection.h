@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "server/redis/redis_address.h"
@@ -24,6 +25,7 @@ public:
     RedisReply Command(const RedisCommand& words);
     // Sends every command before reading any answer: one round trip.
     std::vector<RedisReply> Pipeline(const std::vector<RedisCommand>& commands);
+    std::vector<RedisReply> Pipeline(std::span<const RedisCommand* const> commands);
     RedisReply Eval(const RedisScript& script, const std::vector<std::string>& keys,
                     const std::vector<std::string>& args);
 
@@ -39,5 +41,11 @@ private:
     std::chrono::steady_clock::time_point _lastFailure{};
     bool _failedBefore = false;
 };
+
+// EVALSHA of the script; on a NOSCRIPT answer the caller sends it again as EVAL with the
+// source in place of the digest.
+RedisCommand EvalShaCommand(const RedisScript& script, const std::vector<std::string>& keys,
+                            const std::vector<std::string>& args);
+bool IsNoScript(const RedisReply& reply);
 
 }  // namespace Bastion::Server
