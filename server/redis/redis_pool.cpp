@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 
 namespace Bastion::Server {
@@ -18,7 +17,10 @@ struct Call {
     std::span<const RedisCommand> commands;
     std::vector<RedisReply> replies;
     std::exception_ptr failure;
-    std::binary_semaphore done{0};
+    // A plain futex sleep: a semaphore's spin-and-yield costs more than it saves here.
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
 };
 
 }  // namespace
@@ -44,7 +46,10 @@ public:
             _queue.push_back(&call);
         }
         _wake.notify_one();
-        call.done.acquire();
+        {
+            std::unique_lock lock(call.mutex);
+            call.answered.wait(lock, [&] { return call.done; });
+        }
         if (call.failure) {
             std::rethrow_exception(call.failure);
         }
@@ -86,7 +91,9 @@ private:
                 }
             }
             for (Call* call : batch) {
-                call->done.release();
+                std::lock_guard lock(call->mutex);
+                call->done = true;
+                call->answered.notify_one();
             }
             batch.clear();
         }

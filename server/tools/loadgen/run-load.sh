@@ -15,6 +15,8 @@ server="$bin/server/app/bastion-server"
 loadgen="$bin/server/tools/loadgen/bastion-loadgen"
 players=1000 seconds=60 rate=27000 server_threads=16 threads=4
 server_args=()
+rate_player=6000
+redis_args=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --players) players="$2"; shift 2 ;;
@@ -25,12 +27,14 @@ while [[ $# -gt 0 ]]; do
     --server) server="$2"; shift 2 ;;
     --loadgen) loadgen="$2"; shift 2 ;;
     --server-arg) server_args+=("$2"); shift 2 ;;
+    --rate-player) rate_player="$2"; shift 2 ;;
+    --redis-arg) redis_args+=("$2"); shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
-cpus_redis="${BASTION_CPUS_REDIS:-0}"
-cpus_server=("${BASTION_CPUS_SERVER1:-1-3}" "${BASTION_CPUS_SERVER2:-4-6}")
-cpus_loadgen="${BASTION_CPUS_LOADGEN:-7-10}"
+cpus_redis="${BASTION_CPUS_REDIS:-0-1}"  # main thread on the first, fsync on the last
+cpus_server=("${BASTION_CPUS_SERVER1:-2-4}" "${BASTION_CPUS_SERVER2:-5-7}")
+cpus_loadgen="${BASTION_CPUS_LOADGEN:-8-11}"
 
 free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
@@ -46,6 +50,7 @@ trap cleanup EXIT INT TERM
 
 redis_port="$(free_port)"
 taskset -c "$cpus_redis" redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$dir" --appendonly yes --save '' \
+  --server_cpulist "${cpus_redis%%[-,]*}" --bio_cpulist "${cpus_redis##*[-,]}" ${redis_args[@]+"${redis_args[@]}"} \
   --daemonize no --logfile "$dir/redis.log" &
 pids+=($!)
 for _ in $(seq 50); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.1; done
@@ -55,7 +60,7 @@ for i in 1 2; do
   port="$(free_port)"
   taskset -c "${cpus_server[$((i - 1))]}" "$server" --listen "127.0.0.1:$port" --redis "127.0.0.1:$redis_port" \
     --key-file "$dir/server.key" --threads "$server_threads" \
-    --rate-player 6000 --rate-address 0 --log-level warning ${server_args[@]+"${server_args[@]}"} 2>"$dir/server$i.log" &
+    --rate-player "$rate_player" --rate-address 0 --log-level warning ${server_args[@]+"${server_args[@]}"} 2>"$dir/server$i.log" &
   pids+=($!)
   targets+=(--target "127.0.0.1:$port")
   for _ in $(seq 50); do curl -sf "127.0.0.1:$port/v1/health" >/dev/null 2>&1 && break; sleep 0.1; done
@@ -80,5 +85,7 @@ taskset -c "$cpus_loadgen" "$loadgen" "${targets[@]}" --players "$players" --sec
   --rate "$rate" --threads "$threads" --redis-port "$redis_port" || status=$?
 wait "$sampler" || true
 cat "$dir/cpu.txt" 2>/dev/null || true
+# Redis says when the disk held its append-only file back (a stall every client sees).
+grep -i "fsync is taking too long" "$dir/redis.log" | sed 's/^/redis: /' | tail -5 || true
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 exit "$status"

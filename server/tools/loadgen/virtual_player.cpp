@@ -19,6 +19,8 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
+constexpr std::chrono::seconds kGrace{15};
+
 class VirtualPlayer : public std::enable_shared_from_this<VirtualPlayer> {
 public:
     VirtualPlayer(net::io_context& io, PlayerPlan plan, LoadReport& report)
@@ -75,7 +77,10 @@ private:
         if (_plan.interval.count() == 0) {
             _intended = Clock::now();
         }
-        if (_intended >= _plan.endAt || (_plan.maxRequests > 0 && _sent >= _plan.maxRequests)) {
+        // A player far behind its schedule gives up a little after the end, so a server that
+        // cannot keep up still ends the run in bounded time.
+        if (_intended >= _plan.endAt || Clock::now() >= _plan.endAt + kGrace ||
+            (_plan.maxRequests > 0 && _sent >= _plan.maxRequests)) {
             beast::error_code ec;
             _stream.socket().shutdown(tcp::socket::shutdown_both, ec);
             return;
