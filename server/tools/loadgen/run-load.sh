@@ -4,8 +4,10 @@
 # redis-benchmark on the same Redis. Loopback only; everything stops at the end.
 #   server/tools/loadgen/run-load.sh [--players N] [--seconds S] [--rate R] [--server-threads T]
 #                                    [--threads G] [--server PATH] [--loadgen PATH]
-#                                    [--server-arg ARG]...
+#                                    [--server-arg ARG]... [--rate-player N] [--redis-arg ARG]...
 # --rate is all players' requests a second together (0: closed loop); 75 % are score submits.
+# The per-player rate limit is counted (--rate-player, above the players' pace; 0 turns it
+# off); the per-address one is off, since every player comes from 127.0.0.1.
 # Redis, each instance and the generator run on cores of their own (taskset), so they do not
 # take each other's time; BASTION_CPUS_REDIS, _SERVER1, _SERVER2, _LOADGEN change the sets.
 set -euo pipefail
