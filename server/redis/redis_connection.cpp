@@ -165,28 +165,8 @@ std::vector<RedisReply> RedisConnection::Pipeline(std::span<const RedisCommand* 
 
 RedisReply RedisConnection::Eval(const RedisScript& script, const std::vector<std::string>& keys,
                                  const std::vector<std::string>& args) {
-    RedisCommand words = EvalShaCommand(script, keys, args);
-    RedisReply reply = Command(words);
-    if (IsNoScript(reply)) {
-        words[0] = "EVAL";
-        words[1] = script.source;
-        reply = Command(words);
-    }
-    return reply;
-}
-
-RedisCommand EvalShaCommand(const RedisScript& script, const std::vector<std::string>& keys,
-                            const std::vector<std::string>& args) {
-    RedisCommand words;
-    words.reserve(3 + keys.size() + args.size());
-    words.insert(words.end(), {"EVALSHA", script.sha1, std::to_string(keys.size())});
-    words.insert(words.end(), keys.begin(), keys.end());
-    words.insert(words.end(), args.begin(), args.end());
-    return words;
-}
-
-bool IsNoScript(const RedisReply& reply) {
-    return reply.IsError() && reply.str.rfind("NOSCRIPT", 0) == 0;
+    return EvalThrough([this](const RedisCommand& words) { return Command(words); }, script, keys,
+                       args);
 }
 
 }  // namespace Bastion::Server

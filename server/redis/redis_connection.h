@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "server/redis/redis_address.h"
@@ -42,10 +43,23 @@ private:
     bool _failedBefore = false;
 };
 
-// EVALSHA of the script; on a NOSCRIPT answer the caller sends it again as EVAL with the
-// source in place of the digest.
-RedisCommand EvalShaCommand(const RedisScript& script, const std::vector<std::string>& keys,
-                            const std::vector<std::string>& args);
-bool IsNoScript(const RedisReply& reply);
+// Runs the script by its digest through `send` and, when Redis has not cached it (a restart),
+// once more by its source.
+template <typename Send>
+RedisReply EvalThrough(Send&& send, const RedisScript& script, const std::vector<std::string>& keys,
+                       const std::vector<std::string>& args) {
+    RedisCommand words;
+    words.reserve(3 + keys.size() + args.size());
+    words.insert(words.end(), {"EVALSHA", script.sha1, std::to_string(keys.size())});
+    words.insert(words.end(), keys.begin(), keys.end());
+    words.insert(words.end(), args.begin(), args.end());
+    RedisReply reply = send(words);
+    if (reply.IsError() && reply.str.rfind("NOSCRIPT", 0) == 0) {
+        words[0] = "EVAL";
+        words[1] = script.source;
+        reply = send(words);
+    }
+    return reply;
+}
 
 }  // namespace Bastion::Server

@@ -133,14 +133,8 @@ std::vector<RedisReply> RedisPool::Lease::Pipeline(const std::vector<RedisComman
 
 RedisReply RedisPool::Lease::Eval(const RedisScript& script, const std::vector<std::string>& keys,
                                   const std::vector<std::string>& args) {
-    RedisCommand words = EvalShaCommand(script, keys, args);
-    RedisReply reply = Command(words);
-    if (IsNoScript(reply)) {
-        words[0] = "EVAL";
-        words[1] = script.source;
-        reply = Command(words);
-    }
-    return reply;
+    return EvalThrough([this](const RedisCommand& words) { return Command(words); }, script, keys,
+                       args);
 }
 
 }  // namespace Bastion::Server
