@@ -70,15 +70,25 @@ done
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "cores: redis $cpus_redis, instances ${cpus_server[*]} ($server_threads threads each)," \
   "generator and redis-benchmark $cpus_loadgen"
-# CPU of Redis and the instances over the run's middle (past the start, before the end).
+# CPU of Redis and the instances over the run's middle (past the start, before the end), and
+# how long their threads stood runnable without a core (other work on the machine took it).
 ticks() { for pid in "${pids[@]}"; do awk '{print $14 + $15}' "/proc/$pid/stat"; done; }
+waits() {
+  for pid in "${pids[@]}"; do
+    cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{w += $2} END {printf "%d\n", w / 1e6}'
+  done
+}
 cpu_sampler() {
   local span=$((seconds > 6 ? seconds - 4 : 1))
-  sleep 2; local a=($(ticks)); sleep "$span"; local b=($(ticks))
+  sleep 2; local a=($(ticks)) wa=($(waits)); sleep "$span"; local b=($(ticks)) wb=($(waits))
   local hz; hz="$(getconf CLK_TCK)"
-  echo "CPU over ${span} s of the run: redis-server $(((b[0] - a[0]) * 100 / hz / span)) %," \
-    "instance 1 $(((b[1] - a[1]) * 100 / hz / span)) %, instance 2 $(((b[2] - a[2]) * 100 / hz / span)) %" \
-    "(100 % = one core)" >"$dir/cpu.txt"
+  {
+    echo "CPU over ${span} s of the run: redis-server $(((b[0] - a[0]) * 100 / hz / span)) %," \
+      "instance 1 $(((b[1] - a[1]) * 100 / hz / span)) %, instance 2 $(((b[2] - a[2]) * 100 / hz / span)) %" \
+      "(100 % = one core)"
+    echo "waiting for a core, ms a second: redis-server $(((wb[0] - wa[0]) / span))," \
+      "instance 1 $(((wb[1] - wa[1]) / span)), instance 2 $(((wb[2] - wa[2]) / span))"
+  } >"$dir/cpu.txt"
 }
 cpu_sampler &
 sampler=$!
