@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/api/api_options.h"
+#include "server/api/game_rules.h"
 #include "server/core/clock.h"
 #include "server/core/iso_time.h"
 #include "server/core/json_body.h"
@@ -21,6 +22,7 @@ namespace Bastion::Server {
 struct ApiContext {
     RedisPool& redis;
     const TokenSigner& tokens;
+    const GameRules& rules;
     Logger& logger;
     Metrics& metrics;
     WallClock clock;

@@ -17,8 +17,8 @@ namespace Lb = Ombrel::Model::Leaderboard;
 
 constexpr std::int64_t kWeekMs = 7LL * 24 * 3600 * 1000;
 
-BoardKind Kind(const ApiCall& call) {
-    const auto kind = FindBoardKind(call.params.at(0));
+BoardKind Kind(const ApiContext& context, const ApiCall& call) {
+    const auto kind = context.rules.scores.Find(call.params.at(0));
     if (!kind) {
         throw ApiError(404, "unknown_board",
                        "boards are MoneyEarned, EnemiesDestroyed and TargetsDestroyed");
@@ -42,13 +42,16 @@ long long ParseScore(const RedisReply& reply) {
 }  // namespace
 
 HttpResponse SubmitScore(ApiContext& context, const ApiCall& call) {
-    const BoardKind kind = Kind(call);
+    const BoardKind kind = Kind(context, call);
     const auto body = ParseJsonObject(call.request.body);
     const std::string name = RequireString(body, "name", 1, 128);
-    if (!Lb::IsValidUserName(name) || Lb::IsOffensive(name)) {
+    if (!Lb::IsValidUserName(name)) {
         throw ApiError(400, "invalid_name",
                        "a name has 3 to 24 characters, starts with a letter and ends with a "
                        "letter, a digit or \"_\"");
+    }
+    if (context.rules.names.IsOffensive(name)) {
+        throw ApiError(400, "invalid_name", "this name is not allowed on the leaderboards");
     }
     const std::int64_t score = RequireInteger(body, "score", 1, 2147483647);
     const std::int64_t now = context.clock();
@@ -95,7 +98,7 @@ HttpResponse SubmitScore(ApiContext& context, const ApiCall& call) {
 }
 
 HttpResponse ReadBoard(ApiContext& context, const ApiCall& call) {
-    const BoardKind kind = Kind(call);
+    const BoardKind kind = Kind(context, call);
     std::string week = CurrentWeekKey(context.clock());
     if (const auto asked = QueryValue(call.request.query, "week")) {
         if (!IsWeekKeyText(*asked)) {

@@ -35,8 +35,8 @@ const RedisScript& ScoreSubmit() {
 local player = ARGV[1]
 local score = tonumber(ARGV[2])
 local best = tonumber(redis.call('ZSCORE', KEYS[1], player) or '-1')
-local improved = 0
-if score > best then
+local improved = score > best
+if improved then
   local baseScore, baseMs = 0, tonumber(ARGV[7])
   local g = redis.call('HGET', KEYS[3], player)
   if g then
@@ -49,11 +49,15 @@ if score > best then
   if score - baseScore > tonumber(ARGV[6]) + tonumber(ARGV[5]) * elapsed then
     return {-1, math.max(best, 0)}
   end
+end
+-- Names rarely change: writing only a change spares the append-only file a line a submit.
+if redis.call('HGET', KEYS[2], player) ~= ARGV[4] then
+  redis.call('HSET', KEYS[2], player, ARGV[4])
+end
+if improved then
   local added = redis.call('ZADD', KEYS[1], score, player)
   redis.call('HSET', KEYS[3], player, ARGV[2] .. ' ' .. ARGV[3])
-  improved = 1
   best = score
-  redis.call('HSET', KEYS[2], player, ARGV[4])
   if added == 1 then
     -- A new entry: (re)arm the board's expiry; later submits leave it be.
     local ttl = tonumber(ARGV[8])
@@ -61,10 +65,8 @@ if score > best then
     redis.call('EXPIRE', KEYS[2], ttl)
     redis.call('EXPIRE', KEYS[3], ttl)
   end
-else
-  redis.call('HSET', KEYS[2], player, ARGV[4])
 end
-return {improved, best, redis.call('ZREVRANK', KEYS[1], player)}
+return {improved and 1 or 0, best, redis.call('ZREVRANK', KEYS[1], player)}
 )lua");
     return script;
 }

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     std::string keyFile = Env("BASTION_KEY_FILE", "bastion-server.key");
     std::string storeKeyFile = Env("BASTION_STORE_KEY_FILE", "");
     std::string logLevel = Env("BASTION_LOG_LEVEL", "info");
+    std::string dataFolder = Env("BASTION_DATA_DIR", "");
     ServerSettings settings;
     settings.api.packageName = Env("BASTION_PACKAGE_NAME", "");
     bool trustForwarded = false;
@@ -83,7 +84,13 @@ int main(int argc, char** argv) {
     cli.AddOption("--redis", redis, "Redis host:port (env BASTION_REDIS)");
     cli.AddOption("--key-file", keyFile,
                   "token-signing key, owner-only; created when absent (env BASTION_KEY_FILE)");
-    cli.AddOption("--threads", settings.http.threads, "worker threads").Range(1, 256);
+    cli.AddOption("--data-dir", dataFolder,
+                  "the game's designer data: names and score limits (env BASTION_DATA_DIR; "
+                  "default " +
+                      DefaultDataFolder().string() + ")");
+    cli.AddOption("--threads", settings.http.threads,
+                  "worker threads; each waits while its Redis call is out")
+        .Range(1, 256);
     cli.AddOption("--token-lifetime", settings.api.tokenLifetimeSeconds,
                   "session token lifetime, s")
         .Range(60, 7 * 86400);
@@ -101,6 +108,9 @@ int main(int argc, char** argv) {
         .Range(1, 520);
     cli.AddOption("--redis-timeout-ms", settings.redis.commandTimeoutMs, "Redis answer time-out")
         .Range(10, 60000);
+    cli.AddOption("--redis-connections", settings.redis.connections,
+                  "Redis connections; each sends the calls of all workers as pipelines")
+        .Range(1, 64);
     cli.AddOption("--store-key-file", storeKeyFile,
                   "the store's receipt-signing public key (PEM or base64 DER) "
                   "(env BASTION_STORE_KEY_FILE)");
@@ -138,6 +148,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     settings.keyFile = keyFile;
+    settings.dataFolder = dataFolder;
     settings.api.trustForwardedFor = trustForwarded;
     settings.http.maxBodyBytes = static_cast<std::size_t>(maxBodyKiB) * 1024;
     if (!storeKeyFile.empty()) {

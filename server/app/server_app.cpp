@@ -6,20 +6,26 @@
 
 namespace Bastion::Server {
 
+std::filesystem::path DefaultDataFolder() {
+    return BASTION_DEFAULT_DATA_DIR;
+}
+
 struct ServerApp::Parts {
-    Parts(ServerSettings s, Logger& l, std::string key)
+    Parts(ServerSettings s, Logger& l, std::string key, GameRules r)
         : settings(std::move(s)),
           logger(l),
           signer(std::move(key)),
-          pool(settings.redis),
+          rules(std::move(r)),
+          pool(settings.redis, settings.redis.connections),
           metrics(Api::RouteNames()),
-          api(ApiContext{pool, signer, logger, metrics, settings.clock, settings.api}),
+          api(ApiContext{pool, signer, rules, logger, metrics, settings.clock, settings.api}),
           http(
               settings.http, [this](const HttpRequest& r) { return api.Handle(r); }, logger) {}
 
     ServerSettings settings;
     Logger& logger;
     TokenSigner signer;
+    GameRules rules;
     RedisPool pool;
     Metrics metrics;
     Api api;
@@ -37,7 +43,16 @@ std::unique_ptr<ServerApp> ServerApp::Create(ServerSettings settings, Logger& lo
         logger.Write(LogLevel::Info, "created a new signing key file",
                      {{"path", settings.keyFile.string()}});
     }
-    auto parts = std::make_unique<Parts>(std::move(settings), logger, std::move(key.key));
+    const auto dataFolder = settings.dataFolder.empty() ? DefaultDataFolder() : settings.dataFolder;
+    GameRules rules;
+    try {
+        rules = LoadGameRules(dataFolder);
+    } catch (const std::exception& e) {
+        error = "cannot read the game's data in " + dataFolder.string() + ": " + e.what();
+        return nullptr;
+    }
+    auto parts =
+        std::make_unique<Parts>(std::move(settings), logger, std::move(key.key), std::move(rules));
     if (!parts->http.Listen(error)) {
         return nullptr;
     }

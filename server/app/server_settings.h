@@ -16,7 +16,12 @@ struct ServerSettings {
     RedisAddress redis;
     ApiOptions api;
     std::filesystem::path keyFile = "bastion-server.key";
+    // The game's designer data (names, score limits); empty: DefaultDataFolder().
+    std::filesystem::path dataFolder;
     WallClock clock = SystemNowMs;
 };
+
+// The data folder of the tree the server was built from.
+std::filesystem::path DefaultDataFolder();
 
 }  // namespace Bastion::Server

@@ -12,6 +12,8 @@ struct RedisAddress {
     int commandTimeoutMs = 1000;
     // After a failed connect, calls fail at once for this long instead of each waiting.
     int retryAfterFailureMs = 100;
+    // Connections an instance keeps; each pipelines the calls of all its worker threads.
+    int connections = 2;
 };
 
 }  // namespace Bastion::Server

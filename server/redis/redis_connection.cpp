@@ -137,9 +137,18 @@ RedisReply RedisConnection::Command(const RedisCommand& words) {
 }
 
 std::vector<RedisReply> RedisConnection::Pipeline(const std::vector<RedisCommand>& commands) {
+    std::vector<const RedisCommand*> words;
+    words.reserve(commands.size());
+    for (const RedisCommand& command : commands) {
+        words.push_back(&command);
+    }
+    return Pipeline(words);
+}
+
+std::vector<RedisReply> RedisConnection::Pipeline(std::span<const RedisCommand* const> commands) {
     EnsureConnected();
-    for (const RedisCommand& words : commands) {
-        Append(_context, words);
+    for (const RedisCommand* words : commands) {
+        Append(_context, *words);
     }
     std::vector<RedisReply> replies;
     replies.reserve(commands.size());
@@ -156,16 +165,8 @@ std::vector<RedisReply> RedisConnection::Pipeline(const std::vector<RedisCommand
 
 RedisReply RedisConnection::Eval(const RedisScript& script, const std::vector<std::string>& keys,
                                  const std::vector<std::string>& args) {
-    RedisCommand words{"EVALSHA", script.sha1, std::to_string(keys.size())};
-    words.insert(words.end(), keys.begin(), keys.end());
-    words.insert(words.end(), args.begin(), args.end());
-    RedisReply reply = Command(words);
-    if (reply.IsError() && reply.str.rfind("NOSCRIPT", 0) == 0) {
-        words[0] = "EVAL";
-        words[1] = script.source;
-        reply = Command(words);
-    }
-    return reply;
+    return EvalThrough([this](const RedisCommand& words) { return Command(words); }, script, keys,
+                       args);
 }
 
 }  // namespace Bastion::Server

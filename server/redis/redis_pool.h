@@ -1,9 +1,11 @@
-// redis_pool.h -- connections shared by the worker threads; a lease returns its connection on
-// destruction (a broken one too: it reconnects on its next use).
+// redis_pool.h -- a few Redis connections shared by all worker threads. Each connection has a
+// thread of its own that sends every call queued meanwhile as one pipeline and hands each
+// caller its replies, so many requests cost Redis one read and one write, not one each.
 #pragma once
 
+#include <atomic>
 #include <memory>
-#include <mutex>
+#include <span>
 #include <vector>
 
 #include "server/redis/redis_connection.h"
@@ -12,32 +14,38 @@ namespace Bastion::Server {
 
 class RedisPool {
 public:
-    explicit RedisPool(RedisAddress address) : _address(std::move(address)) {}
+    // `connections` is clamped to at least one.
+    explicit RedisPool(RedisAddress address, int connections = 2);
+    ~RedisPool();
+    RedisPool(const RedisPool&) = delete;
+    RedisPool& operator=(const RedisPool&) = delete;
 
+    class Channel;
+
+    // What a caller talks to Redis through; as RedisConnection's calls, and as safe to share.
     class Lease {
     public:
-        Lease(RedisPool& pool, std::unique_ptr<RedisConnection> connection)
-            : _pool(&pool), _connection(std::move(connection)) {}
-        Lease(Lease&&) = default;
-        Lease& operator=(Lease&&) = delete;
-        ~Lease();
-        RedisConnection* operator->() { return _connection.get(); }
-        RedisConnection& operator*() { return *_connection; }
+        explicit Lease(Channel& channel) : _channel(&channel) {}
+        Lease* operator->() { return this; }
+
+        // Block the caller until the answer is in; throw RedisUnavailable as the connection.
+        RedisReply Command(const RedisCommand& words);
+        // In one piece: no other caller's command comes between these.
+        std::vector<RedisReply> Pipeline(const std::vector<RedisCommand>& commands);
+        RedisReply Eval(const RedisScript& script, const std::vector<std::string>& keys,
+                        const std::vector<std::string>& args);
 
     private:
-        RedisPool* _pool;
-        std::unique_ptr<RedisConnection> _connection;
+        Channel* _channel;
     };
 
     Lease Acquire();
     const RedisAddress& Address() const { return _address; }
 
 private:
-    void Return(std::unique_ptr<RedisConnection> connection);
-
     RedisAddress _address;
-    std::mutex _mutex;
-    std::vector<std::unique_ptr<RedisConnection>> _idle;
+    std::vector<std::unique_ptr<Channel>> _channels;
+    std::atomic<unsigned> _next{0};
 };
 
 }  // namespace Bastion::Server

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     int players = 1000;
     int seconds = 60;
     int threads = 4;
+    int rate = 0;
     int maxRequestsPerPlayer = 0;
     int redisPort = 0;
     int benchmarkRequests = 200000;
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
     cli.AddOption("--players", players, "virtual players, one connection each").Range(1, 10000);
     cli.AddOption("--seconds", seconds, "how long to play").Range(1, 600);
     cli.AddOption("--threads", threads, "generator threads").Range(1, 64);
+    cli.AddOption("--rate", rate,
+                  "requests a second of all players together, each player paced at its share "
+                  "(0: every player sends again as soon as it has its answer)")
+        .Range(0, 1000000);
     cli.AddOption("--max-requests", maxRequestsPerPlayer, "stop a player after this many (0: none)")
         .NonNegative();
     cli.AddOption("--redis-port", redisPort,
@@ -129,6 +134,8 @@ int main(int argc, char** argv) {
     Load::LoadReport report;
     const auto started = std::chrono::steady_clock::now();
     const auto endAt = started + std::chrono::seconds(seconds);
+    const std::chrono::nanoseconds interval(rate > 0 ? static_cast<long long>(1e9 * players / rate)
+                                                     : 0);
     for (int i = 0; i < players; ++i) {
         Load::PlayerPlan plan;
         plan.host = endpoints[static_cast<std::size_t>(i) % endpoints.size()].first;
@@ -137,6 +144,9 @@ int main(int argc, char** argv) {
         plan.name = "player" + std::to_string(i);
         plan.endAt = endAt;
         plan.maxRequests = maxRequestsPerPlayer;
+        plan.interval = interval;
+        // Evenly spread phases: the players together send at a steady rate, not in waves.
+        plan.firstSendAt = started + interval * i / players;
         plan.seed = static_cast<unsigned>(i + 1);
         Load::StartVirtualPlayer(io, std::move(plan), report);
     }
@@ -150,8 +160,16 @@ int main(int argc, char** argv) {
     }
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%d virtual players, %zu instance(s), %.1f s\n\n%s\n", players, endpoints.size(),
-                elapsed, report.Table(elapsed).c_str());
+    if (rate > 0) {
+        std::printf(
+            "%d virtual players paced at %.0f requests/s together (each every %.2f ms), "
+            "latency from the intended send time\n",
+            players, static_cast<double>(rate), interval.count() / 1e6);
+    } else {
+        std::printf("%d virtual players, closed loop without think time\n", players);
+    }
+    std::printf("%zu instance(s), %.1f s\n\n%s\n", endpoints.size(), elapsed,
+                report.Table(elapsed).c_str());
     std::fflush(stdout);
 
     if (redisPort > 0) {
@@ -190,6 +208,13 @@ int main(int argc, char** argv) {
               "p__rand_int__", "__rand_int__", "1780488000000", "player", "500", "1000000000",
               "1780400000000", "2419200"});
         with({"EVALSHA", read.sha1, "2", "bench:{b}", "bench:{b}:n", "p__rand_int__", "10"});
+        // The server pipelines the calls of concurrent requests on one connection; this is
+        // Redis's ceiling for the submit script so (16 a batch, 4 connections).
+        std::printf("pipelined, 4 clients, 16 commands a batch:\n");
+        std::fflush(stdout);
+        with({"-c", "4", "-P", "16", "EVALSHA", submit.sha1, "3", "bench:{b}", "bench:{b}:n",
+              "bench:{b}:g", "p__rand_int__", "__rand_int__", "1780488000000", "player", "500",
+              "1000000000", "1780400000000", "2419200"});
     }
     return report.Failures() > 0 ? 1 : 0;
 }

@@ -19,10 +19,13 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
+constexpr std::chrono::seconds kGrace{15};
+
 class VirtualPlayer : public std::enable_shared_from_this<VirtualPlayer> {
 public:
     VirtualPlayer(net::io_context& io, PlayerPlan plan, LoadReport& report)
         : _stream(net::make_strand(io)),
+          _timer(_stream.get_executor()),
           _plan(std::move(plan)),
           _report(report),
           _random(_plan.seed) {}
@@ -38,7 +41,8 @@ public:
                 return;
             }
             self->_stream.socket().set_option(tcp::no_delay(true));
-            self->Send(Endpoint::SignIn);
+            self->_intended = self->_plan.firstSendAt;
+            self->SendWhenDue(Endpoint::SignIn);
         });
     }
 
@@ -54,8 +58,29 @@ private:
         return Endpoint::SignIn;
     }
 
+    // A paced player waits for its next slot; one that is behind sends at once, and the time
+    // it fell behind counts in the latency.
+    void SendWhenDue(Endpoint endpoint) {
+        if (_plan.interval.count() == 0 || Clock::now() >= _intended) {
+            Send(endpoint);
+            return;
+        }
+        _timer.expires_at(_intended);
+        _timer.async_wait([self = shared_from_this(), endpoint](beast::error_code ec) {
+            if (!ec) {
+                self->Send(endpoint);
+            }
+        });
+    }
+
     void Send(Endpoint endpoint) {
-        if (Clock::now() >= _plan.endAt || (_plan.maxRequests > 0 && _sent >= _plan.maxRequests)) {
+        if (_plan.interval.count() == 0) {
+            _intended = Clock::now();
+        }
+        // A player far behind its schedule gives up a little after the end, so a server that
+        // cannot keep up still ends the run in bounded time.
+        if (_intended >= _plan.endAt || Clock::now() >= _plan.endAt + kGrace ||
+            (_plan.maxRequests > 0 && _sent >= _plan.maxRequests)) {
             beast::error_code ec;
             _stream.socket().shutdown(tcp::socket::shutdown_both, ec);
             return;
@@ -102,7 +127,6 @@ private:
             _request.set(http::field::content_type, "application/json");
         }
         _request.prepare_payload();
-        _started = Clock::now();
         _stream.expires_after(std::chrono::seconds(10));
         http::async_write(
             _stream, _request, [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -124,7 +148,7 @@ private:
             return;
         }
         const int status = static_cast<int>(_response.result_int());
-        const float ms = std::chrono::duration<float, std::milli>(Clock::now() - _started).count();
+        const float ms = std::chrono::duration<float, std::milli>(Clock::now() - _intended).count();
         _samples.millis[index].push_back(ms);
         const auto body = nlohmann::json::parse(_response.body(), nullptr, false);
         if (_endpoint == Endpoint::SignIn && status == 200 && body.is_object()) {
@@ -141,10 +165,12 @@ private:
         if (_token.empty()) {
             return;  // without a session there is nothing more to do
         }
-        Send(Next());
+        _intended += _plan.interval;
+        SendWhenDue(Next());
     }
 
     beast::tcp_stream _stream;
+    net::steady_timer _timer;
     beast::flat_buffer _buffer;
     http::request<http::string_body> _request;
     http::response<http::string_body> _response;
@@ -153,7 +179,7 @@ private:
     std::minstd_rand _random;
     Samples _samples;
     Endpoint _endpoint = Endpoint::SignIn;
-    Clock::time_point _started;
+    Clock::time_point _intended;  // when this request was meant to go: its latency's start
     std::string _token;
     std::string _playerId;
     long long _version = 0;

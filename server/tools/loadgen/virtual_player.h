@@ -1,5 +1,7 @@
 // virtual_player.h -- one simulated player on one keep-alive connection: signs in, then
-// submits scores, reads a board, saves and now and then signs in again, back to back.
+// submits scores, reads a board, saves and now and then signs in again. A paced player sends
+// on a fixed schedule and times each answer from the moment it meant to send, so a slow
+// server shows as latency instead of as fewer requests (no coordinated omission).
 #pragma once
 
 #include <chrono>
@@ -21,6 +23,9 @@ struct PlayerPlan {
     std::string name;
     std::chrono::steady_clock::time_point endAt;
     long long maxRequests = 0;  // 0: until endAt
+    // Time between intended sends; zero plays back to back (closed loop, no think time).
+    std::chrono::nanoseconds interval{0};
+    std::chrono::steady_clock::time_point firstSendAt;  // spreads the players' schedules
     unsigned seed = 1;
 };
 

@@ -126,6 +126,13 @@ TEST(LeaderboardsApi, HostileNamesAreRefusedAndNothingIsStored) {
         client.Send("POST", "/v1/leaderboards/MoneyEarned/scores",
                     "{\"name\":\"ab\xC3\",\"score\":10}", {{"Authorization", "Bearer " + p.token}});
     EXPECT_EQ(cut.status, 400);  // cut UTF-8
+    // Names the game's own filter refuses, with the disguises it sees through.
+    for (const std::string name : {"Fuck_you", "sh1tstorm", "B.i.t.c.h_", "Porra99", "Merrrda"}) {
+        const auto r = client.Post("/v1/leaderboards/MoneyEarned/scores", Score(name, 10), p.token);
+        EXPECT_EQ(r.status, 400) << name;
+        EXPECT_EQ(r.Json()["error"], "invalid_name") << name;
+        EXPECT_NE(r.Json()["message"].get<std::string>().find("not allowed"), std::string::npos);
+    }
     EXPECT_TRUE(client.Get("/v1/leaderboards/MoneyEarned", p.token).Json()["entries"].empty());
     EXPECT_EQ(
         client.Post("/v1/leaderboards/MoneyEarned/scores", Score("Zoë_fan", 10), p.token).status,
@@ -133,7 +140,7 @@ TEST(LeaderboardsApi, HostileNamesAreRefusedAndNothingIsStored) {
 }
 
 TEST(LeaderboardsApi, ATotalGrowingFasterThanPlayCanPayIsRefused) {
-    TestServer server([](ServerSettings& s) { (void)s; });
+    TestServer server;
     const SignedIn p = server.SignIn();
     auto client = server.Client();
     const std::string path = "/v1/leaderboards/EnemiesDestroyed/scores";
@@ -142,10 +149,13 @@ TEST(LeaderboardsApi, ATotalGrowingFasterThanPlayCanPayIsRefused) {
     EXPECT_EQ(absurd.status, 422);
     EXPECT_EQ(absurd.Json()["error"], "implausible_score");
     ASSERT_EQ(client.Post(path, Score("abc", 1000), p.token).status, 200);
+    // The shipped longest stage holds 40 rows of 6 enemies, at least a second a row: a total
+    // may grow by 240 at once plus 6 a second.
     server.Advance(1000);
-    EXPECT_EQ(client.Post(path, Score("abc", 1500), p.token).status, 200);  // within the burst
+    EXPECT_EQ(client.Post(path, Score("abc", 1246), p.token).status, 200);
     server.Advance(1000);
-    EXPECT_EQ(client.Post(path, Score("abc", 5000), p.token).status, 422);
+    EXPECT_EQ(client.Post(path, Score("abc", 1493), p.token).status, 422);
+    EXPECT_EQ(client.Post(path, Score("abc", 1492), p.token).status, 200);
     server.Advance(600 * 1000);
     EXPECT_EQ(client.Post(path, Score("abc", 5000), p.token).status, 200);  // ten minutes of play
     EXPECT_EQ(client.Get("/v1/leaderboards/EnemiesDestroyed", p.token).Json()["me"]["score"], 5000);
