@@ -18,6 +18,7 @@ public:
     // The clip, decoding it on first use; null (logged once) when it cannot be read.
     AudioClipPtr Get(const std::filesystem::path& file);
     std::size_t Count() const { return _clips.size(); }
+    const std::filesystem::path& Root() const { return _root; }
     void Clear() { _clips.clear(); }
 
 private:
