@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <malloc.h>
+
 #include "app/game_behaviors.h"
 #include "app/game_prompts.h"
 #include "app/game_services.h"
@@ -323,6 +325,8 @@ void GameRoot::SettlePreloads() {
     _framesPlaying += playing ? 1 : 0;
     if (_framesPlaying >= kFramesBeforeDroppingPreloads) {
         images.DropUntakenPreloads();
+        // The decoders' scratch memory is free but still held by the allocator; give it back.
+        malloc_trim(0);
         _preloadsSettled = true;
     }
 }

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -26,6 +27,8 @@
 #include "app/shell/main_machine_msm.h"
 #include "bench/app/process_memory.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform_host.h"
+#include "engine/render/image_cache.h"
 #include "gameplay/match/game_controller.h"
 #include "screens/playing/play_view.h"
 #include "screens/upgrade/upgrade_view.h"
@@ -46,10 +49,25 @@ constexpr int kFrameLimit = 60 * 60 * 3;
 constexpr double kSlowFrameMs = 20.0;
 
 struct Change {
+    explicit Change(std::string n) : name(std::move(n)) {}
     std::string name;
     double worstMs = 0.0;
     int framesLeft = kFramesAfterChange;
+    std::vector<double> frames;  // the window's frame times
 };
+
+struct Journey {
+    std::vector<Change> changes;
+    double imagesMB = 0.0;
+    double residentMB = 0.0;
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
 
 std::filesystem::path FreshFolder() {
     const auto folder = std::filesystem::temp_directory_path() /
@@ -64,15 +82,16 @@ bool Is(const GameRoot& root, MainMachineState state) {
 }
 
 // Plays the journey once; the changes in the order they happened.
-std::vector<Change> PlayJourney() {
+Journey PlayJourney() {
     const auto folder = FreshFolder();
     Ombrel::App::ScopedMatchSeed seeded(7);
     Ombrel::App::GameRootOptions o =
         Ombrel::App::MatchRootOptions({}, folder, DisplayKind::Offscreen, true, 7);
     o.windowWidth = 720;
     o.windowHeight = 1480;
-    std::vector<Change> changes;
-    changes.push_back({"start"});
+    Journey journey;
+    std::vector<Change>& changes = journey.changes;
+    changes.emplace_back("start");
     {
         GameRoot root(o);
         Ombrel::App::MatchStart start;
@@ -96,7 +115,7 @@ std::vector<Change> PlayJourney() {
                 if (state != "none") {
                     char index[8];
                     std::snprintf(index, sizeof index, "%02zu:", changes.size());
-                    changes.push_back({index + state + ">" + now});
+                    changes.emplace_back(index + state + ">" + now);
                 }
                 state = now;
                 inState = 0;
@@ -110,6 +129,7 @@ std::vector<Change> PlayJourney() {
                              state.c_str(), inState, ms, root.Scene().Profile().Summary(8).c_str());
             if (last.framesLeft > 0) {
                 last.worstMs = std::max(last.worstMs, ms);
+                last.frames.push_back(ms);
                 // The start lasts until the splash is up; the others a fixed number of frames.
                 if (last.name != "start" || state != "none")
                     --last.framesLeft;
@@ -136,25 +156,33 @@ std::vector<Change> PlayJourney() {
                     }
             }
         }
+        journey.residentMB = Ombrel::App::Bench::ResidentMegabytes();
+        if (root.Host())
+            journey.imagesMB =
+                static_cast<double>(root.Host()->GetImages().Bytes()) / (1024.0 * 1024.0);
     }
     std::filesystem::remove_all(folder);
-    return changes;
+    return journey;
 }
 
 void BM_ScreenChanges(benchmark::State& state) {
-    std::vector<Change> changes;
+    Journey journey;
     Ombrel::App::Bench::ResetPeakResident();
     for (auto _ : state)
-        changes = PlayJourney();
+        journey = PlayJourney();
+    const std::vector<Change>& changes = journey.changes;
     double worstAfterFirst = 0.0;
     for (std::size_t i = 0; i < changes.size(); ++i) {
         state.counters[changes[i].name] = changes[i].worstMs;
+        state.counters[changes[i].name + ":median"] = Median(changes[i].frames);
         // The first screen (the splash's way out) may still load; every later one may not.
         if (i >= 2)
             worstAfterFirst = std::max(worstAfterFirst, changes[i].worstMs);
     }
     state.counters["worstAfterFirst"] = worstAfterFirst;
     state.counters["peakMB"] = Ombrel::App::Bench::PeakResidentMegabytes();
+    state.counters["imagesMB"] = journey.imagesMB;
+    state.counters["residentMB"] = journey.residentMB;
 }
 BENCHMARK(BM_ScreenChanges)->Iterations(1)->Unit(benchmark::kSecond);
 

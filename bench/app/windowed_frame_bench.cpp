@@ -6,7 +6,8 @@
 // Counters, milliseconds: "interval*" is the time from one frame's start to the next (what the
 // player sees; 16.7 when the frame rate holds), "work*" the frame's own CPU time without the
 // wait for its turn; each as the median, the 99th percentile and the maximum. "residentMB"
-// and "peakMB" are the process's memory at the end and at its peak during the run.
+// and "peakMB" are the process's memory at the end and at its peak during the run, "imagesMB"
+// the decoded art the image cache holds at the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include "app/shell/main_machine_msm.h"
 #include "bench/app/process_memory.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform_host.h"
+#include "engine/render/image_cache.h"
 #include "screens/upgrade/upgrade_view.h"
 
 namespace {
@@ -60,7 +63,7 @@ void BM_WindowedLateMatch(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     std::vector<double> intervals, work;
-    double resident = 0.0;
+    double resident = 0.0, images = 0.0;
     Ombrel::App::Bench::ResetPeakResident();
     for (auto _ : state) {
         const auto folder = std::filesystem::temp_directory_path() /
@@ -98,6 +101,8 @@ void BM_WindowedLateMatch(benchmark::State& state) {
             work.push_back(root.Scene().Profile().TotalMilliseconds());
         }
         resident = Ombrel::App::Bench::ResidentMegabytes();
+        if (root.Host())
+            images = static_cast<double>(root.Host()->GetImages().Bytes()) / (1024.0 * 1024.0);
         std::filesystem::remove_all(folder);
     }
     const Spread i = SpreadOf(intervals), w = SpreadOf(work);
@@ -109,6 +114,7 @@ void BM_WindowedLateMatch(benchmark::State& state) {
     state.counters["workP99"] = w.p99;
     state.counters["workMax"] = w.max;
     state.counters["residentMB"] = resident;
+    state.counters["imagesMB"] = images;
     state.counters["peakMB"] = Ombrel::App::Bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_WindowedLateMatch)->Args({720, 1480})->Iterations(1)->Unit(benchmark::kSecond);

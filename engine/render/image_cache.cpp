@@ -163,6 +163,14 @@ std::size_t ImageCache::EvictUnused() {
     return evicted;
 }
 
+std::size_t ImageCache::Bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, image] : _images)
+        if (image)
+            bytes += static_cast<std::size_t>(image->Width()) * image->Height() * 4;
+    return bytes;
+}
+
 void ImageCache::Clear() {
     {
         std::unique_lock lock(_mutex);

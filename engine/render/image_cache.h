@@ -67,6 +67,8 @@ public:
     std::size_t EvictUnused();
 
     std::size_t Count() const { return _images.size(); }
+    // The pixels held, in bytes.
+    std::size_t Bytes() const;
     void Clear();
 
 private:

@@ -198,7 +198,9 @@ std::vector<std::string> SfxManager::LargeClips() const {
         if (std::find(std::begin(kClipExtensions), std::end(kClipExtensions), extension) ==
             std::end(kClipExtensions))
             continue;
-        if (entry.file_size(error) >= kLargeClipBytes && !error)
+        // Longer ones are streamed while they play: nothing to decode ahead.
+        const std::uintmax_t bytes = entry.file_size(error);
+        if (!error && bytes >= kLargeClipBytes && bytes < engine::AudioClipCache::kStreamFromBytes)
             names.push_back(entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());
