@@ -26,7 +26,7 @@
 #include "app/match_run.h"
 #include "app/shell/main_machine_msm.h"
 #include "bench/app/process_memory.h"
-#include "engine/core/log.h"
+#include "bench/app/quiet_bench_main.h"
 #include "engine/platform/platform_host.h"
 #include "engine/render/image_cache.h"
 #include "gameplay/match/game_controller.h"
@@ -189,9 +189,5 @@ BENCHMARK(BM_ScreenChanges)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Ombrel::App::Bench::RunQuietly(argc, argv);
 }

@@ -23,7 +23,7 @@
 #include "app/match_run.h"
 #include "app/shell/main_machine_msm.h"
 #include "bench/app/process_memory.h"
-#include "engine/core/log.h"
+#include "bench/app/quiet_bench_main.h"
 #include "engine/platform/platform_host.h"
 #include "engine/render/image_cache.h"
 #include "screens/upgrade/upgrade_view.h"
@@ -122,9 +122,5 @@ BENCHMARK(BM_WindowedLateMatch)->Args({720, 1480})->Iterations(1)->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Ombrel::App::Bench::RunQuietly(argc, argv);
 }

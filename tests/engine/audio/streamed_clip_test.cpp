@@ -15,12 +15,6 @@
 namespace engine {
 namespace {
 
-AudioConfig Dummy() {
-    AudioConfig config;
-    config.driver = "dummy";
-    return config;
-}
-
 std::filesystem::path WriteWav(const std::string& name, int frames) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("bb-streamed-" + std::to_string(::getpid()));
