@@ -1,6 +1,9 @@
 #include "app/game_root.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+#include <malloc.h>
 
 #include "app/game_behaviors.h"
 #include "app/game_prompts.h"
@@ -46,7 +49,9 @@ namespace {
 
 // The playfield's camera sees the whole 1440 x 2960 design: the board, both side walls, the
 // HUD bands above and below it. The display letterboxes the window to that aspect.
-constexpr float kWorldCameraHalfHeight = 2960.0f / Gameplay::ART_PIXELS_PER_UNIT * 0.5f;
+constexpr float kDesignWidth = 1440.0f;
+constexpr float kDesignHeight = 2960.0f;
+constexpr float kWorldCameraHalfHeight = kDesignHeight / Gameplay::ART_PIXELS_PER_UNIT * 0.5f;
 const engine::Color kPlayfieldColor = engine::Color::FromBytes(0x2B, 0x26, 0x40);
 
 }  // namespace
@@ -114,6 +119,11 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
     engine::Scene& scene = *_scene;
     if (_host) {
         _host->Attach(scene);
+        // The screens' art is rasterised at the size the display shows it, never smaller than
+        // the canvases draw it whichever side they match.
+        _host->GetImages().SetRasterScale(
+            std::min(1.0f, std::max(static_cast<float>(_options.windowWidth) / kDesignWidth,
+                                    static_cast<float>(_options.windowHeight) / kDesignHeight)));
         Gameplay::MatchArt::Of(scene).SetImages(&_host->GetImages(), _options.assetsFolder);
     }
     const bool realTime = _host && !_host->IsHeadless();
@@ -307,6 +317,26 @@ void GameRoot::Frame() {
     else
         _loop->StepFrame(kVirtualFrameSeconds);
     ++_frames;
+    SettlePreloads();
+}
+
+void GameRoot::SettlePreloads() {
+    if (!_host || _preloadsSettled)
+        return;
+    engine::ImageCache& images = _host->GetImages();
+    images.CollectPreloads();
+    // Once a match has drawn its art, the art it did not ask for goes.
+    const auto* machine = Machine();
+    const bool playing =
+        machine && machine->CurrentStateId() ==
+                       static_cast<int>(Controllers::MainMachine::MainMachineState::PLAYING);
+    _framesPlaying += playing ? 1 : 0;
+    if (_framesPlaying >= kFramesBeforeDroppingPreloads) {
+        images.DropUntakenPreloads();
+        // The decoders' scratch memory is free but still held by the allocator; give it back.
+        malloc_trim(0);
+        _preloadsSettled = true;
+    }
 }
 
 bool GameRoot::QuitRequested() const {

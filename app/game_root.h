@@ -124,6 +124,8 @@ public:
 
 private:
     class DeviceHost;
+    // Takes in the art decoded ahead, and drops what the first match did not use.
+    void SettlePreloads();
     void BuildOnline(const Corvane::Runtime::ServicesSettings& services,
                      Corvane::Runtime::ServicesBackends& backends);
 
@@ -143,6 +145,9 @@ private:
     Controllers::MainMachine::PlayerHand* _hand = nullptr;
     int _frames = 0;
     bool _quit = false;
+    static constexpr int kFramesBeforeDroppingPreloads = 120;
+    int _framesPlaying = 0;
+    bool _preloadsSettled = false;
 };
 
 // Development builds always have the debug overlay; release builds only with --debug-tools.

@@ -1,7 +1,9 @@
 // board_bench.cpp -- one frame of a full board (54 pieces) with bullets in flight at 16x speed:
 // the board's objects and components (bullets, pieces, wall, aim lines), physics included,
 // rendering excluded. PhysicsOnly steps the same scene's physics world alone (one 1/50 s step;
-// a 60 Hz frame holds 0.83 of them on average), for the ratio.
+// a 60 Hz frame holds 0.83 of them on average). The frame's own counters say what its physics
+// cost a step (the scene's frame profile) and how many steps it held, so the two compare
+// within one run: run to run on a shared machine they spread by a fifth.
 //
 //   ./build/release/bench/gameplay/gameplay_board_bench
 #include <benchmark/benchmark.h>
@@ -10,12 +12,12 @@
 #include <memory>
 
 #include "engine/core/random.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/physics/collider.h"
-#include "gameplay/board/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "gameplay/board/layers.h"
 #include "gameplay/board/piece.h"
 #include "gameplay/common/match_config.h"
 #include "gameplay/common/object_templates.h"
@@ -55,8 +57,8 @@ struct FullBoard {
         spawn.Type = enemy;
         for (int r = 0; r < pieceRows; ++r) {
             for (int c = 0; c < 6; ++c) {
-                auto& obj = ObjectTemplates::Of(*scene).Instantiate(TemplateNames::PIECE,
-                                                                     &board.pieces.Get()->GetTransform());
+                auto& obj = ObjectTemplates::Of(*scene).Instantiate(
+                    TemplateNames::PIECE, &board.pieces.Get()->GetTransform());
                 obj.GetComponent<Piece>()->Initialize(spawn, 0, r, c, *board.board.Get());
             }
         }
@@ -68,7 +70,8 @@ struct FullBoard {
         floor.AddComponent<engine::physics::BoxCollider>().SetSize({8.0f, 0.2f});
         // Bullets fan out from below the board, as a long volley would be.
         for (int i = 0; i < bullets; ++i) {
-            auto& obj = ObjectTemplates::Of(*scene).Instantiate("bullet_basic", &board.player.Get()->GetTransform());
+            auto& obj = ObjectTemplates::Of(*scene).Instantiate(
+                "bullet_basic", &board.player.Get()->GetTransform());
             obj.GetTransform().SetPosition({-3.0f + 6.0f * (static_cast<float>(i % 60) / 60.0f),
                                             -4.2f + 0.001f * static_cast<float>(i), 0.0f});
             Bullet* bullet = obj.GetComponent<Bullet>();
@@ -76,14 +79,27 @@ struct FullBoard {
             const float a = 0.3f + 2.5f * static_cast<float>(i) / static_cast<float>(bullets);
             bullet->SetVelocity({std::cos(a), std::sin(a)});
         }
-        for (int i = 0; i < 30; ++i) scene->AdvanceFrame(1.0f / 60.0f);  // settle into flight
+        for (int i = 0; i < 30; ++i)
+            scene->AdvanceFrame(1.0f / 60.0f);  // settle into flight
     }
 };
 
 void BM_FullBoardFrame(benchmark::State& state) {
     FullBoard b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) b.scene->AdvanceFrame(1.0f / 60.0f);
+    double physicsMs = 0.0;
+    int steps = 0;
+    for (auto _ : state) {
+        b.scene->AdvanceFrame(1.0f / 60.0f);
+        for (const auto& e : b.scene->Profile().Entries())
+            if (e.name == "physics") {
+                physicsMs += e.milliseconds;
+                steps += e.calls;
+            }
+    }
     state.counters["bullets"] = static_cast<double>(b.scene->FindObjectsOfType<Bullet>().size());
+    state.counters["physicsMsPerStep"] = steps ? physicsMs / steps : 0.0;
+    state.counters["stepsPerFrame"] =
+        static_cast<double>(steps) / static_cast<double>(state.iterations());
 }
 // Args: bullets, rows of pieces (9: all 54 cells, the bullets squeezed under the last row;
 // 6: three open rows to bounce in).
@@ -92,8 +108,10 @@ BENCHMARK(BM_FullBoardFrame)->Args({300, 9})->Args({300, 6})->Unit(benchmark::kM
 void BM_PhysicsOnly(benchmark::State& state) {
     FullBoard b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     auto& physics = engine::physics::PhysicsScene::Of(*b.scene);
-    // The world alone: no contacts delivered to components, no tweens, no frame.
-    for (auto _ : state) physics.World().Step(1.0f / 50.0f);
+    // The world alone: its step and its contacts delivered to the components, but no transforms
+    // synced, no tweens, no frame.
+    for (auto _ : state)
+        physics.World().Step(1.0f / 50.0f);
 }
 BENCHMARK(BM_PhysicsOnly)->Args({300, 9})->Args({300, 6})->Unit(benchmark::kMillisecond);
 

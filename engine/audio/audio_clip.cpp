@@ -17,8 +17,10 @@ namespace {
 
 constexpr float kMinPitch = 0.1f;
 constexpr float kMaxPitch = 4.0f;
-constexpr int kPitchSteps = 1000;  // pitches are cached in thousandths
-constexpr std::size_t kMaxPitchedCopies = 16;
+// Pitches are resampled in hundredths (a sixth of a semitone: not heard), so the random pitches
+// of a sound share few copies; each copy is the whole sound again.
+constexpr int kPitchSteps = 100;
+constexpr std::size_t kMaxPitchedCopies = 6;
 
 }  // namespace
 
@@ -36,6 +38,26 @@ AudioClip::~AudioClip() {
         Mix_FreeChunk(copy.chunk);
     if (_chunk != nullptr)
         Mix_FreeChunk(_chunk);
+    if (_music != nullptr)
+        Mix_FreeMusic(_music);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Stream(AudioSystem& system,
+                                             const std::filesystem::path& file) {
+    std::string name = file.stem().string();
+    if (!system.IsOpen())
+        return std::shared_ptr<AudioClip>(new AudioClip(name, nullptr, 0, 0));
+    Mix_Music* music = Mix_LoadMUS(file.string().c_str());
+    if (music == nullptr) {
+        Log::Error("AudioClip: could not open '" + file.string() + "': " + Mix_GetError() +
+                   " (WAV and OGG files are supported)");
+        return nullptr;
+    }
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(name, nullptr, 0, 0));
+    clip->_music = music;
+    const double seconds = Mix_MusicDuration(music);
+    clip->_length = seconds > 0.0 ? static_cast<float>(seconds) : 0.0f;
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(AudioSystem& system, const std::filesystem::path& file) {
@@ -82,13 +104,19 @@ Mix_Chunk* AudioClip::ChunkFor(float pitch) {
         _chunk->alen / (sizeof(std::int16_t) * static_cast<std::size_t>(std::max(_channels, 1)));
     if (key == kPitchSteps || frames == 0)
         return _chunk;  // an empty clip sounds the same at every pitch
+    ++_uses;
     auto it = _pitched.find(key);
-    if (it != _pitched.end())
+    if (it != _pitched.end()) {
+        it->second.lastUse = _uses;
         return it->second.chunk;
+    }
     if (_pitched.size() >= kMaxPitchedCopies) {
-        // Designers draw pitches at random; keep a bounded set of copies.
-        Mix_FreeChunk(_pitched.begin()->second.chunk);
-        _pitched.erase(_pitched.begin());
+        // Designers draw pitches at random; keep a bounded set of copies, the least used going.
+        auto oldest = std::min_element(
+            _pitched.begin(), _pitched.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        Mix_FreeChunk(oldest->second.chunk);
+        _pitched.erase(oldest);
     }
     // SDL_mixer has no per-channel pitch: play a resampled copy (linear interpolation).
     const auto* src = reinterpret_cast<const std::int16_t*>(_chunk->abuf);
@@ -112,6 +140,7 @@ Mix_Chunk* AudioClip::ChunkFor(float pitch) {
     if (copy.chunk == nullptr)
         return _chunk;
     Mix_Chunk* result = copy.chunk;
+    copy.lastUse = _uses;
     _pitched.emplace(key, std::move(copy));
     return result;
 }

@@ -9,7 +9,10 @@ AudioClipPtr AudioClipCache::Get(const std::filesystem::path& file) {
     auto it = _clips.find(key);
     if (it != _clips.end())
         return it->second;
-    AudioClipPtr clip = AudioClip::Load(_system, full);
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(full, error);
+    AudioClipPtr clip = !error && bytes >= kStreamFromBytes ? AudioClip::Stream(_system, full)
+                                                            : AudioClip::Load(_system, full);
     _clips.emplace(key, clip);
     return clip;
 }

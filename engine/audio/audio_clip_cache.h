@@ -1,7 +1,8 @@
-// audio_clip_cache.h -- decodes each sound file once and keeps it; relative paths are
-// resolved against the assets folder.
+// audio_clip_cache.h -- decodes each sound file once and keeps it (long ones are streamed);
+// relative paths are resolved against the assets folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,12 +13,17 @@ namespace engine {
 
 class AudioClipCache {
 public:
+    // Files this large (about 12 s of the shipped mono sound: the music) are streamed while
+    // they play instead of decoded whole.
+    static constexpr std::uintmax_t kStreamFromBytes = 512 * 1024;
+
     AudioClipCache(AudioSystem& system, std::filesystem::path root = {})
         : _system(system), _root(std::move(root)) {}
 
     // The clip, decoding it on first use; null (logged once) when it cannot be read.
     AudioClipPtr Get(const std::filesystem::path& file);
     std::size_t Count() const { return _clips.size(); }
+    const std::filesystem::path& Root() const { return _root; }
     void Clear() { _clips.clear(); }
 
 private:

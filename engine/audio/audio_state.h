@@ -17,6 +17,7 @@ struct AudioState {
     int channels = 0;
     Mixer mixer;
     std::vector<Voice*> voices;  // live voices, for volume updates
+    Voice* streaming = nullptr;  // the voice playing the one music stream
     std::vector<int> freeChannels;
     int allocatedChannels = 0;
 

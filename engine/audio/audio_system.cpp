@@ -92,6 +92,7 @@ AudioSystem::~AudioSystem() {
     _music.reset();
     if (_state->open) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

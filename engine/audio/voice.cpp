@@ -23,6 +23,11 @@ Voice::~Voice() {
     if (!state)
         return;
     std::erase(state->voices, this);
+    if (state->streaming == this) {
+        if (state->open)
+            Mix_HaltMusic();
+        state->streaming = nullptr;
+    }
     state->ReleaseChannel(_channel);
 }
 
@@ -43,12 +48,27 @@ void Voice::ApplyVolume() {
     float gain = _volume * (_output != nullptr ? _output->EffectiveGain() : 1.0f);
     int level = static_cast<int>(std::lround(std::min(gain, 1.0f) * MIX_MAX_VOLUME));
     Mix_Volume(_channel, level);
+    if (state->streaming == this)
+        Mix_VolumeMusic(level);
 }
 
 void Voice::Play() {
     auto state = _state.lock();
     if (!state || !state->open || _channel < 0 || !_clip)
         return;
+    if (_clip->IsStreamed()) {
+        Mix_HaltChannel(_channel);
+        state->streaming = this;
+        ApplyVolume();
+        _playing = nullptr;
+        if (Mix_PlayMusic(_clip->Music(), _loop ? -1 : 0) < 0)
+            state->streaming = nullptr;
+        return;
+    }
+    if (state->streaming == this) {
+        Mix_HaltMusic();
+        state->streaming = nullptr;
+    }
     Mix_Chunk* chunk = _clip->ChunkFor(_pitch);
     if (chunk == nullptr)
         return;
@@ -64,12 +84,21 @@ void Voice::Stop() {
     auto state = _state.lock();
     if (state && state->open && _channel >= 0)
         Mix_HaltChannel(_channel);
+    if (state && state->streaming == this) {
+        if (state->open)
+            Mix_HaltMusic();
+        state->streaming = nullptr;
+    }
     _playing = nullptr;
 }
 
 bool Voice::IsPlaying() const {
     auto state = _state.lock();
-    if (!state || !state->open || _channel < 0 || _playing == nullptr)
+    if (!state || !state->open || _channel < 0)
+        return false;
+    if (state->streaming == this)
+        return Mix_PlayingMusic() != 0;
+    if (_playing == nullptr)
         return false;
     return Mix_Playing(_channel) != 0 && Mix_GetChunk(_channel) == _playing;
 }

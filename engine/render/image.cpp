@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -20,18 +22,18 @@ namespace {
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGBA32;
 std::atomic<std::uint64_t> g_nextImageId{1};
 
-bool IsSvg(const std::filesystem::path& file) {
-    std::string ext = file.extension().string();
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".svg";
-}
-
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(mathf::Clamp01(v) * 255.0f + 0.5f);
 }
 
 }  // namespace
+
+bool Image::IsVectorFile(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".svg";
+}
 
 Image::Image(SDL_Surface* surface) : _surface(surface), _id(g_nextImageId++) {}
 
@@ -42,23 +44,36 @@ Image::~Image() {
 std::shared_ptr<Image> Image::AdoptSurface(SDL_Surface* surface) {
     if (surface == nullptr)
         return nullptr;
+    std::shared_ptr<Image> image = Adopt(surface);
+    if (!image)
+        Log::Error(std::string("Image: could not convert pixels: ") + SDL_GetError());
+    return image;
+}
+
+std::shared_ptr<Image> Image::Adopt(SDL_Surface* surface) {
     if (surface->format->format != kPixelFormat) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kPixelFormat, 0);
         SDL_FreeSurface(surface);
-        if (converted == nullptr) {
-            Log::Error(std::string("Image: could not convert pixels: ") + SDL_GetError());
+        if (converted == nullptr)
             return nullptr;
-        }
         surface = converted;
     }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
     return std::shared_ptr<Image>(new Image(surface));
 }
 
-std::shared_ptr<Image> Image::Load(const std::filesystem::path& file, int width, int height) {
-    auto refuse = [&file](const std::string& why) -> std::shared_ptr<Image> {
-        Log::Error("Image: could not load '" + file.string() + "': " + why);
-        return nullptr;
+std::shared_ptr<Image> Image::Load(const std::filesystem::path& file, int width, int height,
+                                   float scale) {
+    Decoded decoded = Decode(file, width, height, scale);
+    if (!decoded.image)
+        Log::Error(decoded.error);
+    return decoded.image;
+}
+
+Image::Decoded Image::Decode(const std::filesystem::path& file, int width, int height,
+                             float scale) {
+    auto refuse = [&file](const std::string& why) -> Decoded {
+        return {nullptr, "Image: could not load '" + file.string() + "': " + why};
     };
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -81,7 +96,7 @@ std::shared_ptr<Image> Image::Load(const std::filesystem::path& file, int width,
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         surface = IMG_LoadPNG_RW(rw);
         SDL_RWclose(rw);
-    } else if (IsSvg(file)) {
+    } else if (IsVectorFile(file)) {
         std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         std::optional<DeclaredSize> declared = SvgDeclaredSize(text);
         if (!declared)
@@ -89,6 +104,13 @@ std::shared_ptr<Image> Image::Load(const std::filesystem::path& file, int width,
         RasterSize size = ChooseRasterSize(*declared, width, height);
         if (!size.error.empty())
             return refuse(size.error);
+        if (scale > 0.0f && scale != 1.0f) {
+            size.width = std::max(1, static_cast<int>(std::lround(size.width * scale)));
+            size.height = std::max(1, static_cast<int>(std::lround(size.height * scale)));
+            if (size.width > kMaxImageSide || size.height > kMaxImageSide)
+                return refuse("the scaled picture is larger than " + std::to_string(kMaxImageSide) +
+                              " pixels a side");
+        }
         // Both sides given: the picture is fitted inside them whatever its parser makes of it.
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         surface = IMG_LoadSizedSVG_RW(rw, size.width, size.height);
@@ -99,7 +121,10 @@ std::shared_ptr<Image> Image::Load(const std::filesystem::path& file, int width,
     if (surface == nullptr)
         return refuse(std::string(SDL_GetError()) +
                       " (the file is damaged or not a PNG or an SVG)");
-    return AdoptSurface(surface);
+    std::shared_ptr<Image> image = Adopt(surface);
+    if (!image)
+        return refuse(std::string("could not convert pixels: ") + SDL_GetError());
+    return {std::move(image), {}};
 }
 
 std::shared_ptr<Image> Image::Create(int width, int height, Color fill) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/math.h"
 
@@ -19,11 +20,19 @@ inline constexpr std::size_t kMaxImageFileBytes = std::size_t{64} << 20;
 class Image : public std::enable_shared_from_this<Image> {
 public:
     // Loads a PNG or an SVG file. SVGs are rasterised at width x height pixels (0 for
-    // one side keeps the aspect ratio, both 0 uses the file's own size); PNGs ignore
-    // the size. Logs and returns nullptr when the file is missing or unreadable, and when
-    // it would be larger than kMaxImageSide (raster_size.h) a side.
+    // one side keeps the aspect ratio, both 0 uses the file's own size), times `scale`;
+    // PNGs ignore both. Logs and returns nullptr when the file is missing or unreadable,
+    // and when it would be larger than kMaxImageSide (raster_size.h) a side.
     static std::shared_ptr<Image> Load(const std::filesystem::path& file, int width = 0,
-                                       int height = 0);
+                                       int height = 0, float scale = 1.0f);
+    // The same without logging, for worker threads: the image, or null and why.
+    struct Decoded {
+        std::shared_ptr<Image> image;
+        std::string error;
+    };
+    static Decoded Decode(const std::filesystem::path& file, int width = 0, int height = 0,
+                          float scale = 1.0f);
+    static bool IsVectorFile(const std::filesystem::path& file);
     // A blank image of one colour (solid sprites, tests).
     static std::shared_ptr<Image> Create(int width, int height, Color fill = Color::White());
     // Takes ownership of an SDL surface (converted to RGBA); nullptr gives nullptr.
@@ -52,6 +61,8 @@ public:
 
 private:
     explicit Image(SDL_Surface* surface);
+    // Takes the surface (converted to RGBA); null when it cannot be converted.
+    static std::shared_ptr<Image> Adopt(SDL_Surface* surface);
     SDL_Surface* _surface;
     std::uint64_t _id;
     std::uint64_t _version = 0;

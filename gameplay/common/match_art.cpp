@@ -3,8 +3,6 @@
 
 #include "engine/render/render_system.h"
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 namespace Ombrel::Gameplay {
@@ -28,19 +26,28 @@ engine::SpritePtr MatchArt::Sprite(const std::string& name, engine::Vector2 pivo
     if (auto it = _sprites.find(key); it != _sprites.end())
         return it->second;
     const std::string file = "art/" + name + ".svg";
-    engine::SpritePtr sprite;
-    const float scale = RasterScale();
-    if (scale == 1.0f) {
-        sprite = _images->GetSprite(file, 0, 0, ART_PIXELS_PER_UNIT, pivot);
-    } else if (engine::ImagePtr native = _images->Get(file)) {
-        const int width = std::max(1, static_cast<int>(std::lround(native->Width() * scale)));
-        const int height = std::max(1, static_cast<int>(std::lround(native->Height() * scale)));
-        // Pixels per unit follow the raster, so world sizes stay those of the design.
-        const float ppu = ART_PIXELS_PER_UNIT * static_cast<float>(width) / static_cast<float>(native->Width());
-        sprite = _images->GetSprite(file, width, height, ppu, pivot);
-    }
+    // Rasterised straight at the display's size; pixels per unit follow the raster, so world
+    // sizes stay those of the design.
+    engine::SpritePtr sprite =
+        _images->GetSpriteAtScale(file, 0, 0, RasterScale(), ART_PIXELS_PER_UNIT, pivot);
     _sprites[key] = sprite;
     return sprite;
+}
+
+int MatchArt::PreloadAll() {
+    if (!_images)
+        return 0;
+    int queued = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(_root / "art", ec)) {
+        const std::string name = entry.path().stem().string();
+        // The menus' backgrounds are the screens' art, drawn at their own size.
+        if (entry.path().extension() != ".svg" || name.rfind("menu_background_", 0) == 0)
+            continue;
+        _images->Preload("art/" + name + ".svg", 0, 0, RasterScale());
+        ++queued;
+    }
+    return queued;
 }
 
 std::vector<engine::SpritePtr> MatchArt::Frames(const std::string& prefix, engine::Vector2 pivot) {

@@ -33,6 +33,11 @@ public:
     void SetRasterScale(float scale) { _rasterScale = scale > 0.0f ? scale : 1.0f; }
     float RasterScale();
 
+    // Starts rasterising, off the main thread, all art a match may draw, so the first match
+    // does not wait for it; what no match asks for is dropped later (ImageCache::
+    // DropUntakenPreloads). Returns how many files were queued.
+    int PreloadAll();
+
     // "art/<name>.svg" with its pivot ((0, 0) lower-left); null when art is off or missing.
     engine::SpritePtr Sprite(const std::string& name, engine::Vector2 pivot = {0.5f, 0.5f});
     // The frames "<prefix>_0", "<prefix>_1", ... that exist (at most 16); empty when art is off.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_clip_cache.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/scene_audio.h"
 #include "engine/core/random.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr float kMinimumDb = engine::kSilenceDb;  // volume 0
 const char* const kClipFolder = "audio";
 const char* const kClipExtensions[] = {".wav", ".ogg"};
+// About 1.5 s of the shipped mono sound: a few milliseconds to decode and resample.
+constexpr std::uintmax_t kLargeClipBytes = 64 * 1024;
 
 }  // namespace
 
@@ -181,6 +184,27 @@ void SfxManager::PlayMusic(const engine::AudioClipPtr& clip) {
     music->SetClip(clip);
     music->SetLoop(true);
     music->Play();
+}
+
+std::vector<std::string> SfxManager::LargeClips() const {
+    std::vector<std::string> names;
+    const engine::AudioClipCache* clips = engine::SceneAudio::Of(GetScene()).Clips();
+    if (clips == nullptr)
+        return names;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(clips->Root() / kClipFolder, error)) {
+        const std::string extension = entry.path().extension().string();
+        if (std::find(std::begin(kClipExtensions), std::end(kClipExtensions), extension) ==
+            std::end(kClipExtensions))
+            continue;
+        // Longer ones are streamed while they play: nothing to decode ahead.
+        const std::uintmax_t bytes = entry.file_size(error);
+        if (!error && bytes >= kLargeClipBytes && bytes < engine::AudioClipCache::kStreamFromBytes)
+            names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 engine::AudioClipPtr SfxManager::Clip(const std::string& assetName) const {

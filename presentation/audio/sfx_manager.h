@@ -62,6 +62,10 @@ public:
     // Sound asset name -> clip ("sfx_shoot" -> audio/sfx_shoot.wav under the assets
     // folder); null without a clip cache or file.
     engine::AudioClipPtr Clip(const std::string& assetName) const;
+    // The sounds whose files take longer to decode than a frame can spare (the jingles; the
+    // music is streamed), by asset name: the loading screen decodes them before any screen plays
+    // one.
+    std::vector<std::string> LargeClips() const;
 
     std::size_t VoiceCount() const { return _audioSources.size(); }
     engine::AudioSource* Voice(std::size_t i) const { return _audioSources[i].Get(); }

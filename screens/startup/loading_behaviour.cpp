@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "framework/app/view_creation_data.h"
 #include "framework/util/debug_log.h"
+#include "gameplay/common/match_art.h"
 #include "model/config/game/constants.h"
 #include "model/gameplay/progress/launch_overrides.h"
 #include "model/gameplay/rewards/boosters.h"
@@ -101,6 +102,9 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
     // so the splash shows the percentages in order.
     engine::Wait started = engine::NextFrame();
     co_await started;
+    // The match's art decodes on a worker while the save loads and the hub shows.
+    if (engine::Scene* scene = SceneOf(*stm))
+        Gameplay::MatchArt::Of(*scene).PreloadAll();
     try {
         Report("95%");
         std::shared_ptr<Model::SaveFile::LoadTask> task = PersistentData::Load(localModeOnly);
@@ -155,6 +159,13 @@ engine::Routine LoadingBehaviour::LoadRoutine() {
         Report("99%");
         if (auto creation = Get<ViewCreationData>())
             creation->Load();
+        // The long sounds, one a frame, so no screen waits for its music or jingle.
+        if (auto* sfx = SfxOf(*stm))
+            for (const std::string& name : sfx->LargeClips()) {
+                sfx->Clip(name);
+                engine::Wait decoded = engine::NextFrame();
+                co_await decoded;
+            }
         Report("100%");
 
         Util::DebugLog::Write("LoadingBehaviour: RemoteConfigDidLoad - ChangeState");

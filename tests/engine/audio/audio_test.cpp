@@ -13,12 +13,6 @@
 namespace engine {
 namespace {
 
-AudioConfig Dummy() {
-    AudioConfig config;
-    config.driver = "dummy";
-    return config;
-}
-
 TEST(Mixer, DecibelsMapToGain) {
     struct Case {
         float db;

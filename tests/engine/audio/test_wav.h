@@ -1,11 +1,20 @@
-// test_wav.h -- small sounds made in memory for the audio tests.
+// test_wav.h -- small sounds made in memory for the audio tests, and the silent driver.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
+
 namespace engine {
+
+// The silent driver: the tests run where there is no sound card.
+inline AudioConfig Dummy() {
+    AudioConfig config;
+    config.driver = "dummy";
+    return config;
+}
 
 // A mono 16-bit WAV of `frames` samples of a square wave.
 inline std::vector<std::uint8_t> MakeWav(int frames, int rate = 22050) {
