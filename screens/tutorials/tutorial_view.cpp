@@ -1,5 +1,5 @@
-// tutorial_view.cpp -- the tutorial overlay for the 1440 x 2960 reference, in the popups'
-// flat panels.
+// tutorial_view.cpp -- the tutorial overlay for the 1440 x 2960 reference, on the popups'
+// panel art.
 #include "screens/tutorials/tutorial_view.h"
 
 #include <algorithm>
@@ -28,8 +28,6 @@ constexpr float kPointerGap = 30.0f;
 constexpr float kPointerBob = 40.0f;
 constexpr float kCutoutMargin = 24.0f;
 constexpr float kPanelStartScale = 0.6f;
-// The popups' light card, flat.
-const engine::Color kPaper = engine::Color::FromBytes(0xf4, 0xf1, 0xfb);
 
 // The panel's scale on real time: a lesson also shows over a paused game (the victory screen
 // stops the clock), where a game-time tween would never move.
@@ -150,7 +148,7 @@ void BuildTutorialView(SceneObject& root, const TutorialLayout& layout) {
 
     SceneObject& panel =
         b.Node("Panel", b.Canvas(), {0.5f, 0.5f}, layout.panelPosition, kPanelSize);
-    b.Shade(panel, kPaper, false);
+    b.Picture(panel, "panel").preserveAspect = false;
     view.Panel = panel.GetComponent<engine::ui::RectTransform>();
     auto& tip = b.Label(b.Node("Tip", panel, {0.5f, 0.5f}, {0, layout.nextButton ? 70.0f : 0.0f},
                                {kPanelSize.x - 120, kPanelSize.y - (layout.nextButton ? 240 : 80)}),
