@@ -35,6 +35,14 @@ bool OnCpuRasteriser(SDL_Renderer* sdl) {
     return false;
 }
 
+// SDL shows a software window's pixels through an OpenGL texture by default: on a CPU
+// rasteriser that upload and draw cost a quarter of the frame. The plain X11 framebuffer
+// copies them instead. An explicit SDL_FRAMEBUFFER_ACCELERATION stays as it is.
+void KeepFramebufferOffGpu() {
+    if (SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 }  // namespace
 
 std::unique_ptr<Display> Display::Create(const DisplayConfig& config) {
@@ -74,9 +82,13 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const DisplayConfig& config) 
         !config.renderDriver.empty() || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     if (!config.renderDriver.empty())
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, config.renderDriver.c_str());
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver != nullptr && std::string_view(driver) == "software")
+        KeepFramebufferOffGpu();
     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, rendererFlags);
     if (sdl != nullptr && !chosen && OnCpuRasteriser(sdl)) {
         SDL_DestroyRenderer(sdl);
+        KeepFramebufferOffGpu();
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         Log::Info("Display: OpenGL here is a CPU rasteriser; drawing with the software renderer");
     }

@@ -14,6 +14,8 @@ namespace {
 // Opaque stretches shorter than this stay inside a blended run: a copy call per few texels
 // costs more than blending them.
 constexpr int kMinOpaqueRun = 8;
+// Transparent gaps shorter than this inside a row are blended through.
+constexpr int kMinGap = 8;
 // Beyond what a one-texel shift changes, a texel of a turned copy may differ from the
 // picture's by this much (of 255) for the picture to count as looking the same turned.
 constexpr int kTurnTolerance = 16;
@@ -89,6 +91,22 @@ std::unique_ptr<BlitImage> BlitImage::Make(const SDL_Surface& source, int r, int
         }
         if (open)
             close(source.w);
+        // Runs a few transparent texels apart are blended as one (blending nothing leaves the
+        // target as it was): a text's glyph strokes would each be a run of their own.
+        std::vector<Run>& runs = image->_runs;
+        std::size_t kept = image->_rowStart.back();
+        for (std::size_t i = kept + 1; i < runs.size(); ++i) {
+            Run& last = runs[kept];
+            const int gap = runs[i].x - (last.x + last.length);
+            if (gap > 0 && gap < kMinGap) {
+                last.length = static_cast<std::uint16_t>(runs[i].x + runs[i].length - last.x);
+                last.opaque = false;
+            } else {
+                runs[++kept] = runs[i];
+            }
+        }
+        if (runs.size() > image->_rowStart.back())
+            runs.resize(kept + 1);
     }
     image->_rowStart.push_back(static_cast<std::uint32_t>(image->_runs.size()));
     return image;

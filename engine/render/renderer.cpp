@@ -462,13 +462,25 @@ bool Renderer::DrawSpriteItself(const SpriteDraw& d, CachedTexture& cached) {
         ++_stats.culled;
         return true;
     }
+    int x = static_cast<int>(_viewport.x), y = static_cast<int>(_viewport.y);
+    if (_linear) {
+        // A window filters as a GPU would, so it also places as one: the pixels whose
+        // centres the rect covers (SDL's truncation shifts small art by up to a pixel).
+        const int x0 = static_cast<int>(std::floor(place.dst.x + 0.5f));
+        const int y0 = static_cast<int>(std::floor(place.dst.y + 0.5f));
+        place.dw = static_cast<int>(std::floor(place.dst.x + place.dst.w + 0.5f)) - x0;
+        place.dh = static_cast<int>(std::floor(place.dst.y + place.dst.h + 0.5f)) - y0;
+        x += x0;
+        y += y0;
+    } else {
+        // As SDL places a copy: the viewport-relative corner truncated, then offset.
+        x += static_cast<int>(place.dst.x);
+        y += static_cast<int>(place.dst.y);
+    }
     if (place.dw <= 0 || place.dh <= 0)
         return true;
     BlitTint tint{ToByte(d.tint.r), ToByte(d.tint.g), ToByte(d.tint.b), ToByte(d.tint.a)};
     const BlitBlend blend = d.blend == BlendMode::Additive ? BlitBlend::Add : BlitBlend::Over;
-    // As SDL places a copy: the viewport-relative corner truncated, then offset.
-    const int x = static_cast<int>(_viewport.x) + static_cast<int>(place.dst.x);
-    const int y = static_cast<int>(_viewport.y) + static_cast<int>(place.dst.y);
     const SDL_Rect& src = place.src;
     const bool unturned = rotation == 0.0f;
     const bool plainCopy = src.w == place.dw && src.h == place.dh && place.flip == 0 &&
