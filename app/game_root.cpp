@@ -113,6 +113,7 @@ GameRoot::GameRoot(GameRootOptions options) : _options(std::move(options)) {
         platform.display.title = _options.title;
         platform.assetsFolder = _options.assetsFolder;
         platform.profileReadout = _options.launch.profileReadout;
+        platform.display.renderDriver = _options.launch.renderDriver;
         _host = std::make_unique<engine::PlatformHost>(platform);
     }
     _scene = std::make_unique<engine::Scene>();

@@ -155,6 +155,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args,
     app.AddFlag("--offline", o.offline, "The services see no network connection");
     app.AddFlag("--profile-readout", o.profileReadout,
                 "Show the frame's costliest systems and draw counts over the game");
+    app.AddOption("--renderer", o.renderDriver,
+                  "Window renderer: software, opengl, ... (default: picked at start-up)");
     auto* framesOpt = &app.AddOption("--frames", frames, "Quit after this many frames").Positive();
     auto* dataOpt = &app.AddOption("--data-dir", dataDir, "Folder for the save and the settings");
     app.AddFlag("--demo", o.demo, "Play the headless demo");

@@ -40,6 +40,8 @@ struct LaunchOptions {
     Corvane::Runtime::Purchases::PurchaseFailures purchaseFailures;
     // Frame times and draw counts drawn over the game (development).
     bool profileReadout = false;
+    // The window's SDL render driver ("software", "opengl"); empty lets the display pick.
+    std::string renderDriver;
     // Frames to run before quitting; none runs until the window is closed.
     std::optional<int> frames;
     std::optional<std::filesystem::path> dataDir;

@@ -52,6 +52,8 @@ std::shared_ptr<Model::GameConfig> BenchConfig() {
     auto config = std::make_shared<Model::GameConfig>();
     auto tmpl = std::make_shared<Model::Gameplay::BulletTemplate>();
     tmpl->name = "bullet_basic";
+    tmpl->sprite = "bullet_standard";
+    tmpl->glowSprite = "bullet_standard_glow";
     tmpl->radius = 0.12f;
     auto gun = std::make_shared<Model::Gameplay::Gun>();
     gun->name = "Submachine Gun";

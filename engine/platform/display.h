@@ -25,6 +25,9 @@ struct DisplayConfig {
     Vector2 referenceResolution = kReferenceResolution;
     // SDL video driver for windows; empty lets SDL choose ("x11", "wayland", ...).
     std::string videoDriver;
+    // SDL render driver for windows ("software", "opengl", ...); empty picks the GPU's,
+    // or the software renderer where OpenGL itself runs on the CPU.
+    std::string renderDriver;
 };
 
 class Display {

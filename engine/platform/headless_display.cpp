@@ -18,7 +18,7 @@ HeadlessDisplay::HeadlessDisplay(const DisplayConfig& config)
     if (_sdl == nullptr) {
         Log::Error(std::string("HeadlessDisplay: no software renderer: ") + SDL_GetError());
     }
-    _renderer = std::make_unique<Renderer>(_sdl);
+    _renderer = std::make_unique<Renderer>(_sdl, _surface);
 }
 
 HeadlessDisplay::~HeadlessDisplay() {

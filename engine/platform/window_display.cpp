@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "engine/core/log.h"
 #include "engine/platform/headless_display.h"
 
@@ -12,6 +14,34 @@ namespace {
 
 constexpr int kMinWindowWidth = 180;
 constexpr int kMinWindowHeight = 370;
+
+// OpenGL on a CPU rasteriser costs more than SDL's own software renderer: a windowed
+// late-game match on one core under Xvfb took 1.8x as long on Mesa's llvmpipe.
+bool OnCpuRasteriser(SDL_Renderer* sdl) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr)
+        return false;
+    std::string_view gl(reinterpret_cast<const char*>(name));
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (gl.find(cpu) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+// SDL shows a software window's pixels through an OpenGL texture by default: on a CPU
+// rasteriser that upload and draw cost a quarter of the frame. The plain X11 framebuffer
+// copies them instead. An explicit SDL_FRAMEBUFFER_ACCELERATION stays as it is.
+void KeepFramebufferOffGpu() {
+    if (SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
 
 }  // namespace
 
@@ -48,7 +78,20 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const DisplayConfig& config) 
     SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
     Uint32 rendererFlags =
         SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    const bool chosen =
+        !config.renderDriver.empty() || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!config.renderDriver.empty())
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, config.renderDriver.c_str());
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver != nullptr && std::string_view(driver) == "software")
+        KeepFramebufferOffGpu();
     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, rendererFlags);
+    if (sdl != nullptr && !chosen && OnCpuRasteriser(sdl)) {
+        SDL_DestroyRenderer(sdl);
+        KeepFramebufferOffGpu();
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        Log::Info("Display: OpenGL here is a CPU rasteriser; drawing with the software renderer");
+    }
     if (sdl == nullptr)
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (sdl == nullptr) {

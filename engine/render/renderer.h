@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/blit_image.h"
 #include "engine/render/font_library.h"
 #include "engine/render/geometry.h"
 #include "engine/render/image.h"
@@ -20,6 +21,7 @@
 #include "engine/render/text_style.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
@@ -53,10 +55,14 @@ struct RenderStats {
     std::size_t cachedTextures = 0;
 };
 
+class SoftwareTarget;
+
 class Renderer {
 public:
-    // `sdl` stays owned by the display that made it and must outlive the renderer.
-    explicit Renderer(SDL_Renderer* sdl);
+    // `sdl` stays owned by the display that made it and must outlive the renderer. On SDL's
+    // software renderer, sprites and texts are blended by our own loops straight into its
+    // surface: `offscreen` when it draws into one, else its window's.
+    explicit Renderer(SDL_Renderer* sdl, SDL_Surface* offscreen = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -90,13 +96,20 @@ public:
     // Writes the viewport as PNG. Costly (tens of ms): for screenshots, not per frame.
     bool SaveScreenshot(const std::filesystem::path& file);
 
+    // True while sprites and texts go through our own blend loops.
+    bool DrawsItself() const { return _soft != nullptr; }
+    // Off leaves every draw to SDL from the next frame on (to compare the two pictures).
+    void SetDrawsItself(bool on) { _ownLoopsAllowed = on; }
+
     FontLibrary& Fonts() { return _fonts; }
     const RenderStats& Stats() const { return _stats; }
     SDL_Renderer* Sdl() const { return _sdl; }
 
 private:
+    // An image's SDL texture and its copy for our own loops, each made when first needed.
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
+        std::unique_ptr<BlitImage> blit;
         std::weak_ptr<const Image> image;
         std::uint64_t version = 0;
         std::uint64_t lastUsed = 0;
@@ -118,31 +131,50 @@ private:
         std::size_t operator()(const BakeKey& k) const;
     };
     struct CachedBake {
-        SDL_Texture* texture = nullptr;  // null while only seen once
+        SDL_Texture* texture = nullptr;   // null while only seen once
+        std::unique_ptr<BlitImage> blit;  // instead of the texture when we draw ourselves
         std::weak_ptr<const Image> image;
         std::uint64_t lastUsed = 0;
     };
 
     struct CachedText {
         SDL_Texture* texture = nullptr;
+        std::unique_ptr<BlitImage> blit;  // instead of the texture when we draw ourselves
         int width = 0;
         int height = 0;
         std::uint64_t lastUsed = 0;
     };
 
-    const CachedTexture* TextureFor(const Image& image);
-    // The baked texture for this draw, or null to draw it directly (seen once so far:
-    // sizes that change every frame are not worth baking).
-    SDL_Texture* BakedFor(const Image& image, const BakeKey& key);
+    CachedTexture* TextureFor(const Image& image);
+    SDL_Texture* SdlTexture(CachedTexture& cached, const Image& image);
+    const BlitImage* BlitOf(CachedTexture& cached, const Image& image);
+    // The bake for this draw, or null to draw it directly (seen once so far: sizes that
+    // change every frame are not worth baking). Its texture, or its blit when we draw.
+    CachedBake* BakedFor(const Image& image, const BakeKey& key);
+    bool DrawSpriteItself(const SpriteDraw& d, CachedTexture& cached);
+    // The frame's clear waits for the first draw: a camera that fills the game area and an
+    // opaque background over all of it make it (and each other) needless.
+    void FlushClear();
+    // Before our own loops touch the surface, SDL's queued draws must have landed.
+    void SyncForOwnDraw();
+    void RefreshSoftwareTarget();
     const CachedText* TextFor(std::string_view text, const TextStyle& style, float wrapWidth);
     void ApplyClip();
-    void Count(SDL_Texture* texture, int triangles);
+    void Count(const void* texture, int triangles);
     // True when a draw covering `dst` (or, with a `radius`, the disc about `pivot` that any
     // turn of it stays in) misses the clip wholly.
     bool Culled(const SDL_FRect& dst, float radius, Vector2 pivot) const;
     void Evict();
 
     SDL_Renderer* _sdl;
+    SDL_Surface* _offscreen = nullptr;
+    bool _softwareRenderer = false;  // SDL's own software renderer draws this output
+    bool _linear = false;            // textures are sampled linearly when scaled
+    bool _ownLoopsAllowed = true;
+    std::unique_ptr<SoftwareTarget> _soft;
+    bool _sdlPending = false;  // SDL drew since our loops last did
+    bool _clearPending = false;
+    Color _clearColor;
     FontLibrary _fonts;
     Rect _viewport{};
     std::vector<Rect> _clips;
@@ -152,8 +184,8 @@ private:
     std::vector<SDL_Vertex> _vertices;  // reused by every mesh
     std::uint64_t _frame = 0;
     RenderStats _stats;
-    SDL_Texture* _boundTexture = nullptr;  // of the last draw, for counting switches
-    bool _geometryErrorLogged = false;     // reported once, not every frame
+    const void* _boundTexture = nullptr;  // of the last draw, for counting switches
+    bool _geometryErrorLogged = false;    // reported once, not every frame
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ inline void ReportFrame(benchmark::State& state, const Scene& scene, const Rende
     state.counters["texSwitches"] = s.textureSwitches;
     state.counters["triangles"] = s.triangles;
     state.counters["culled"] = s.culled;
+    state.counters["textsBuilt"] = s.textsBuilt;
+    state.counters["texturesBuilt"] = s.texturesBuilt;
 }
 
 }  // namespace engine::bench
