@@ -8,7 +8,10 @@
 #include "model/gameplay/tick_counter.h"
 #include "model/main_machine/messages.h"
 #include "save/persistence/persistence.h"
+#include "screens/daily_rewards/daily_rewards_view.h"
 #include "screens/playing/play_view.h"
+#include "screens/prompts/prompt_overlay.h"
+#include "screens/prompts/prompt_views.h"
 #include "screens/upgrade/upgrade_view.h"
 
 namespace Ombrel::App {
@@ -181,6 +184,21 @@ void WriteMatchProgress(const MatchStart& start) {
         throw GameRootError("the match's progress cannot be written: " + *error);
 }
 
+bool AnswerHubPopups(engine::Scene& scene) {
+    if (const auto* prompts = scene.FindObjectOfType<UI::PromptOverlay>())
+        if (auto* ask = prompts->Permission()) {
+            if (auto* no = ask->NoButton.Get())
+                no->onClick.Invoke();
+            return true;
+        }
+    if (auto* daily = scene.FindObjectOfType<UI::DailyRewardsView>()) {
+        if (auto* ok = daily->okButton.Get())
+            ok->onClick.Invoke();
+        return true;
+    }
+    return false;
+}
+
 Gameplay::MatchSummary PlayMatch(GameRoot& root, const MatchStart& start, int maxFrames,
                                  const std::function<void(int)>& afterFrame) {
     MatchWatch watch(root.Scene());
@@ -195,17 +213,18 @@ Gameplay::MatchSummary PlayMatch(GameRoot& root, const MatchStart& start, int ma
             continue;
         // A returning player starts on the hub: press play as a player would.
         if (machine->CurrentStateId() == static_cast<int>(MainMachineState::UPGRADE)) {
-            if (++framesInHub % kPlayPressEvery == 0)
-                if (auto* hub = root.Scene().FindObjectOfType<UI::UpgradeView>())
-                    if (auto* play = hub->PlayButton.Get()) {
-                        // The hub may have put a newly won gun in hand: pick the asked one.
-                        if (auto save = machine->GetData<Model::SaveFile::PersistentData>()) {
-                            save->gameProgress.selectedGunId = start.gun;
-                            save->gameProgress.selectedCharacterId = start.character;
-                            ChooseMode(*hub, save->gameProgress, start.mode);
-                        }
-                        play->onClick.Invoke();
+            if (++framesInHub % kPlayPressEvery != 0 || AnswerHubPopups(root.Scene()))
+                continue;
+            if (auto* hub = root.Scene().FindObjectOfType<UI::UpgradeView>())
+                if (auto* play = hub->PlayButton.Get()) {
+                    // The hub may have put a newly won gun in hand: pick the asked one.
+                    if (auto save = machine->GetData<Model::SaveFile::PersistentData>()) {
+                        save->gameProgress.selectedGunId = start.gun;
+                        save->gameProgress.selectedCharacterId = start.character;
+                        ChooseMode(*hub, save->gameProgress, start.mode);
                     }
+                    play->onClick.Invoke();
+                }
         } else {
             framesInHub = 0;
         }

@@ -46,6 +46,10 @@ std::string CheckMatchStart(const Model::GameConfig& config, const MatchStart& s
 // root's first frame.
 void WriteMatchProgress(const MatchStart& start);
 
+// A new day's reward and the reminder question it may bring sit over the hub: takes the one
+// and says no to the other, as a player must before reaching play. True when it pressed.
+bool AnswerHubPopups(engine::Scene& scene);
+
 // Runs frames until the first match ends (or `maxFrames`, or the window closes); `afterFrame`
 // runs after each frame.
 Gameplay::MatchSummary PlayMatch(GameRoot& root, const MatchStart& start, int maxFrames,

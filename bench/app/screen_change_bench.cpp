@@ -138,6 +138,8 @@ Journey PlayJourney() {
                 break;
             if (Is(root, MainMachineState::UPGRADE) && hubs <= kRounds &&
                 inState % kPressEvery == 0) {
+                if (Ombrel::App::AnswerHubPopups(root.Scene()))
+                    continue;
                 if (auto* hub = root.Scene().FindObjectOfType<Ombrel::UI::UpgradeView>())
                     if (auto* play = hub->PlayButton.Get())
                         play->onClick.Invoke();

@@ -90,7 +90,8 @@ void BM_WindowedLateMatch(benchmark::State& state) {
             if (!machine)
                 continue;
             const int id = machine->CurrentStateId();
-            if (id == static_cast<int>(MainMachineState::UPGRADE) && ++inHub % kPressEvery == 0) {
+            if (id == static_cast<int>(MainMachineState::UPGRADE) && ++inHub % kPressEvery == 0 &&
+                !Ombrel::App::AnswerHubPopups(root.Scene())) {
                 if (auto* hub = root.Scene().FindObjectOfType<Ombrel::UI::UpgradeView>())
                     if (auto* play = hub->PlayButton.Get())
                         play->onClick.Invoke();

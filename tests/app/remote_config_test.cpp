@@ -176,6 +176,8 @@ void WriteReturningPlayer(const Returning& r) {
     p.GetWeaponProgress(start.gun).Unlocked = true;
     p.GetWeaponProgress(start.gun).powerLevel = r.gunPower;
     p.GetCharacterProgress(start.character).Unlocked = true;
+    // Played today: no daily reward, so the coins are the stage's alone.
+    p.lastDayPlay = Model::SaveFile::DateTime::Now();
     ASSERT_FALSE(Model::SaveFile::Persistence::SaveLocally(save));
 }
 
