@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 #include "engine/scene/scene_object.h"
-#include "engine/tween/tweens.h"
-#include "presentation/ui_animations/scripted_animation.h"
+#include "presentation/ui_animations/leaf_animations.h"
 #include "presentation/ui_animations/ui_animations.h"
 #include "screens/common/view_builder.h"
 
@@ -29,35 +27,11 @@ constexpr float kPointerBob = 40.0f;
 constexpr float kCutoutMargin = 24.0f;
 constexpr float kPanelStartScale = 0.6f;
 
-// The panel's scale on real time: a lesson also shows over a paused game (the victory screen
-// stops the clock), where a game-time tween would never move.
-class PanelScale final : public Util::UIAnimations::TweenerScriptedAnimation {
-public:
-    engine::Handle<engine::ui::RectTransform> Target;
-    float StartValue = 1.0f;
-
-    Util::UIAnimations::ScriptedAnimationPtr Remapped(const engine::CloneMap& map) const override {
-        auto copy = std::make_shared<PanelScale>(*this);
-        copy->Target = map.Remap(Target);
-        return copy;
-    }
-
-protected:
-    std::optional<engine::Tween> GetTweener(engine::Scene&) const override {
-        engine::ui::RectTransform* rect = Target.Get();
-        if (!rect)
-            return std::nullopt;
-        engine::Tween tween = engine::tween::Scale(rect->GetTransform(), StartValue, Duration);
-        tween.SetUnscaled(true);
-        return tween;
-    }
-};
-
 void Animate(TutorialView& view, SceneObject& root) {
     auto& anims = root.AddComponent<UIAnimations>();
     UIAnim panel;
     panel.intro = true;
-    auto grow = std::make_shared<PanelScale>();
+    auto grow = std::make_shared<Util::UIAnimations::ScaleAnimation>();
     grow->Target = view.Panel;
     grow->StartValue = 1.0f;
     grow->Duration = 0.3f;
@@ -66,7 +40,7 @@ void Animate(TutorialView& view, SceneObject& root) {
     if (auto* rect = view.Panel.Get())
         rect->GetTransform().SetLocalScale({kPanelStartScale, kPanelStartScale, 1.0f});
     panel.outro = true;
-    auto shrink = std::make_shared<PanelScale>();
+    auto shrink = std::make_shared<Util::UIAnimations::ScaleAnimation>();
     shrink->Target = view.Panel;
     shrink->StartValue = 0.0f;
     shrink->Duration = 0.15f;
